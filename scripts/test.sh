@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: native (CTest), front end (Vitest),
+# browser (Playwright on Debian's Chromium) and the desktop program under Xvfb.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+
+status=0
+step() {
+  local name="$1"; shift
+  echo "=== $name"
+  if "$@"; then echo "=== $name: passed"; else echo "=== $name: FAILED"; status=1; fi
+}
+
+# Native tests run inside a D-Bus session with an unlocked keyring, so the
+# secure values meet a real Secret Service.
+step "native tests" "$root/tests/native/with-keyring.sh" ctest --test-dir "$root/build" --output-on-failure -j4
+step "front-end unit tests" bash -c "cd '$root/web' && npx vitest run"
+for suite in "$root"/web/tests/e2e/run-*.mjs; do
+  [ -e "$suite" ] || continue
+  step "browser: $(basename "$suite")" node "$suite"
+done
+for suite in "$root"/tests/desktop/*.test.mjs; do
+  [ -e "$suite" ] || continue
+  step "desktop: $(basename "$suite")" node --experimental-websocket "$suite"
+done
+exit $status

@@ -1,0 +1,31 @@
+#pragma once
+// The application configuration: fixed at build time, carried in the
+// executable, and turned into the shell's context once at start.
+#include <string>
+
+#include "platform/context.h"
+
+namespace qs::config {
+
+inline constexpr const char* kProductName = "Quillstead";
+inline constexpr const char* kVersion = "0.5.65";
+inline constexpr const char* kIdentifier = "com.quillstead.app";
+inline constexpr const char* kDescription = "Quillstead desktop";
+inline constexpr const char* kPackageName = "quillstead";
+
+// The six directives, in order, before the shell adds the script hashes.
+std::string content_security_policy();
+
+// "/v1/updates/stable/{{target}}/{{current_version}}" on the API origin, and
+// that template filled for this build.
+std::string update_endpoint_template();
+std::string update_url(const std::string& target, const std::string& version);
+
+platform::AccessTable permissions();
+platform::ProgramScope program_scope();
+platform::WindowSpec main_window();
+
+// The whole context; `assets` is the embedded front end (may be null in tests).
+platform::Context make_context(const platform::AssetTable* assets);
+
+}  // namespace qs::config

@@ -1,0 +1,173 @@
+#pragma once
+// The application shell: managed state, the command handler, the window-event
+// handler, the setup hook, windows by label and events to their pages. One
+// backend (GTK + WebKitGTK on the desktop, headless in tests) does the work.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/context.h"
+#include "platform/invocation.h"
+#include "platform/main_thread.h"
+#include "platform/result.h"
+#include "platform/runtime.h"
+
+namespace qs::platform {
+
+class Backend;
+class App;
+
+// A window event the handler sees; a close request can be cancelled.
+struct WindowEvent {
+    enum class Kind { CloseRequested, Destroyed };
+    Kind kind;
+    std::string label;
+    bool prevent_close = false;
+};
+
+using WindowEventHandler = std::function<void(App&, WindowEvent&)>;
+using SetupHook = std::function<void(App&)>;
+
+// The native side of one window: what the shell can do with it.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual const std::string& label() const = 0;
+    virtual void show() = 0;
+    virtual void focus() = 0;
+    // Raises a close request, as the title bar's close button does.
+    virtual void close() = 0;
+    virtual void destroy() = 0;
+    virtual bool is_destroyed() const = 0;
+    // The backend's web view (WebKitWebView* on the desktop), or null.
+    virtual void* native_web_view() const = 0;
+};
+
+class App {
+public:
+    App(Context context, std::unique_ptr<Backend> backend, std::filesystem::path data_dir);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    const Context& context() const { return context_; }
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    Backend& backend() { return *backend_; }
+    Runtime& runtime() { return runtime_; }
+
+    // Managed state by type: the value registered for T, or null.
+    template <class T>
+    T* state() const {
+        auto it = states_.find(std::type_index(typeid(T)));
+        return it == states_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Window registry; safe from any thread.
+    std::shared_ptr<Window> window(const std::string& label) const;
+    std::vector<std::shared_ptr<Window>> windows() const;
+
+    // Builds a window with its web view; main thread only. Fails when the
+    // label is taken or not a valid label.
+    Result<std::shared_ptr<Window>> create_window(const WindowSpec& spec);
+
+    // Runs `work` on the main thread (now, if already there).
+    void run_on_main(MainClosure work);
+    bool on_main_thread() const;
+
+    // Events to pages: every window, or the one with `label`.
+    void emit_all(const std::string& event, const json& payload);
+    void emit_to(const std::string& label, const std::string& event, const json& payload);
+
+    // Ends the event loop; the process then exits with `code`.
+    void exit(int code = 0);
+
+    // Paths the writer chose in the save dialog during this run: the only
+    // places outside the data directory the page may write to.
+    void allow_write_target(const std::filesystem::path& path);
+    bool is_write_target(const std::filesystem::path& path) const;
+
+    // --- used by the backend ---
+    bool handle_invocation(Invocation& call);  // false: unknown command
+    void handle_window_event(WindowEvent& event);
+    void forget_window(const std::string& label);
+    void run_setup();
+
+private:
+    friend class AppBuilder;
+
+    Context context_;
+    std::unique_ptr<Backend> backend_;
+    std::filesystem::path data_dir_;
+    Runtime runtime_;
+    std::map<std::type_index, std::shared_ptr<void>> states_;
+    std::vector<std::string> services_;
+    CommandHandler command_handler_;
+    WindowEventHandler window_event_handler_;
+    SetupHook setup_hook_;
+
+    mutable std::mutex windows_mutex_;
+    std::map<std::string, std::shared_ptr<Window>> windows_;
+
+    mutable std::mutex targets_mutex_;
+    std::vector<std::filesystem::path> write_targets_;
+};
+
+class AppBuilder {
+public:
+    AppBuilder();
+
+    // Shell services in the order they are registered.
+    AppBuilder& service(std::string name);
+    AppBuilder& invoke_handler(CommandHandler handler);
+    AppBuilder& on_window_event(WindowEventHandler handler);
+    AppBuilder& setup(SetupHook hook);
+
+    // Registers one value of type T; a second value of the same type is refused.
+    template <class T>
+    bool manage(std::shared_ptr<T> value) {
+        auto key = std::type_index(typeid(T));
+        if (states_.count(key)) return false;
+        states_.emplace(key, std::static_pointer_cast<void>(std::move(value)));
+        return true;
+    }
+
+    const std::vector<std::string>& services() const { return services_; }
+
+    std::unique_ptr<App> build(Context context, std::unique_ptr<Backend> backend, std::filesystem::path data_dir);
+
+private:
+    std::vector<std::string> services_;
+    std::map<std::type_index, std::shared_ptr<void>> states_;
+    CommandHandler command_handler_;
+    WindowEventHandler window_event_handler_;
+    SetupHook setup_hook_;
+};
+
+// What a backend provides. The app owns it; all methods but `post` are called
+// on the main thread.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void attach(App& app) = 0;
+    // Runs the event loop: creates the configured windows, calls the setup
+    // hook, then serves events until `quit`. Answers the exit code.
+    virtual int run() = 0;
+    virtual void quit(int code) = 0;
+    virtual void post(MainClosure work) = 0;  // any thread
+    virtual bool on_main_thread() const = 0;
+    virtual Result<std::shared_ptr<Window>> build_window(const WindowSpec& spec) = 0;
+    virtual void deliver_event(Window& window, const std::string& event, const std::string& payload_json) = 0;
+    virtual int monitor_count() const { return 1; }
+};
+
+// A label is 1 to 64 characters of letters, digits, "-" and "_".
+bool is_valid_label(const std::string& label);
+
+}  // namespace qs::platform

@@ -1,0 +1,54 @@
+#pragma once
+// A backend without display or web view, for native tests: windows are
+// records, main-thread closures run when the test pumps them, and page
+// messages are fed in by hand.
+#include <deque>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <condition_variable>
+#include <thread>
+#include <vector>
+
+#include "platform/app.h"
+
+namespace qs::platform {
+
+class HeadlessBackend final : public Backend {
+public:
+    struct Delivered {
+        std::string label, event, payload;
+    };
+
+    HeadlessBackend();
+
+    void attach(App& app) override { app_ = &app; }
+    int run() override;
+    void quit(int code) override;
+    void post(MainClosure work) override;
+    bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
+    Result<std::shared_ptr<Window>> build_window(const WindowSpec& spec) override;
+    void deliver_event(Window& window, const std::string& event, const std::string& payload_json) override;
+
+    // Runs posted closures until none is left, or until `until` is ready.
+    void pump();
+    // Sends a page message from the window `label`, as if its page at
+    // `page_uri` had posted `text`, and pumps until it is answered.
+    std::string send(const std::string& label, const std::string& page_uri, const std::string& text);
+
+    std::vector<Delivered> delivered() const;
+    bool quit_requested() const { return quit_; }
+
+private:
+    App* app_ = nullptr;
+    std::thread::id main_thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<MainClosure> queue_;
+    std::vector<Delivered> delivered_;
+    bool quit_ = false;
+    int exit_code_ = 0;
+};
+
+}  // namespace qs::platform

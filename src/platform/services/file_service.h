@@ -1,0 +1,27 @@
+#pragma once
+// File operations of the shell's file service, confined by the caller's grant.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/access.h"
+#include "platform/invocation.h"
+
+namespace qs::platform {
+class App;
+}
+
+namespace qs::platform::services::file {
+
+using nlohmann::json;
+
+void read_text_file(App&, const Grant&, const std::string&, const json&, const Reply&);
+void write_text_file(App&, const Grant&, const std::string&, const json&, const Reply&);
+void write_file(App&, const Grant&, const std::string&, const json&, const Reply&);
+void exists(App&, const Grant&, const std::string&, const json&, const Reply&);
+void stat(App&, const Grant&, const std::string&, const json&, const Reply&);
+void mkdir(App&, const Grant&, const std::string&, const json&, const Reply&);
+void read_dir(App&, const Grant&, const std::string&, const json&, const Reply&);
+void remove(App&, const Grant&, const std::string&, const json&, const Reply&);
+
+}  // namespace qs::platform::services::file

@@ -1,0 +1,100 @@
+#include "shell/run.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "commands/dispatcher.h"
+#include "config/app_config.h"
+#include "platform/app.h"
+#include "platform/data_dir.h"
+#include "platform/gtk/gtk_backend.h"
+#include "shell/embedded_assets.h"
+#include "shell/logging.h"
+#include "shell/reload_guard.h"
+#include "shell/windows.h"
+#include "store/database_manager.h"
+
+namespace qs::shell {
+
+namespace {
+
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+struct ContextJob {
+    std::optional<platform::Context> context;
+    bool failed = false;
+};
+
+void* build_context(void* data) {
+    auto* job = static_cast<ContextJob*>(data);
+    pthread_setname_np(pthread_self(), "qs-context-gen");
+    try {
+        job->context = config::make_context(&embedded_assets());
+    } catch (...) {
+        job->failed = true;
+    }
+    return nullptr;
+}
+
+// The context is complete before the shell starts; a failure to build it
+// ends the process with 101.
+platform::Context build_context_on_own_thread() {
+    ContextJob job;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kContextStack);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, build_context, &job) != 0) {
+        std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
+        std::abort();
+    }
+    pthread_attr_destroy(&attributes);
+    pthread_join(thread, nullptr);
+    if (job.failed || !job.context) {
+        std::fprintf(stderr, "the generated application context panicked during its creation\n");
+        std::exit(101);
+    }
+    return std::move(*job.context);
+}
+
+void setup(platform::App& app, std::chrono::steady_clock::time_point start) {
+    if (log().should_log(spdlog::level::info))
+        log().info("[startup] setup() reached in {}ms", elapsed_ms(start, std::chrono::steady_clock::now()));
+    for (auto& window : app.windows()) {
+        app.run_on_main([window] { register_reload_guard(window->native_web_view()); });
+    }
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    install_logger();
+
+    platform::AppBuilder builder;
+    for (const char* service : {"shell", "dialog", "fs", "updater", "process", "notification", "window-state"})
+        builder.service(service);
+    builder.invoke_handler(commands::dispatch_command);
+    builder.manage(std::make_shared<store::DatabaseManager>());
+    builder.on_window_event(on_close_requested);
+    builder.setup([start](platform::App& app) { setup(app, start); });
+
+    platform::Context context = build_context_on_own_thread();
+
+    try {
+        auto backend = platform::make_gtk_backend(&argc, &argv);
+        auto data_dir = platform::application_data_dir(context.identity.identifier);
+        auto app = builder.build(std::move(context), std::move(backend), data_dir);
+        return app->backend().run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error while running the application: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace qs::shell

@@ -1,0 +1,94 @@
+#include "store/secure_store.h"
+
+#include <memory>
+
+#include <libsecret/secret.h>
+
+namespace qs::store::secure {
+
+namespace {
+
+constexpr const char* kService = "quillstead";
+
+const SecretSchema* schema() {
+    static const SecretSchema kSchema = {
+        "com.quillstead.app.SecureValue",
+        SECRET_SCHEMA_NONE,
+        {
+            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {"username", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        },
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    return &kSchema;
+}
+
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+using ErrorHandle = std::unique_ptr<GError, ErrorFree>;
+
+Error store_error(GError* raw) {
+    ErrorHandle error(raw);
+    return fail(error && error->message ? error->message : "Secret Service call failed");
+}
+
+// Code units the value takes in UTF-16: one per code point below U+10000, two above.
+std::size_t utf16_units(const std::string& text) {
+    std::size_t units = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80) continue;  // continuation byte
+        units += (c >= 0xF0) ? 2 : 1;
+    }
+    return units;
+}
+
+Result<void> check_key(const std::string& key) {
+    if (key.size() > kMaxKeyBytes)
+        return fail("key is longer than the credential store's limit of " + std::to_string(kMaxKeyBytes) +
+                    " bytes");
+    return {};
+}
+
+}  // namespace
+
+Result<void> store(const std::string& key, const std::string& value) {
+    if (auto checked = check_key(key); !checked) return checked;
+    if (utf16_units(value) * 2 > kMaxSecretUtf16Bytes)
+        return fail("value is longer than the credential store's limit of " +
+                    std::to_string(kMaxSecretUtf16Bytes) + " bytes (UTF-16)");
+    const std::string label = key + "." + kService;
+    GError* error = nullptr;
+    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                       value.c_str(), nullptr, &error, "service", kService,
+                                                       "username", key.c_str(), nullptr);
+    if (!stored || error != nullptr) return store_error(error);
+    return {};
+}
+
+Result<std::optional<std::string>> lookup(const std::string& key) {
+    if (auto checked = check_key(key); !checked) return fail(checked.error());
+    GError* error = nullptr;
+    gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", kService, "username",
+                                                key.c_str(), nullptr);
+    if (error != nullptr) {
+        if (secret != nullptr) secret_password_free(secret);
+        return store_error(error);
+    }
+    if (secret == nullptr) return std::optional<std::string>{};
+    std::string value(secret);
+    secret_password_free(secret);  // wipes the memory before freeing it
+    return std::optional<std::string>(std::move(value));
+}
+
+Result<void> remove(const std::string& key) {
+    if (auto checked = check_key(key); !checked) return checked;
+    GError* error = nullptr;
+    // FALSE without an error means there was nothing to remove.
+    secret_password_clear_sync(schema(), nullptr, &error, "service", kService, "username", key.c_str(), nullptr);
+    if (error != nullptr) return store_error(error);
+    return {};
+}
+
+}  // namespace qs::store::secure

@@ -1,0 +1,209 @@
+// Drives the real desktop program under Xvfb through WebKit's remote
+// inspector: start it with WEBKIT_INSPECTOR_HTTP_SERVER, find our page in the
+// inspector's listing, and evaluate script in it. Needs Node 20 with
+// --experimental-websocket.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import net from 'node:net';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repoRoot = join(here, '..', '..');
+export const programPath = process.env.QS_PROGRAM ?? join(repoRoot, 'build', 'quillstead');
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+/** A virtual display of our own, so tests never touch the session's. */
+export async function startDisplay() {
+  for (let n = 90 + Math.floor(Math.random() * 100); n < 400; n++) {
+    const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+    const exited = new Promise((r) => xvfb.once('exit', () => r(true)));
+    const started = await Promise.race([exited, sleep(700).then(() => false)]);
+    if (!started) return { display: `:${n}`, stop: () => xvfb.kill('SIGTERM') };
+  }
+  throw new Error('no free X display');
+}
+
+export function freshDataHome() {
+  return mkdtempSync(join(tmpdir(), 'qs-desktop-'));
+}
+
+/** Starts the program; resolves once the start-up line has been written. */
+export async function startProgram({ display, dataHome, env = {} }) {
+  const port = await freePort();
+  const child = spawn(programPath, [], {
+    env: {
+      ...process.env,
+      DISPLAY: display,
+      XDG_DATA_HOME: dataHome,
+      WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}`,
+      NO_AT_BRIDGE: '1',
+      ...env,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (d) => (stderr += d));
+  child.stdout.on('data', (d) => (stderr += d));
+  const exit = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const program = {
+    child,
+    port,
+    exit,
+    get log() {
+      return stderr;
+    },
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+      return Promise.race([exit, sleep(5000).then(() => child.kill('SIGKILL'))]);
+    },
+  };
+  const deadline = Date.now() + 30000;
+  while (!/\[startup\] setup\(\) reached in \d+ms/.test(stderr)) {
+    if (child.exitCode !== null) throw new Error(`program exited early (${child.exitCode}):\n${stderr}`);
+    if (Date.now() > deadline) throw new Error(`no start-up line in time:\n${stderr}`);
+    await sleep(25);
+  }
+  return program;
+}
+
+/** The inspector's listing, as the socket paths it links to. */
+async function listTargets(port) {
+  const response = await fetch(`http://127.0.0.1:${port}/`);
+  const html = await response.text();
+  const paths = [...html.matchAll(/(\/socket\/[0-9]+\/[0-9]+\/[A-Za-z]+)/g)].map((m) => m[1]);
+  const urls = [...html.matchAll(/<(?:td|div|span)[^>]*class="targeturl"[^>]*>([^<]*)</g)].map((m) => m[1]);
+  return { html, paths: [...new Set(paths)], urls };
+}
+
+/**
+ * Connects to the page whose address starts with `urlPrefix` (our origin,
+ * not about:blank) and answers an object with `evaluate(expression)`.
+ */
+export async function connectPage(port, urlPrefix = 'app://quillstead/', timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  let last = '';
+  while (Date.now() < deadline) {
+    try {
+      const { html, paths } = await listTargets(port);
+      last = html;
+      if (html.includes(urlPrefix) && paths.length) {
+        for (const path of paths) {
+          const page = await openSocket(port, path);
+          const href = await page.evaluate('location.href').catch(() => '');
+          if (typeof href === 'string' && href.startsWith(urlPrefix)) return page;
+          page.close();
+        }
+      }
+    } catch {
+      // the server may not be up yet
+    }
+    await sleep(200);
+  }
+  throw new Error(`no inspectable page at ${urlPrefix}; last listing:\n${last.slice(0, 2000)}`);
+}
+
+function openSocket(port, path) {
+  return new Promise((resolve, reject) => {
+    const ws = new WebSocket(`ws://127.0.0.1:${port}${path}`);
+    let outerId = 0;
+    let innerId = 0;
+    let targetId = null;
+    const inner = new Map();
+    const waitingTarget = [];
+    ws.onerror = () => reject(new Error(`socket ${path} failed`));
+    ws.onmessage = (event) => {
+      const msg = JSON.parse(event.data);
+      if (msg.method === 'Target.targetCreated') {
+        const info = msg.params.targetInfo;
+        if (info.type === 'page' || !targetId) targetId = info.targetId;
+        waitingTarget.splice(0).forEach((f) => f());
+      } else if (msg.method === 'Target.dispatchMessageFromTarget') {
+        const reply = JSON.parse(msg.params.message);
+        const pending = inner.get(reply.id);
+        if (pending) {
+          inner.delete(reply.id);
+          pending(reply);
+        }
+      }
+    };
+    const send = async (method, params = {}) => {
+      if (!targetId) await new Promise((r) => waitingTarget.push(r));
+      const id = ++innerId;
+      const answer = new Promise((r) => inner.set(id, r));
+      ws.send(
+        JSON.stringify({
+          id: ++outerId,
+          method: 'Target.sendMessageToTarget',
+          params: { targetId, message: JSON.stringify({ id, method, params }) },
+        }),
+      );
+      return answer;
+    };
+    const page = {
+      send,
+      close: () => ws.close(),
+      /** Evaluates an expression (awaiting a promise) and answers its JSON value. */
+      async evaluate(expression) {
+        const wrapped = `Promise.resolve((async () => (${expression}))()).then(v => JSON.stringify({ ok: true, v: v === undefined ? null : v }), e => JSON.stringify({ ok: false, e: typeof e === 'string' ? e : String(e && e.message || e) }))`;
+        const first = await send('Runtime.evaluate', { expression: wrapped });
+        if (first.error) throw new Error(JSON.stringify(first.error));
+        let result = first.result.result;
+        if (result.type === 'object' && result.objectId) {
+          const awaited = await send('Runtime.awaitPromise', { promiseObjectId: result.objectId, returnByValue: true });
+          if (awaited.error) throw new Error(JSON.stringify(awaited.error));
+          result = awaited.result.result;
+        }
+        const parsed = JSON.parse(result.value);
+        if (!parsed.ok) throw parsed.e;
+        return parsed.v;
+      },
+    };
+    ws.onopen = () => resolve(page);
+  });
+}
+
+/** A tiny test runner with the closing line CI reads. */
+export async function runTests(tests) {
+  let passed = 0;
+  let failed = 0;
+  for (const [name, fn] of tests) {
+    try {
+      await fn();
+      passed++;
+      console.log(`ok - ${name}`);
+    } catch (error) {
+      failed++;
+      console.log(`not ok - ${name}\n  ${String(error && error.stack ? error.stack : error).replace(/\n/g, '\n  ')}`);
+    }
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+export function removeDir(dir) {
+  rmSync(dir, { recursive: true, force: true });
+}
+
+export function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+export function assertEqual(actual, expected, message = '') {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${message} expected ${e}, got ${a}`);
+}

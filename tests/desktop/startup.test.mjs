@@ -1,0 +1,89 @@
+// The real program under Xvfb, from a fresh data directory: it starts, shows
+// our page from the embedded files, answers commands through the bridge, and
+// keeps local storage across runs.
+import {
+  assert,
+  assertEqual,
+  connectPage,
+  freshDataHome,
+  removeDir,
+  runTests,
+  startDisplay,
+  startProgram,
+} from './harness.mjs';
+
+const display = await startDisplay();
+const dataHome = freshDataHome();
+
+async function withProgram(fn) {
+  const program = await startProgram({ display: display.display, dataHome });
+  try {
+    const page = await connectPage(program.port);
+    try {
+      await fn(page, program);
+    } finally {
+      page.close();
+    }
+  } finally {
+    await program.stop();
+  }
+}
+
+await runTests([
+  [
+    'starts, logs the start-up line and serves the first page from the embedded files',
+    () =>
+      withProgram(async (page, program) => {
+        assert(/\[startup\] setup\(\) reached in \d+ms/.test(program.log), program.log);
+        assertEqual(await page.evaluate('document.title'), 'Quillstead');
+        assertEqual(await page.evaluate('location.origin + location.pathname'), 'app://quillstead/index.html');
+        // The page's own module ran: it asked the core and wrote the answer down.
+        for (let i = 0; i < 50; i++) {
+          if ((await page.evaluate("document.querySelector('main')?.dataset.selfUpdate")) === 'true') break;
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        assertEqual(await page.evaluate("document.querySelector('main')?.dataset.selfUpdate"), 'true');
+        assertEqual(await page.evaluate('window.isSecureContext'), true);
+      }),
+  ],
+  [
+    'commands round-trip through the bridge with plain error strings',
+    () =>
+      withProgram(async (page) => {
+        assertEqual(await page.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update', {})"), true);
+        assertEqual(await page.evaluate('window.__QUILLSTEAD__.label'), 'main');
+        const unknown = await page.evaluate(
+          "window.__QUILLSTEAD__.invoke('no_such_command', {}).then(() => 'resolved', (e) => e)",
+        );
+        assertEqual(unknown, 'Command no_such_command not found');
+        const missing = await page.evaluate(
+          "window.__QUILLSTEAD__.invoke('delete_scene', {}).then(() => 'resolved', (e) => typeof e + ':' + e)",
+        );
+        assertEqual(
+          missing,
+          'string:invalid args `sceneId` for command `delete_scene`: command delete_scene missing required key sceneId',
+        );
+        assertEqual(await page.evaluate("window.__QUILLSTEAD__.service('app', 'version')"), '0.5.65');
+        // The policy header is in force: an inline script never runs.
+        const inline = await page.evaluate(
+          "(() => { const s = document.createElement('script'); s.textContent = 'window.__inlineRan = true'; document.head.append(s); return window.__inlineRan === true ? 'ran' : 'blocked'; })()",
+        );
+        assertEqual(inline, 'blocked');
+      }),
+  ],
+  [
+    'a value written to local storage in one run is read back in the next',
+    async () => {
+      const marker = `kept-${Date.now()}`;
+      await withProgram(async (page) => {
+        await page.evaluate(`localStorage.setItem('quillstead:test-marker', ${JSON.stringify(marker)})`);
+      });
+      await withProgram(async (page) => {
+        assertEqual(await page.evaluate("localStorage.getItem('quillstead:test-marker')"), marker);
+      });
+    },
+  ],
+]);
+
+display.stop();
+removeDir(dataHome);

@@ -1,0 +1,73 @@
+// Each document's full state in local storage, so it survives a restart.
+import { clearPersistenceFault, reportPersistenceFault } from '../persistence/status';
+import type { CrdtDocType } from '../events';
+
+export interface CrdtDocLocalState {
+  headSeq: number;
+  stateBase64: string;
+  updatedAt: string;
+}
+
+export const CRDT_STATE_PREFIX = 'quillstead:crdt:';
+export const CRDT_STATE_FAULT = 'crdt-state';
+
+export function crdtDocKey(projectId: string, docType: CrdtDocType, docId: string): string {
+  return `${projectId}:${docType}:${docId}`;
+}
+
+export function crdtStateStorageKey(projectId: string, docType: CrdtDocType, docId: string): string {
+  return `${CRDT_STATE_PREFIX}${crdtDocKey(projectId, docType, docId)}`;
+}
+
+export function parseCrdtLocalState(text: string | null): CrdtDocLocalState | null {
+  if (!text) return null;
+  try {
+    const value = JSON.parse(text) as Partial<CrdtDocLocalState> | null;
+    if (!value || typeof value !== 'object') return null;
+    if (typeof value.headSeq !== 'number' || !Number.isFinite(value.headSeq)) return null;
+    if (typeof value.stateBase64 !== 'string' || typeof value.updatedAt !== 'string') return null;
+    return { headSeq: value.headSeq, stateBase64: value.stateBase64, updatedAt: value.updatedAt };
+  } catch {
+    return null;
+  }
+}
+
+export function readCrdtLocalState(projectId: string, docType: CrdtDocType, docId: string): CrdtDocLocalState | null {
+  try {
+    return parseCrdtLocalState(localStorage.getItem(crdtStateStorageKey(projectId, docType, docId)));
+  } catch {
+    return null;
+  }
+}
+
+export function getCrdtHeadSeq(projectId: string, docType: CrdtDocType, docId: string): number {
+  return readCrdtLocalState(projectId, docType, docId)?.headSeq ?? 0;
+}
+
+/**
+ * The document keeps working in memory when the write fails, but the failure
+ * reaches the save status: this state is the crash insurance of every keystroke.
+ */
+export function writeCrdtLocalState(
+  projectId: string,
+  docType: CrdtDocType,
+  docId: string,
+  state: CrdtDocLocalState,
+): boolean {
+  try {
+    localStorage.setItem(crdtStateStorageKey(projectId, docType, docId), JSON.stringify(state));
+    clearPersistenceFault(CRDT_STATE_FAULT);
+    return true;
+  } catch (error) {
+    reportPersistenceFault(CRDT_STATE_FAULT, error);
+    return false;
+  }
+}
+
+export function removeCrdtLocalState(projectId: string, docType: CrdtDocType, docId: string): void {
+  try {
+    localStorage.removeItem(crdtStateStorageKey(projectId, docType, docId));
+  } catch {
+    // Nothing to keep consistent: a state left behind is simply reused.
+  }
+}

@@ -1,0 +1,328 @@
+import mitt from 'mitt';
+import type { AppEvents } from '../events';
+import { QueryCache } from '../queryCache';
+import { AutoBackup } from './autoBackup';
+import { createDomainRegistry, storageKeyFor } from './domains';
+import { PersistenceEngine, FLUSH_DEBOUNCE_MS, SAFETY_INTERVAL_MS } from './engine';
+import { JOURNAL_KEY } from './journal';
+import { StatusBoard, type PersistenceStatus } from './status';
+
+const env = (data: unknown) => JSON.stringify({ schemaVersion: 1, savedAt: '2025-01-01T00:00:00.000Z', data });
+
+/** One window: an engine over the shared jsdom storage, with its memory in `memory`. */
+function makeWindow() {
+  const status = new StatusBoard();
+  const statuses: PersistenceStatus[] = [];
+  status.subscribe((s) => statuses.push(s));
+  const engine = new PersistenceEngine({
+    registry: createDomainRegistry(),
+    status,
+    cache: new QueryCache(),
+    events: mitt<AppEvents>(),
+    backup: new AutoBackup({ canWrite: () => 'detached', fs: {} as never, storage: () => localStorage }),
+  });
+  const memory = engine.loadAllDomains();
+  for (const { id } of engine.registry.list()) {
+    engine.registerDomainGetter(id, () => memory[id]);
+    engine.registerDomainReceiver(id, (value) => {
+      memory[id] = value;
+    });
+  }
+  const edit = (id: string, value: unknown) => {
+    memory[id] = value;
+    engine.markDomainDirty(id);
+    engine.scheduleFlush();
+  };
+  return { engine, memory, status, statuses, edit };
+}
+
+const stored = (id: string) => {
+  const raw = localStorage.getItem(storageKeyFor(id));
+  return raw === null ? null : JSON.parse(raw).data;
+};
+
+const realSetItem = Storage.prototype.setItem;
+let setItem: ReturnType<typeof vi.spyOn>;
+beforeEach(() => {
+  for (const method of ['debug', 'info', 'warn', 'error'] as const) vi.spyOn(console, method).mockImplementation(() => {});
+  setItem = vi.spyOn(Storage.prototype, 'setItem');
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+const writtenKeys = () => setItem.mock.calls.map((c: unknown[]) => c[0] as string);
+
+describe('loading', () => {
+  it('gives defaults for missing domains and stored data for valid ones', () => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1' }]));
+    const { memory } = makeWindow();
+    expect(memory.scenes).toEqual([{ id: 's1' }]);
+    expect(memory.canvas).toEqual({ nodes: [], edges: [] });
+    expect(memory['ai-settings']).toBeNull();
+    expect(Object.keys(memory)).toHaveLength(17);
+  });
+
+  it.each([
+    ['text that is not JSON', 'codex', '{"schemaVersion":1,"data":[{"id":"c1"', 'codex: parse error', []],
+    ['a list where an object belongs', 'ai-settings', env([{ provider: 'OpenAI' }]), 'ai-settings: validation failed, using default', null],
+  ])('keeps %s aside before the default can overwrite it, and says where', (_n, id, raw, warning, fallback) => {
+    localStorage.setItem(storageKeyFor(id), raw);
+    const { engine, memory, edit } = makeWindow();
+    expect(memory[id]).toEqual(fallback);
+    const warnings = (console.warn as unknown as { mock: { calls: string[][] } }).mock.calls.map((c) => c[0]);
+    expect(warnings.some((w) => w.includes(warning))).toBe(true);
+    const keptKey = Object.keys(localStorage).find((k) => k.startsWith(`quillstead:quarantine:domain:${id}:`))!;
+    expect(warnings.some((w) => w.includes(`kept under ${keptKey}`))).toBe(true);
+
+    edit(id, id === 'codex' ? [{ id: 'new' }] : { provider: 'Ollama' });
+    engine.flushNow();
+    expect(localStorage.getItem(keptKey)).toBe(raw);
+    // A second start with the same corrupt text does not add a second copy.
+    localStorage.setItem(storageKeyFor(id), raw);
+    makeWindow();
+    expect(Object.keys(localStorage).filter((k) => k.startsWith(`quillstead:quarantine:domain:${id}:`))).toHaveLength(1);
+  });
+});
+
+describe('flushing', () => {
+  it('with nothing dirty writes nothing, keeps no journal and leaves the status', async () => {
+    const { engine, statuses } = makeWindow();
+    setItem.mockClear();
+    expect(await engine.flushDirtyDomains()).toEqual({ ok: true, written: [] });
+    expect(writtenKeys()).toEqual([]);
+    expect(statuses).toEqual([]);
+  });
+
+  it('writes only the dirty domains under a journal, then removes it', async () => {
+    const { engine, edit, statuses } = makeWindow();
+    setItem.mockClear();
+    edit('scenes', [{ id: 's1' }]);
+    edit('timeline', { rows: [{ id: 'r' }], placements: [] });
+    expect(await engine.persistenceFlushSync()).toEqual({ ok: true, written: ['scenes', 'timeline'] });
+    expect(writtenKeys()).toEqual([JOURNAL_KEY, storageKeyFor('scenes'), storageKeyFor('timeline')]);
+    expect(localStorage.getItem(JOURNAL_KEY)).toBeNull();
+    expect(statuses).toEqual(['dirty', 'saving', 'saved']);
+    expect(stored('timeline')).toEqual({ rows: [{ id: 'r' }], placements: [] });
+  });
+
+  it('a failure is reported to the caller, keeps every mark and leaves a "failed" journal', async () => {
+    const { engine, edit, memory, status } = makeWindow();
+    edit('chapters', [{ id: 'c1' }]);
+    const cyclic: Record<string, unknown> = { id: 'x' };
+    cyclic.self = cyclic;
+    edit('codex', [cyclic]);
+    edit('acts', [{ id: 'a1' }]);
+    const result = await engine.flushDirtyDomains();
+    expect(result.ok).toBe(false);
+    expect(result.written).toEqual(['chapters']);
+    expect(result.error).toMatch(/codex: save data contained non-serializable values/);
+    expect(status.current).toBe('error');
+    expect(JSON.parse(localStorage.getItem(JOURNAL_KEY)!)).toMatchObject({
+      domains: ['chapters', 'codex', 'acts'],
+      status: 'failed',
+      error: result.error,
+    });
+    expect(stored('chapters')).toEqual([{ id: 'c1' }]);
+    expect(stored('acts')).toBeNull();
+    expect(engine.getDirtyDomains()).toEqual(['chapters', 'codex', 'acts']);
+
+    memory.codex = [{ id: 'x' }];
+    expect((await engine.flushDirtyDomains()).ok).toBe(true);
+    expect(status.current).toBe('saved');
+    expect(localStorage.getItem(JOURNAL_KEY)).toBeNull();
+  });
+
+  it('refuses to write a value its domain would reject', async () => {
+    const { engine, edit } = makeWindow();
+    edit('scenes', { not: 'a list' });
+    const result = await engine.flushDirtyDomains();
+    expect(result).toMatchObject({ ok: false, error: '[persistence] scenes: pre-write validation failed — refusing to write corrupt data' });
+  });
+
+  it('a storage fault in the middle fails the flush; lifting it lets the next flush write all', async () => {
+    const { engine, edit, status } = makeWindow();
+    edit('projects', [{ id: 'p' }]);
+    edit('scene-records', [{ id: 's', content: 'x'.repeat(10) }]);
+    setItem.mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === storageKeyFor('scene-records')) throw new DOMException('quota', 'QuotaExceededError');
+      return realSetItem.call(this, key, value);
+    });
+    expect((await engine.flushDirtyDomains()).ok).toBe(false);
+    expect(status.current).toBe('error');
+    expect(stored('projects')).toEqual([{ id: 'p' }]);
+    setItem.mockRestore();
+    expect(await engine.flushDirtyDomains()).toEqual({ ok: true, written: ['projects', 'scene-records'] });
+  });
+});
+
+describe('timers', () => {
+  it('debounces writes by 2000 ms after the last change and retries every 60000 ms while dirty', async () => {
+    vi.useFakeTimers();
+    const { engine, edit } = makeWindow();
+    engine.installFlushTriggers(window);
+    edit('sessions', [{ id: 'w1' }]);
+    await vi.advanceTimersByTimeAsync(1500);
+    edit('sessions', [{ id: 'w1' }, { id: 'w2' }]);
+    await vi.advanceTimersByTimeAsync(FLUSH_DEBOUNCE_MS - 1);
+    expect(stored('sessions')).toBeNull();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(stored('sessions')).toHaveLength(2);
+
+    engine.markDomainDirty('acts'); // marked without a debounce: only the interval picks it up
+    expect(stored('acts')).toBeNull();
+    await vi.advanceTimersByTimeAsync(SAFETY_INTERVAL_MS);
+    expect(stored('acts')).toEqual([]);
+    engine.dispose();
+  });
+
+  it('flushes at once when the window is hidden', () => {
+    const { engine, edit } = makeWindow();
+    engine.installFlushTriggers(window);
+    edit('fingerprints', [{ id: 1 }]);
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    expect(stored('fingerprints')).toEqual([{ id: 1 }]);
+    engine.dispose();
+  });
+});
+
+describe('restore', () => {
+  it.each([
+    ['an unknown domain', [['scenes', []], ['nope', []]], '[persistence] restore: unknown domain "nope"'],
+    ['an invalid value', [['scenes', []], ['canvas', { nodes: [] }]], '[persistence] restore: canvas validation failed'],
+  ] as const)('with %s writes nothing, not even a journal, and throws', (_n, entries, message) => {
+    const { engine } = makeWindow();
+    setItem.mockClear();
+    expect(() => engine.restoreDomains(entries)).toThrow(message);
+    expect(writtenKeys()).toEqual([]);
+  });
+
+  it('rolls every key back on failure and keeps the dirty marks it had before', async () => {
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 'old' }]));
+    const { engine, edit, status } = makeWindow();
+    edit('chapters', [{ id: 'old' }, { id: 'unsaved' }]);
+    edit('sessions', [{ id: 'w' }]);
+    setItem.mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === storageKeyFor('codex')) throw new DOMException('quota', 'QuotaExceededError');
+      return realSetItem.call(this, key, value);
+    });
+    expect(() =>
+      engine.restoreDomains([
+        ['chapters', [{ id: 'restored' }]],
+        ['codex', [{ id: 'k' }]],
+      ]),
+    ).toThrow('quota');
+    setItem.mockRestore();
+    expect(stored('chapters')).toEqual([{ id: 'old' }]);
+    expect(localStorage.getItem(storageKeyFor('codex'))).toBeNull();
+    expect(engine.getDirtyDomains().sort()).toEqual(['chapters', 'sessions']);
+    expect(status.current).toBe('error');
+    expect(JSON.parse(localStorage.getItem(JOURNAL_KEY)!).status).toBe('failed');
+  });
+
+  it('a successful restore drops the restored marks and reports progress up to 1', async () => {
+    const { engine, edit, status } = makeWindow();
+    edit('scenes', [{ id: 'stale' }]);
+    edit('sessions', [{ id: 'w' }]);
+    const progress: number[] = [];
+    await engine.restoreDomainsWithProgress(
+      [
+        ['scenes', [{ id: 'r1' }]],
+        ['acts', [{ id: 'a1' }]],
+      ],
+      { onProgress: (f) => progress.push(f) },
+    );
+    expect(progress).toEqual([0.45, 0.9, 1]);
+    expect(stored('scenes')).toEqual([{ id: 'r1' }]);
+    expect(engine.getDirtyDomains()).toEqual(['sessions']);
+    expect(status.current).toBe('dirty');
+    engine.dispose();
+  });
+
+  it('a stale write from this window after a restore merges into the restored data', async () => {
+    const { engine, edit, memory } = makeWindow();
+    engine.restoreDomains([['codex', [{ id: 'from-backup' }]]]);
+    edit('codex', [...(memory.codex as unknown[]), { id: 'typed-before-reload' }]);
+    await engine.flushDirtyDomains();
+    expect(stored('codex')).toEqual([{ id: 'from-backup' }, { id: 'typed-before-reload' }]);
+    engine.dispose();
+  });
+});
+
+describe('journal', () => {
+  it.each([
+    ['none', null, null],
+    ['unparsable', '{', null],
+    ['pending', JSON.stringify({ startedAt: 't', domains: ['scenes'], status: 'pending' }), 'pending'],
+    ['failed', JSON.stringify({ startedAt: 't', domains: ['scenes'], status: 'failed', error: 'quota' }), 'failed'],
+    ['unknown status', JSON.stringify({ startedAt: 't', domains: [], status: 'done' }), null],
+  ])('%s journal reads as %s', (_n, raw, expected) => {
+    if (raw !== null) localStorage.setItem(JOURNAL_KEY, raw);
+    const { engine } = makeWindow();
+    expect(engine.detectInterruptedSave()?.status ?? null).toBe(expected);
+  });
+
+  it('recovery rewrites the named domains but never a default that replaced unreadable data', async () => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's' }]));
+    localStorage.setItem(storageKeyFor('scene-records'), 'garbage');
+    localStorage.setItem(JOURNAL_KEY, JSON.stringify({ startedAt: 't', domains: ['scenes', 'scene-records'], status: 'failed', error: 'x' }));
+    const { engine } = makeWindow();
+    setItem.mockClear();
+    expect(await engine.recoverFromJournal()).toBe(true);
+    expect(writtenKeys()).toEqual([storageKeyFor('scenes')]);
+    expect(localStorage.getItem(storageKeyFor('scene-records'))).toBe('garbage');
+    expect(localStorage.getItem(JOURNAL_KEY)).toBeNull();
+  });
+});
+
+describe('windows sharing one storage', () => {
+  const announce = (id: string) =>
+    window.dispatchEvent(new StorageEvent('storage', { key: storageKeyFor(id), storageArea: localStorage }));
+
+  it('a window with no unsaved change takes over what another window wrote', async () => {
+    const a = makeWindow();
+    const b = makeWindow();
+    b.engine.installFlushTriggers(window);
+    a.edit('comments', [{ id: 'c1', body: 'from A' }]);
+    await a.engine.flushDirtyDomains();
+    announce('comments');
+    expect(b.memory.comments).toEqual([{ id: 'c1', body: 'from A' }]);
+    expect(b.engine.getDirtyDomains()).toEqual([]);
+    b.engine.dispose();
+    a.engine.dispose();
+  });
+
+  it('where both changed a domain, the later writer merges and nothing is dropped', async () => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1', status: 'draft' }]));
+    const a = makeWindow();
+    const b = makeWindow();
+    a.edit('scenes', [{ id: 's1', status: 'revised' }, { id: 'a-new' }]);
+    b.edit('scenes', [{ id: 's1', status: 'draft' }, { id: 'b-new' }]);
+    await a.engine.flushDirtyDomains();
+    // B's storage event has not arrived yet: the write itself notices and merges.
+    await b.engine.flushDirtyDomains();
+    expect(stored('scenes')).toEqual([{ id: 's1', status: 'revised' }, { id: 'a-new' }, { id: 'b-new' }]);
+    expect(b.memory.scenes).toEqual(stored('scenes'));
+    a.engine.dispose();
+    b.engine.dispose();
+  });
+
+  it('a storage event for a dirty domain merges at once and keeps the domain dirty', () => {
+    localStorage.setItem(storageKeyFor('codex'), env([{ id: 'k', name: 'Ann' }]));
+    const a = makeWindow();
+    const b = makeWindow();
+    b.engine.installFlushTriggers(window);
+    b.edit('codex', [{ id: 'k', name: 'Anna' }]);
+    a.edit('codex', [{ id: 'k', name: 'Annie' }, { id: 'k2' }]);
+    a.engine.flushNow();
+    announce('codex');
+    expect(b.memory.codex).toEqual([{ id: 'k', name: 'Anna' }, { id: 'k2' }]);
+    expect(b.engine.getDirtyDomains()).toEqual(['codex']);
+    const conflictKey = Object.keys(localStorage).find((k) => k.startsWith('quillstead:quarantine:conflict:codex:'))!;
+    expect(JSON.parse(localStorage.getItem(conflictKey)!)).toEqual([{ id: 'k', name: 'Annie' }]);
+    b.engine.dispose();
+  });
+});

@@ -1,0 +1,557 @@
+// The persistence engine: keeps the dirty set, decides when to write, writes
+// dirty domains as envelopes under a journal, restores sets of domains with
+// rollback and keeps this window's copies coherent with other windows'.
+import type { Emitter } from 'mitt';
+import logger from '../../shell/logger';
+import { appEvents, type AppEvents } from '../events';
+import { queryCache as sharedQueryCache, type QueryCache } from '../queryCache';
+import { AutoBackup } from './autoBackup';
+import { domainRegistry, type DomainDescriptor, type DomainRegistry } from './domains';
+import { readStoredDomain, serializeEnvelope, serializationError, type StoredDomain } from './envelope';
+import { JournalStore, type PersistenceJournal } from './journal';
+import { mergeDomainValues, type MergeResult } from './merge';
+import { keepAside } from './quarantine';
+import { persistenceStatus, type StatusBoard } from './status';
+
+export const FLUSH_DEBOUNCE_MS = 2000;
+export const SAFETY_INTERVAL_MS = 60000;
+
+const CONTEXT = 'persistence';
+
+export interface FlushResult {
+  ok: boolean;
+  /** Domains whose envelopes this flush wrote (also those written before a failure). */
+  written: string[];
+  error?: string;
+}
+
+export type RestoreEntry = readonly [string, unknown];
+
+export interface StoredDomainReport {
+  id: string;
+  state: 'ok' | 'missing' | 'invalid' | 'unreadable';
+}
+
+export interface EngineOptions {
+  registry?: DomainRegistry;
+  storage?: () => Storage;
+  status?: StatusBoard;
+  backup?: AutoBackup;
+  cache?: QueryCache;
+  events?: Emitter<AppEvents>;
+}
+
+/** Cached reads that a domain taken over from another window makes stale. */
+const CACHE_PATTERNS: Record<string, string[]> = {
+  projects: ['stats:*'],
+  chapters: ['chapters:*', 'stats:*'],
+  acts: ['chapters:*'],
+  scenes: ['scenes:*', 'stats:*'],
+  'scene-records': ['scenes:*', 'stats:*'],
+  codex: ['codex:*', 'stats:*'],
+  'codex-custom-types': ['codex-custom-types:*'],
+  canvas: ['canvas:*'],
+  timeline: ['timeline:*'],
+  comments: ['comments:*'],
+  sessions: ['stats:*'],
+};
+
+/** What this window's memory last had in common with storage, kept as text. */
+type Base = { envelope: string } | { data: string };
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+function nextFrame(): Promise<void> {
+  return new Promise((resolve) => {
+    let done = false;
+    const finish = () => {
+      if (done) return;
+      done = true;
+      resolve();
+    };
+    if (typeof requestAnimationFrame === 'function') requestAnimationFrame(finish);
+    // Hidden windows get no animation frames; a restore there must still finish.
+    setTimeout(finish, typeof requestAnimationFrame === 'function' ? 50 : 0);
+  });
+}
+
+export class PersistenceEngine {
+  readonly registry: DomainRegistry;
+  readonly status: StatusBoard;
+  private readonly storage: () => Storage;
+  private readonly journal: JournalStore;
+  private readonly backup: AutoBackup;
+  private readonly cache: QueryCache;
+  private readonly events: Emitter<AppEvents>;
+
+  private readonly dirty = new Set<string>();
+  private readonly getters = new Map<string, () => unknown>();
+  private readonly receivers = new Map<string, (value: unknown) => void>();
+  /** The stored text this window knows per domain (loaded, or written by it). */
+  private readonly seenStored = new Map<string, string | null>();
+  private readonly base = new Map<string, Base>();
+  /** Domains whose stored text was unusable at load: memory holds a default. */
+  private readonly loadedWithDefault = new Set<string>();
+  private debounceTimer: ReturnType<typeof setTimeout> | null = null;
+  private uninstallTriggers: (() => void) | null = null;
+  private lastFlushFailed = false;
+
+  constructor(options: EngineOptions = {}) {
+    this.registry = options.registry ?? domainRegistry;
+    this.storage = options.storage ?? (() => localStorage);
+    this.status = options.status ?? persistenceStatus;
+    this.backup = options.backup ?? new AutoBackup();
+    this.cache = options.cache ?? sharedQueryCache;
+    this.events = options.events ?? appEvents;
+    this.journal = new JournalStore(this.storage);
+    this.status.idleStatus = () => (this.dirty.size === 0 ? 'saved' : this.lastFlushFailed ? 'error' : 'dirty');
+  }
+
+  // ---- registry and memory hooks -------------------------------------------------
+
+  registerDomain(descriptor: DomainDescriptor): void {
+    this.registry.register(descriptor);
+  }
+
+  getDomainDescriptor(id: string): DomainDescriptor | undefined {
+    return this.registry.get(id);
+  }
+
+  registerDomainGetter(id: string, getter: () => unknown): void {
+    this.getters.set(id, getter);
+  }
+
+  /**
+   * Lets the engine replace this window's in-memory value of a domain when
+   * another window wrote it (or when both windows' changes were merged).
+   */
+  registerDomainReceiver(id: string, receiver: (value: unknown) => void): void {
+    this.receivers.set(id, receiver);
+  }
+
+  getDirtyDomains(): string[] {
+    return [...this.dirty];
+  }
+
+  // ---- loading -------------------------------------------------------------------
+
+  private readRaw(key: string): string | null {
+    try {
+      return this.storage().getItem(key);
+    } catch {
+      return null;
+    }
+  }
+
+  loadAllDomains(): Record<string, unknown> {
+    const values: Record<string, unknown> = {};
+    for (const descriptor of this.registry.list()) {
+      const raw = this.readRaw(descriptor.storageKey);
+      values[descriptor.id] = this.loadOne(descriptor, raw, readStoredDomain(descriptor, raw));
+    }
+    return values;
+  }
+
+  private loadOne(descriptor: DomainDescriptor, raw: string | null, stored: StoredDomain): unknown {
+    const { id } = descriptor;
+    this.seenStored.set(id, raw);
+    this.loadedWithDefault.delete(id);
+    if (stored.kind === 'ok') {
+      this.base.set(id, stored.migrated ? { data: JSON.stringify(stored.value) } : { envelope: raw! });
+      return stored.value;
+    }
+    const fallback = descriptor.defaultValue();
+    this.base.set(id, { data: JSON.stringify(fallback) });
+    if (stored.kind === 'missing') return fallback;
+
+    if (stored.kind === 'unreadable') logger.warn(`${id}: parse error`, CONTEXT, { error: stored.error });
+    else logger.warn(`${id}: validation failed, using default`, CONTEXT);
+    this.loadedWithDefault.add(id);
+    // The next change of this domain would overwrite the only copy; keep it first.
+    const keptUnder = keepAside(`domain:${id}`, stored.raw);
+    if (keptUnder) logger.warn(`${id}: unreadable stored data kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
+    return fallback;
+  }
+
+  /** Which domains failed to load their stored text at start (memory holds defaults). */
+  domainsLoadedWithDefault(): string[] {
+    return [...this.loadedWithDefault];
+  }
+
+  checkStoredDomains(): StoredDomainReport[] {
+    return this.registry.list().map((descriptor) => {
+      const stored = readStoredDomain(descriptor, this.readRaw(descriptor.storageKey));
+      return { id: descriptor.id, state: stored.kind };
+    });
+  }
+
+  // ---- dirty marks and timers --------------------------------------------------------
+
+  markDomainDirty(id: string): void {
+    this.dirty.add(id);
+    const current = this.status.current;
+    if (current === 'saved' || current === 'error') this.status.set('dirty');
+  }
+
+  scheduleFlush(): void {
+    this.cancelDebounce();
+    this.debounceTimer = setTimeout(() => {
+      this.debounceTimer = null;
+      void this.flushDirtyDomains();
+    }, FLUSH_DEBOUNCE_MS);
+  }
+
+  private cancelDebounce(): void {
+    if (this.debounceTimer !== null) clearTimeout(this.debounceTimer);
+    this.debounceTimer = null;
+  }
+
+  // ---- writing -------------------------------------------------------------------
+
+  /**
+   * Resolves with the outcome; a failed flush is never reported as success.
+   * The work itself is synchronous, so nothing interleaves with it.
+   */
+  async flushDirtyDomains(): Promise<FlushResult> {
+    return this.flushNow();
+  }
+
+  async persistenceFlushSync(): Promise<FlushResult> {
+    this.cancelDebounce();
+    return this.flushDirtyDomains();
+  }
+
+  flushNow(): FlushResult {
+    if (this.dirty.size === 0) return { ok: true, written: [] };
+    const ids = [...this.dirty];
+    const startedAt = new Date().toISOString();
+    this.status.set('saving');
+    this.journal.write({ startedAt, domains: ids, status: 'pending' });
+    const written: string[] = [];
+    try {
+      for (const id of ids) {
+        this.saveDomain(id);
+        written.push(id);
+      }
+    } catch (error) {
+      const msg = messageOf(error);
+      if (!this.journal.write({ startedAt, domains: ids, status: 'failed', error: msg })) {
+        logger.error('flush failed and the journal could not be written', CONTEXT, { msg });
+      }
+      this.lastFlushFailed = true;
+      this.status.set('error');
+      logger.error('flush failed', CONTEXT, { msg });
+      return { ok: false, written, error: msg };
+    }
+    for (const id of ids) this.dirty.delete(id);
+    this.journal.discard();
+    this.lastFlushFailed = false;
+    this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
+    void this.backup.countFlush();
+    return { ok: true, written };
+  }
+
+  saveDomain(id: string): void {
+    const descriptor = this.registry.get(id);
+    if (!descriptor) {
+      logger.warn(`saveDomain: unknown domain "${id}"`, CONTEXT);
+      return;
+    }
+    const getter = this.getters.get(id);
+    if (!getter) {
+      logger.warn(`saveDomain: no getter for "${id}"`, CONTEXT);
+      return;
+    }
+    const ours = getter();
+    if (!descriptor.validate(ours)) {
+      throw new Error(`[persistence] ${id}: pre-write validation failed — refusing to write corrupt data`);
+    }
+    const { value, baseAfter } = this.withForeignChanges(descriptor, ours);
+    const { text, dataText } = serializeEnvelope(descriptor, value, new Date().toISOString());
+    this.storage().setItem(descriptor.storageKey, text);
+    this.seenStored.set(id, text);
+    this.base.set(id, baseAfter === 'written' ? { data: dataText } : baseAfter);
+  }
+
+  // ---- windows sharing one storage -------------------------------------------------
+
+  private baseValue(id: string): unknown {
+    const base = this.base.get(id);
+    if (!base) return undefined;
+    try {
+      return 'envelope' in base ? (JSON.parse(base.envelope) as { data?: unknown }).data : JSON.parse(base.data);
+    } catch {
+      return undefined;
+    }
+  }
+
+  private keepConflicts(id: string, merged: MergeResult): void {
+    if (merged.conflicts.length === 0) return;
+    const keptUnder = keepAside(`conflict:${id}`, JSON.stringify(merged.conflicts));
+    logger.warn(
+      `${id}: another window changed the same records; its versions are kept under ${keptUnder ?? '(nowhere: storage full)'}`,
+      CONTEXT,
+      { key: keptUnder, count: merged.conflicts.length },
+    );
+  }
+
+  private merge(descriptor: DomainDescriptor, ours: unknown, theirs: unknown): unknown {
+    const merged = mergeDomainValues(descriptor.shape, this.baseValue(descriptor.id), ours, theirs);
+    if (!descriptor.validate(merged.value)) {
+      this.keepConflicts(descriptor.id, { value: ours, conflicts: [theirs] });
+      return ours;
+    }
+    this.keepConflicts(descriptor.id, merged);
+    return merged.value;
+  }
+
+  /**
+   * Before overwriting a domain, folds in what another window stored since this
+   * window last read or wrote it (its storage event may not have arrived yet).
+   */
+  private withForeignChanges(descriptor: DomainDescriptor, ours: unknown): { value: unknown; baseAfter: 'written' | Base } {
+    const { id } = descriptor;
+    if (!this.seenStored.has(id)) return { value: ours, baseAfter: 'written' };
+    const current = this.readRaw(descriptor.storageKey);
+    if (current === this.seenStored.get(id)) return { value: ours, baseAfter: 'written' };
+    const theirs = readStoredDomain(descriptor, current);
+    if (theirs.kind !== 'ok') {
+      if (theirs.kind !== 'missing') keepAside(`domain:${id}`, theirs.raw);
+      return { value: ours, baseAfter: 'written' };
+    }
+    const value = this.merge(descriptor, ours, theirs.value);
+    logger.info(`${id}: merged with changes written by another window`, CONTEXT);
+    const receiver = this.receivers.get(id);
+    if (receiver) {
+      receiver(value);
+      return { value, baseAfter: 'written' };
+    }
+    // Memory still holds only our side, so later merges must start from it.
+    return { value, baseAfter: { data: JSON.stringify(ours) } };
+  }
+
+  /** Handles another window's write of a domain (the `storage` event). */
+  takeOverForeignWrite(storageKey: string): void {
+    const descriptor = this.registry.byStorageKey(storageKey);
+    if (!descriptor) return;
+    const { id } = descriptor;
+    const receiver = this.receivers.get(id);
+    // Without a receiver memory cannot follow; the merge then happens at write time.
+    if (!receiver) return;
+    const current = this.readRaw(storageKey);
+    if (current === this.seenStored.get(id)) return;
+    const theirs = readStoredDomain(descriptor, current);
+    // A removed key (a rolled-back restore) or unusable text is not taken over.
+    if (theirs.kind !== 'ok') return;
+
+    const wasDirty = this.dirty.has(id);
+    const getter = this.getters.get(id);
+    const value = wasDirty && getter ? this.merge(descriptor, getter(), theirs.value) : theirs.value;
+    receiver(value);
+    this.seenStored.set(id, current);
+    this.base.set(id, { envelope: current! });
+    if (this.loadedWithDefault.delete(id)) logger.info(`${id}: valid data taken over from another window`, CONTEXT);
+    for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
+    this.events.emit('persistence:domain-adopted', { domainId: id, merged: wasDirty });
+    // The merged value still holds this window's unsaved changes.
+    if (wasDirty) this.scheduleFlush();
+  }
+
+  // ---- restore -------------------------------------------------------------------
+
+  private prepareRestore(entries: readonly RestoreEntry[]) {
+    const prepared: { descriptor: DomainDescriptor; value: unknown; previous: string | null }[] = [];
+    for (const [id, value] of entries) {
+      const descriptor = this.registry.get(id);
+      if (!descriptor) throw new Error(`[persistence] restore: unknown domain "${id}"`);
+      if (!descriptor.validate(value)) throw new Error(`[persistence] restore: ${id} validation failed`);
+    }
+    for (const [id, value] of entries) {
+      const descriptor = this.registry.get(id)!;
+      prepared.push({ descriptor, value, previous: this.readRaw(descriptor.storageKey) });
+    }
+    return prepared;
+  }
+
+  private rollbackRestore(
+    prepared: { descriptor: DomainDescriptor; previous: string | null }[],
+    dirtyBefore: string[],
+    error: unknown,
+    startedAt: string,
+  ): never {
+    for (const { descriptor, previous } of prepared) {
+      const key = descriptor.storageKey;
+      try {
+        if (previous === null) this.storage().removeItem(key);
+        else this.storage().setItem(key, previous);
+      } catch (err) {
+        logger.error('restore rollback failed for domain key', CONTEXT, { key, err });
+      }
+    }
+    // The unsaved changes of this window are still in memory; they keep their marks.
+    for (const id of dirtyBefore) this.dirty.add(id);
+    const msg = messageOf(error);
+    this.journal.write({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'failed', error: msg });
+    this.lastFlushFailed = true;
+    this.status.set('error');
+    logger.error('restore failed; rolled back persisted domains', CONTEXT, { msg });
+    throw error;
+  }
+
+  private finishRestore(): void {
+    this.journal.discard();
+    this.lastFlushFailed = false;
+    this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
+    // Changes outside the restored domains are real edits; let them be written.
+    if (this.dirty.size > 0) this.scheduleFlush();
+  }
+
+  /**
+   * Writes whole domains from a backup. Memory is left as it was (the caller
+   * reloads); the remembered stored text stays the pre-restore one, so a stale
+   * write from this window before that reload merges instead of undoing it.
+   */
+  restoreDomains(entries: readonly RestoreEntry[]): void {
+    this.cancelDebounce();
+    const prepared = this.prepareRestore(entries);
+    const dirtyBefore = [...this.dirty];
+    const startedAt = new Date().toISOString();
+    this.status.set('saving');
+    this.journal.write({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
+    try {
+      const savedAt = new Date().toISOString();
+      for (const { descriptor, value } of prepared) {
+        const { text } = serializeEnvelope(descriptor, value, savedAt);
+        this.storage().setItem(descriptor.storageKey, text);
+        this.dirty.delete(descriptor.id);
+      }
+    } catch (error) {
+      this.rollbackRestore(prepared, dirtyBefore, error, startedAt);
+    }
+    this.finishRestore();
+  }
+
+  async restoreDomainsWithProgress(
+    entries: readonly RestoreEntry[],
+    options: { onProgress?: (fraction: number) => void } = {},
+  ): Promise<void> {
+    this.cancelDebounce();
+    const prepared = this.prepareRestore(entries);
+    const dirtyBefore = [...this.dirty];
+    const startedAt = new Date().toISOString();
+    this.status.set('saving');
+    this.journal.write({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
+    try {
+      const savedAt = new Date().toISOString();
+      const texts: string[] = [];
+      for (const [i, { descriptor, value }] of prepared.entries()) {
+        texts.push(serializeEnvelope(descriptor, value, savedAt).text);
+        options.onProgress?.(((i + 1) / prepared.length) * 0.9);
+        await nextFrame();
+      }
+      prepared.forEach(({ descriptor }, i) => {
+        this.storage().setItem(descriptor.storageKey, texts[i]);
+        this.dirty.delete(descriptor.id);
+      });
+      options.onProgress?.(1);
+    } catch (error) {
+      this.rollbackRestore(prepared, dirtyBefore, error, startedAt);
+    }
+    this.finishRestore();
+  }
+
+  // ---- journal -------------------------------------------------------------------
+
+  readPersistenceJournal(): PersistenceJournal | null {
+    return this.journal.read();
+  }
+
+  discardPersistenceJournal(): void {
+    this.journal.discard();
+  }
+
+  /**
+   * A journal found at start means the last write did not finish: "failed" was
+   * reported then, "pending" means the window died during the write.
+   */
+  detectInterruptedSave(): PersistenceJournal | null {
+    return this.journal.read();
+  }
+
+  /**
+   * Rewrites from memory the domains the journal names. A domain whose stored
+   * text could not be read holds only its default in memory; writing that would
+   * replace the writer's data, so it is skipped.
+   */
+  async recoverFromJournal(): Promise<boolean> {
+    const journal = this.journal.read();
+    if (!journal) return true;
+    try {
+      for (const id of journal.domains) {
+        if (this.loadedWithDefault.has(id)) {
+          logger.warn(`${id}: not rewritten on recovery (its stored data could not be read)`, CONTEXT);
+          continue;
+        }
+        this.saveDomain(id);
+      }
+      this.journal.discard();
+      return true;
+    } catch (error) {
+      logger.error('recovery failed', CONTEXT, { error });
+      return false;
+    }
+  }
+
+  // ---- triggers --------------------------------------------------------------------
+
+  /** Writes at once on the first run, when no projects key exists yet. */
+  async flushIfFirstRun(): Promise<FlushResult | null> {
+    if (this.readRaw(this.registry.get('projects')?.storageKey ?? 'quillstead:db:projects') !== null) return null;
+    return this.persistenceFlushSync();
+  }
+
+  /**
+   * The safety interval, the hidden-window and unload flushes and the
+   * cross-window listener. Installed once per window; returns the uninstaller.
+   */
+  installFlushTriggers(target: Window = window): () => void {
+    if (this.uninstallTriggers) return this.uninstallTriggers;
+    const flushIfDirty = () => {
+      if (this.dirty.size > 0) void this.flushDirtyDomains();
+    };
+    const interval = setInterval(flushIfDirty, SAFETY_INTERVAL_MS);
+    const onVisibility = () => {
+      if (target.document.visibilityState === 'hidden') flushIfDirty();
+    };
+    const onStorage = (event: StorageEvent) => {
+      if (event.key === null) return;
+      try {
+        if (event.storageArea && event.storageArea !== this.storage()) return;
+      } catch {
+        return;
+      }
+      this.takeOverForeignWrite(event.key);
+    };
+    target.document.addEventListener('visibilitychange', onVisibility);
+    target.addEventListener('pagehide', flushIfDirty);
+    target.addEventListener('storage', onStorage);
+    this.uninstallTriggers = () => {
+      clearInterval(interval);
+      target.document.removeEventListener('visibilitychange', onVisibility);
+      target.removeEventListener('pagehide', flushIfDirty);
+      target.removeEventListener('storage', onStorage);
+      this.uninstallTriggers = null;
+    };
+    return this.uninstallTriggers;
+  }
+
+  /** Stops timers and listeners (tests, a window being torn down). */
+  dispose(): void {
+    this.cancelDebounce();
+    this.uninstallTriggers?.();
+  }
+}
+
+export { serializationError };

@@ -1,0 +1,86 @@
+import type { Dictionary } from './deepMerge';
+import { dictionaries, englishDictionary, ownDictionaries } from './dictionaries';
+import { LOCALE_IDS } from './locales';
+
+function flatten(dictionary: Dictionary, prefix = ''): Map<string, string> {
+  const texts = new Map<string, string>();
+  for (const [key, value] of Object.entries(dictionary)) {
+    const path = prefix ? `${prefix}.${key}` : key;
+    if (typeof value === 'string') texts.set(path, value);
+    else for (const [inner, text] of flatten(value, path)) texts.set(inner, text);
+  }
+  return texts;
+}
+
+function placeholders(text: string): Set<string> {
+  return new Set([...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]));
+}
+
+function countByNamespace(texts: Map<string, string>): Record<string, number> {
+  const counts: Record<string, number> = {};
+  for (const key of texts.keys()) {
+    const ns = key.slice(0, key.indexOf('.'));
+    counts[ns] = (counts[ns] ?? 0) + 1;
+  }
+  return counts;
+}
+
+// English texts per namespace, and how many of them Chinese and Arabic translate.
+const namespaces: [string, number, number][] = [
+  ['common', 28, 17], ['bootstrap', 11, 11], ['crashRecovery', 15, 15], ['topbar', 21, 12],
+  ['globalSearch', 9, 3], ['themes', 6, 6], ['mobile', 248, 215], ['dashboard', 98, 11],
+  ['genres', 10, 10], ['editor', 282, 60], ['templateModal', 38, 0], ['commentsOverview', 31, 26],
+  ['categoriesSettings', 12, 0], ['chat', 15, 11], ['codex', 100, 58], ['planning', 78, 65],
+  ['canvas', 124, 81], ['analytics', 143, 95], ['settings', 463, 33], ['auth', 34, 0],
+  ['share', 70, 0], ['teams', 47, 0], ['notifications', 5, 0],
+];
+
+const english = flatten(englishDictionary);
+
+describe('English dictionary', () => {
+  const counts = countByNamespace(english);
+  it.each(namespaces)('%s has %i texts', (ns, total) => {
+    expect(counts[ns] ?? 0).toBe(total);
+  });
+
+  it('has 1,888 texts, none blank', () => {
+    expect(english.size).toBe(1888);
+    expect([...english].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
+  });
+});
+
+describe.each(LOCALE_IDS.filter((locale) => locale !== 'en'))('%s dictionary', (locale) => {
+  const own = flatten(ownDictionaries[locale]);
+
+  it('only translates keys that English has', () => {
+    expect([...own.keys()].filter((key) => !english.has(key))).toEqual([]);
+  });
+
+  it('uses no placeholder that the English text lacks', () => {
+    const strays = [...own].flatMap(([key, text]) => {
+      const known = placeholders(english.get(key) ?? '');
+      return [...placeholders(text)].filter((name) => !known.has(name)).map((name) => `${key}: {${name}}`);
+    });
+    expect(strays).toEqual([]);
+  });
+
+  it('has no blank text', () => {
+    expect([...own].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
+  });
+
+  it('answers every English key after the merge', () => {
+    const merged = flatten(dictionaries[locale]);
+    expect([...english.keys()].filter((key) => !merged.has(key))).toEqual([]);
+  });
+
+  if (locale === 'ru' || locale === 'ua') {
+    it('translates every key', () => {
+      expect([...english.keys()].filter((key) => !own.has(key))).toEqual([]);
+    });
+  } else {
+    const counts = countByNamespace(own);
+    it.each(namespaces.map(([ns, , partial]) => [ns, partial] as const))('translates the chosen texts of %s: %i', (ns, partial) => {
+      expect(counts[ns] ?? 0).toBe(partial);
+    });
+  }
+});

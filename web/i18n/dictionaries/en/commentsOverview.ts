@@ -1,0 +1,37 @@
+import type { Dictionary } from '../../deepMerge';
+
+const commentsOverview: Dictionary = {
+  title: "Comments",
+  noProject: "Select a project to see comments",
+  empty: "No comments yet",
+  totalCount: "Total",
+  unresolvedCount: "Open",
+  orphanedSection: "Orphaned",
+  orphanedEmpty: "No orphaned comments",
+  reattach: "Re-attach",
+  dismiss: "Dismiss",
+  reattachInstructions: "Select text in the scene, then confirm to re-anchor",
+  reattachConfirm: "Confirm",
+  reattachCancel: "Cancel",
+  jumpToScene: "Go to scene",
+  filterAll: "All",
+  filterMine: "Mine",
+  filterResolved: "Resolved",
+  filterUnresolved: "Open",
+  myOpenTasksToggle: "Show only my open tasks",
+  chapterCount: "comments",
+  viewComments: "Comments",
+  viewTasks: "Tasks",
+  viewTabsLabel: "Switch between comments and tasks",
+  taskFilterOpen: "Open",
+  taskFilterDone: "Done",
+  tasksProgress: "{done} of {total} tasks done",
+  tasksEmpty: "No tasks match filters",
+  tasksUnit: "tasks",
+  newTask: "New task",
+  newTaskScenePicker: "Choose a scene…",
+  newTaskPlaceholder: "What needs to be done?",
+  manageCategories: "Manage categories",
+};
+
+export default commentsOverview;

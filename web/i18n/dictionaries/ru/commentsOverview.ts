@@ -1,0 +1,37 @@
+import type { Dictionary } from '../../deepMerge';
+
+const commentsOverview: Dictionary = {
+  title: "Комментарии",
+  noProject: "Выберите проект, чтобы увидеть комментарии",
+  empty: "Комментариев пока нет",
+  totalCount: "Всего",
+  unresolvedCount: "Открытые",
+  orphanedSection: "Без привязки",
+  orphanedEmpty: "Все комментарии на своих местах",
+  reattach: "Привязать заново",
+  dismiss: "Убрать",
+  reattachInstructions: "Выделите текст в сцене и подтвердите, чтобы привязать комментарий заново",
+  reattachConfirm: "Подтвердить",
+  reattachCancel: "Отмена",
+  jumpToScene: "Перейти к сцене",
+  filterAll: "Все",
+  filterMine: "Мои",
+  filterResolved: "Решённые",
+  filterUnresolved: "Открытые",
+  myOpenTasksToggle: "Только мои открытые задачи",
+  chapterCount: "коммент.",
+  viewComments: "Комментарии",
+  viewTasks: "Задачи",
+  viewTabsLabel: "Переключение между комментариями и задачами",
+  taskFilterOpen: "Открытые",
+  taskFilterDone: "Выполненные",
+  tasksProgress: "Выполнено задач: {done} из {total}",
+  tasksEmpty: "Нет задач под эти фильтры",
+  tasksUnit: "задачи",
+  newTask: "Новая задача",
+  newTaskScenePicker: "Выберите сцену…",
+  newTaskPlaceholder: "Что нужно сделать?",
+  manageCategories: "Настроить категории",
+};
+
+export default commentsOverview;

@@ -1,0 +1,37 @@
+import type { Dictionary } from '../../deepMerge';
+
+const commentsOverview: Dictionary = {
+  title: "Коментарі",
+  noProject: "Виберіть проєкт, щоб побачити коментарі",
+  empty: "Коментарів поки немає",
+  totalCount: "Усього",
+  unresolvedCount: "Відкриті",
+  orphanedSection: "Без прив'язки",
+  orphanedEmpty: "Усі коментарі на своїх місцях",
+  reattach: "Прив'язати знову",
+  dismiss: "Прибрати",
+  reattachInstructions: "Виділіть текст у сцені й підтвердьте, щоб прив'язати коментар знову",
+  reattachConfirm: "Підтвердити",
+  reattachCancel: "Скасувати",
+  jumpToScene: "Перейти до сцени",
+  filterAll: "Усі",
+  filterMine: "Мої",
+  filterResolved: "Вирішені",
+  filterUnresolved: "Відкриті",
+  myOpenTasksToggle: "Лише мої відкриті завдання",
+  chapterCount: "коментарі",
+  viewComments: "Коментарі",
+  viewTasks: "Завдання",
+  viewTabsLabel: "Перемикання між коментарями й завданнями",
+  taskFilterOpen: "Відкриті",
+  taskFilterDone: "Виконані",
+  tasksProgress: "Виконано завдань: {done} із {total}",
+  tasksEmpty: "Немає завдань за цими фільтрами",
+  tasksUnit: "завдання",
+  newTask: "Нове завдання",
+  newTaskScenePicker: "Виберіть сцену…",
+  newTaskPlaceholder: "Що потрібно зробити?",
+  manageCategories: "Налаштувати категорії",
+};
+
+export default commentsOverview;

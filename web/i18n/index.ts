@@ -1,0 +1,11 @@
+export { I18nProvider, useI18n, makeTranslator } from './I18nProvider';
+export type { I18nContextValue, I18nProviderProps, TranslateFn } from './I18nProvider';
+export { localeLabels, LOCALE_IDS, DEFAULT_LOCALE, isLocaleId, normaliseLocaleId, textDirection, languageTag } from './locales';
+export type { LocaleId } from './locales';
+export { LOCALE_STORAGE_KEY, readStoredLocale, writeStoredLocale } from './storedLocale';
+export { applyLocaleToDocument } from './documentLocale';
+export { translate, fillPlaceholders } from './translate';
+export type { TranslationValues } from './translate';
+export { deepMerge } from './deepMerge';
+export type { Dictionary } from './deepMerge';
+export { dictionaries, englishDictionary } from './dictionaries';

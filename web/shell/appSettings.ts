@@ -1,0 +1,2 @@
+// The settings module under the name the rest of the shell imports.
+export * from './settings';

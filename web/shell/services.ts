@@ -1,0 +1,34 @@
+// Typed wrappers over the shell services the native layer offers. Each
+// operation is checked natively against the window's permissions; a refusal
+// arrives as an error string ending " not allowed by ACL".
+import { callService } from './native';
+
+export const fs = {
+  /** Paths are relative to the application data directory, or absolute inside it. */
+  readTextFile: (path: string) => callService<string>('fs', 'read_text_file', { path }),
+  writeTextFile: (path: string, contents: string) => callService<null>('fs', 'write_text_file', { path, contents }),
+  /** Writes bytes given as Base64 (binary exports and backups). */
+  writeFile: (path: string, base64: string) => callService<null>('fs', 'write_file', { path, base64 }),
+  exists: (path: string) => callService<boolean>('fs', 'exists', { path }),
+  stat: (path: string) => callService<{ isFile: boolean; isDirectory: boolean; size: number; mtimeMs: number }>('fs', 'stat', { path }),
+  mkdir: (path: string) => callService<null>('fs', 'mkdir', { path }),
+  readDir: (path: string) => callService<{ name: string; isFile: boolean; isDirectory: boolean }[]>('fs', 'read_dir', { path }),
+  remove: (path: string, recursive = false) => callService<null>('fs', 'remove', { path, recursive }),
+};
+
+export const path = {
+  appDataDir: () => callService<string>('path', 'app_data_dir'),
+  join: (...parts: string[]) => callService<string>('path', 'join', { parts }),
+};
+
+export const app = {
+  getName: () => callService<string>('app', 'name'),
+  getVersion: () => callService<string>('app', 'version'),
+};
+
+export const win = {
+  label: () => callService<string>('window', 'label'),
+  close: () => callService<null>('window', 'close'),
+  destroy: () => callService<null>('window', 'destroy'),
+  monitorCount: () => callService<number>('window', 'available_monitors'),
+};

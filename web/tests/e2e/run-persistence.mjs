@@ -1,0 +1,168 @@
+// Browser tests of the persistence engine against a production build, in
+// Debian's chromium. Run: node tests/e2e/run-persistence.mjs
+import assert from 'node:assert/strict';
+import { buildHarness, launchChromium, serve } from './harness-server.mjs';
+
+// Records every local-storage write and fails those whose key starts with
+// `window.__qsFailPrefix` the way an exhausted quota does.
+const STORAGE_PROBE = () => {
+  const real = Storage.prototype.setItem;
+  window.__qsWrites = [];
+  window.__qsFailPrefix = null;
+  Storage.prototype.setItem = function (key, value) {
+    window.__qsWrites.push(key);
+    if (window.__qsFailPrefix !== null && String(key).startsWith(window.__qsFailPrefix)) {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    }
+    return real.call(this, key, value);
+  };
+};
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+async function openPage(context, url, { clock = false } = {}) {
+  const page = await context.newPage();
+  if (clock) await page.clock.install({ time: new Date('2025-03-01T10:00:00Z') });
+  await page.goto(url);
+  await page.waitForFunction(() => window.qs !== undefined);
+  // The installed clock still ticks with real time; stop it so runFor is exact.
+  if (clock) await page.clock.pauseAt(new Date('2025-03-01T10:10:00Z'));
+  return page;
+}
+
+const writes = (page) => page.evaluate(() => window.__qsWrites.slice());
+const clearWrites = (page) => page.evaluate(() => (window.__qsWrites.length = 0));
+
+test('one edit rewrites only its domain, 2000 ms after the change', async ({ context, url }) => {
+  const page = await openPage(context, url, { clock: true });
+  await page.evaluate(() => window.qs.flush()); // first run: nothing dirty yet
+  await clearWrites(page);
+  await page.evaluate(() => window.qs.edit('scenes', [{ id: 'scene-1', title: 'Opening', wordCount: 3 }]));
+  await page.clock.runFor(1999);
+  assert.deepEqual(await writes(page), []);
+  await page.clock.runFor(1);
+  assert.deepEqual(await writes(page), ['quillstead:persistence:journal', 'quillstead:db:scenes']);
+  assert.equal(await page.evaluate(() => window.qs.status()), 'saved');
+  assert.equal(await page.evaluate(() => localStorage.getItem('quillstead:persistence:journal')), null);
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:scenes')));
+  assert.deepEqual(Object.keys(stored), ['schemaVersion', 'savedAt', 'data']);
+  assert.equal(stored.data[0].title, 'Opening');
+});
+
+test('a write fault gives a "failed" journal and status "error"; lifting it lets the interval write everything', async ({ context, url }) => {
+  const page = await openPage(context, url, { clock: true });
+  await page.evaluate(() => {
+    window.__qsFailPrefix = 'quillstead:db:';
+    window.qs.edit('chapters', [{ id: 'chapter-1', title: 'One' }]);
+    window.qs.edit('codex', [{ id: 'codex-1', name: 'Mara' }]);
+  });
+  await page.clock.runFor(2000);
+  const journal = await page.evaluate(() => window.qs.journal());
+  assert.equal(journal.status, 'failed');
+  assert.deepEqual(journal.domains, ['chapters', 'codex']);
+  assert.match(journal.error, /quota/i);
+  assert.equal(await page.evaluate(() => window.qs.status()), 'error');
+  assert.equal((await page.evaluate(() => window.qs.lastFlush())).ok, false);
+  assert.deepEqual(await page.evaluate(() => window.qs.dirty()), ['chapters', 'codex']);
+
+  await page.evaluate(() => (window.__qsFailPrefix = null));
+  await clearWrites(page);
+  await page.clock.runFor(60000);
+  const written = await writes(page);
+  assert.ok(written.includes('quillstead:db:chapters') && written.includes('quillstead:db:codex'), written.join());
+  assert.equal(await page.evaluate(() => window.qs.status()), 'saved');
+  assert.equal(await page.evaluate(() => window.qs.journal()), null);
+  assert.deepEqual(await page.evaluate(() => window.qs.dirty()), []);
+});
+
+test("a corrupt domain's raw text survives the default and later writes", async ({ context, url }) => {
+  const page = await openPage(context, url);
+  const raw = '{"schemaVersion":1,"savedAt":"2025-02-01T00:00:00.000Z","data":[{"id":"codex-1","name":"Ma';
+  await page.evaluate((text) => localStorage.setItem('quillstead:db:codex', text), raw);
+  await page.reload();
+  await page.waitForFunction(() => window.qs !== undefined);
+  assert.deepEqual(await page.evaluate(() => window.qs.memory().codex), []);
+  const [kept] = await page.evaluate(() => window.qs.quarantined());
+  assert.equal(kept.label, 'domain:codex');
+  assert.equal(await page.evaluate((key) => localStorage.getItem(key), kept.key), raw);
+
+  await page.evaluate(() => window.qs.edit('codex', [{ id: 'codex-2', name: 'New' }]));
+  assert.equal((await page.evaluate(() => window.qs.flush())).ok, true);
+  await page.reload();
+  await page.waitForFunction(() => window.qs !== undefined);
+  assert.equal(await page.evaluate((key) => localStorage.getItem(key), kept.key), raw);
+  assert.deepEqual(await page.evaluate(() => window.qs.memory().codex), [{ id: 'codex-2', name: 'New' }]);
+  assert.equal((await page.evaluate(() => window.qs.quarantined())).length, 1);
+});
+
+test('two windows: a clean window takes over, two changed windows both keep their records', async ({ context, url }) => {
+  const a = await openPage(context, url);
+  const b = await openPage(context, url);
+
+  await a.evaluate(() => window.qs.edit('comments', [{ id: 'cmt-1', body: 'from A' }]));
+  await a.evaluate(() => window.qs.flush());
+  await b.waitForFunction(() => window.qs.memory().comments.length === 1);
+  assert.deepEqual(await b.evaluate(() => window.qs.dirty()), []);
+
+  await a.evaluate(() => window.qs.edit('scenes', [{ id: 'scene-a', title: 'A' }]));
+  await b.evaluate(() => window.qs.edit('scenes', [{ id: 'scene-b', title: 'B' }]));
+  await a.evaluate(() => window.qs.flush());
+  await b.evaluate(() => window.qs.flush());
+  const stored = await a.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:scenes')).data.map((s) => s.id).sort());
+  assert.deepEqual(stored, ['scene-a', 'scene-b']);
+  await a.waitForFunction(() => window.qs.memory().scenes.length === 2);
+  const bMemory = await b.evaluate(() => window.qs.memory().scenes.map((s) => s.id).sort());
+  assert.deepEqual(bMemory, ['scene-a', 'scene-b']);
+
+  // Both edit the same record: B writes last, A's version is kept aside, not lost.
+  await a.evaluate(() => window.qs.edit('codex', [{ id: 'codex-1', name: 'Mara (A)' }]));
+  await a.evaluate(() => window.qs.flush());
+  await b.waitForFunction(() => window.qs.memory().codex.length === 1);
+  await a.evaluate(() => window.qs.edit('codex', [{ id: 'codex-1', name: 'Mara A2' }]));
+  await b.evaluate(() => window.qs.edit('codex', [{ id: 'codex-1', name: 'Mara B2' }]));
+  await a.evaluate(() => window.qs.flush());
+  await b.evaluate(() => window.qs.flush());
+  const conflict = await b.evaluate(() => {
+    const key = Object.keys(localStorage).find((k) => k.startsWith('quillstead:quarantine:conflict:codex:'));
+    return key ? JSON.parse(localStorage.getItem(key)) : null;
+  });
+  const winner = await b.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:codex')).data);
+  assert.deepEqual(winner, [{ id: 'codex-1', name: 'Mara B2' }]);
+  assert.deepEqual(conflict, [{ id: 'codex-1', name: 'Mara A2' }]);
+});
+
+async function main() {
+  await buildHarness();
+  const server = await serve();
+  const browser = await launchChromium();
+  let passed = 0;
+  let failed = 0;
+  try {
+    for (const { name, fn } of tests) {
+      const context = await browser.newContext();
+      await context.addInitScript(STORAGE_PROBE);
+      try {
+        await fn({ context, url: server.url });
+        passed += 1;
+        console.log(`ok   ${name}`);
+      } catch (error) {
+        failed += 1;
+        console.log(`FAIL ${name}\n     ${String(error?.stack ?? error).split('\n').slice(0, 6).join('\n     ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+  console.error(error);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+});
