@@ -64,6 +64,14 @@ describe.each(LOCALE_IDS.filter((locale) => locale !== 'en'))('%s dictionary', (
     expect(strays).toEqual([]);
   });
 
+  it('keeps every placeholder of the English text, so no value silently drops out', () => {
+    const dropped = [...own].flatMap(([key, text]) => {
+      const used = placeholders(text);
+      return [...placeholders(english.get(key) ?? '')].filter((name) => !used.has(name)).map((name) => `${key}: {${name}}`);
+    });
+    expect(dropped).toEqual([]);
+  });
+
   it('has no blank text', () => {
     expect([...own].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
   });
