@@ -16,6 +16,7 @@ step() {
 # Native tests run inside a D-Bus session with an unlocked keyring, so the
 # secure values meet a real Secret Service.
 step "native tests" "$root/tests/native/with-keyring.sh" ctest --test-dir "$root/build" --output-on-failure -j4
+step "fuzzing (bounded)" "$root/fuzz/run_records_fuzz.sh" "${QS_FUZZ_SECONDS:-30}" "$root" "$root/build-fuzz"
 step "front-end unit tests" bash -c "cd '$root/web' && npx vitest run"
 for suite in "$root"/web/tests/e2e/run-*.mjs; do
   [ -e "$suite" ] || continue

@@ -17,7 +17,7 @@ using nlohmann::json;
 // floating point `3.0`, string "abc", sequence, map.
 std::string describe(const json& value);
 
-// A double written as Rust's Display would, never in exponent form, always
+// A double laid out in full digits, never in exponent form, always
 // with a decimal point ("3.0", "0.1", "100000000000000000000.0").
 std::string plain_float(double value);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <libsecret/secret.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>

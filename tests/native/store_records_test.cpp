@@ -263,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         // an element error comes before the length is judged
         DecodeError{"Scene", R"(["s",1])", "invalid type: integer `1`, expected a string"},
         // text in error words is escaped as a debug print
-        DecodeError{"Act", R"("a\"b\\c\nd")", R"(invalid type: string "a\"b\\c\nd", expected struct Act)"}));
+        DecodeError{"Act", R"("a\"b\\c\nd")", R"(invalid type: string "a\"b\\c\nd", expected struct Act)"},
+        DecodeError{"Act", R"("\u0000\u0001")", R"(invalid type: string "\0\u{1}", expected struct Act)"}));
 
 TEST(RecordDecode, LargestAndSmallestIntegersFit) {
     EXPECT_EQ(decode_as("Scene", R"(["s","p","T","",18446744073709551615,"c","u"])").substr(0, 4), "<ok>");

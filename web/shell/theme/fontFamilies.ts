@@ -1,0 +1,21 @@
+// The program's own three families; each role's built-in stack is its default.
+import type { FontRole } from './types';
+
+export interface BuiltInFontFamily {
+  id: string;
+  family: string;
+  role: FontRole;
+  stack: string;
+}
+
+export const BUILT_IN_FONT_FAMILIES: readonly BuiltInFontFamily[] = [
+  { id: 'playfair-display', family: 'Playfair Display', role: 'serif', stack: '"Playfair Display", Georgia, serif' },
+  { id: 'dm-sans', family: 'DM Sans', role: 'sans', stack: '"DM Sans", "Segoe UI", sans-serif' },
+  { id: 'dm-mono', family: 'DM Mono', role: 'mono', stack: '"DM Mono", Consolas, monospace' },
+];
+
+export const FONT_ROLES: readonly FontRole[] = ['serif', 'sans', 'mono'];
+
+export function defaultStack(role: FontRole): string {
+  return BUILT_IN_FONT_FAMILIES.find((f) => f.role === role)!.stack;
+}
