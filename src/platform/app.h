@@ -2,6 +2,7 @@
 // The application shell: managed state, the command handler, the window-event
 // handler, the setup hook, windows by label and events to their pages. One
 // backend (GTK + WebKitGTK on the desktop, headless in tests) does the work.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,7 +49,19 @@ public:
     virtual bool is_destroyed() const = 0;
     // The backend's web view (WebKitWebView* on the desktop), or null.
     virtual void* native_web_view() const = 0;
+
+    // Once the page listens for close requests, a close request that the
+    // window-event handler let through is held and handed to the page as
+    // "window:close-requested"; the page then destroys the window itself.
+    void hold_close_requests() { close_held_ = true; }
+    bool close_requests_held() const { return close_held_; }
+
+private:
+    std::atomic<bool> close_held_{false};
 };
+
+// The event a page that holds close requests receives.
+inline constexpr const char* kCloseRequestedEvent = "window:close-requested";
 
 class App {
 public:

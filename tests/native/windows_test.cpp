@@ -90,3 +90,26 @@ TEST(CloseProtocol, TimerNeverTouchesAWindowReopenedUnderTheSameLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CloseProtocol, MainWindowCloseIsHeldForAPageThatListens) {
+    qs::testing::HeadlessApp app;
+    auto main = app.app->window("main");
+    main->close();  // nobody listens: the close goes ahead
+    EXPECT_EQ(app.app->window("main"), nullptr);
+
+    qs::testing::HeadlessApp held;
+    EXPECT_EQ(held.service("main", "window", "listen_close"), qs::testing::ok(nullptr));
+    held.app->window("main")->close();
+    held.backend->pump();
+    ASSERT_NE(held.app->window("main"), nullptr);
+    auto delivered = held.backend->delivered();
+    ASSERT_FALSE(delivered.empty());
+    EXPECT_EQ(delivered.back().event, "window:close-requested");
+    // The page, having flushed, destroys its own window.
+    EXPECT_EQ(held.service("main", "window", "destroy"), qs::testing::ok(nullptr));
+    EXPECT_EQ(held.app->window("main"), nullptr);
+}
+
+}  // namespace

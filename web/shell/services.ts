@@ -30,5 +30,7 @@ export const win = {
   label: () => callService<string>('window', 'label'),
   close: () => callService<null>('window', 'close'),
   destroy: () => callService<null>('window', 'destroy'),
+  /** From now on a close request on this window is held and sent to the page as "window:close-requested". */
+  listenClose: () => callService<null>('window', 'listen_close'),
   monitorCount: () => callService<number>('window', 'available_monitors'),
 };

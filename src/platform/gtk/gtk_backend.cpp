@@ -236,6 +236,10 @@ gboolean GtkWindowHandle::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
     auto* w = static_cast<GtkWindowHandle*>(self);
     WindowEvent event{WindowEvent::Kind::CloseRequested, w->spec_.label};
     w->app_.handle_window_event(event);
+    if (!event.prevent_close && w->close_requests_held()) {
+        event.prevent_close = true;
+        w->deliver(kCloseRequestedEvent, "null");
+    }
     return event.prevent_close ? TRUE : FALSE;
 }
 

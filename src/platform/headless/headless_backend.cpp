@@ -17,6 +17,10 @@ public:
     void close() override {
         WindowEvent event{WindowEvent::Kind::CloseRequested, label_};
         app_.handle_window_event(event);
+        if (!event.prevent_close && close_requests_held()) {
+            app_.emit_to(label_, kCloseRequestedEvent, nullptr);
+            return;
+        }
         if (!event.prevent_close) destroy();
     }
     void destroy() override {

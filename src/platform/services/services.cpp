@@ -47,6 +47,10 @@ void window_destroy(App& app, const Grant&, const std::string& label, const json
     reply.resolve("null");
     if (auto w = app.window(label)) w->destroy();
 }
+void window_listen_close(App& app, const Grant&, const std::string& label, const json&, const Reply& reply) {
+    if (auto w = app.window(label)) w->hold_close_requests();
+    reply.resolve("null");
+}
 void window_monitors(App& app, const Grant&, const std::string&, const json&, const Reply& reply) {
     reply.resolve(json(app.backend().monitor_count()).dump());
 }
@@ -62,6 +66,7 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"window.close", window_close},
         {"window.destroy", window_destroy},
         {"window.available_monitors", window_monitors},
+        {"window.listen_close", window_listen_close},
         {"fs.read_text_file", file::read_text_file},
         {"fs.write_text_file", file::write_text_file},
         {"fs.write_file", file::write_file},
