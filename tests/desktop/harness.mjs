@@ -80,6 +80,8 @@ export async function startProgram({ display, dataHome, env = {} }) {
   return program;
 }
 
+const openPaths = new Set();
+
 /** The inspector's listing, as the socket paths it links to. */
 async function listTargets(port) {
   const response = await fetch(`http://127.0.0.1:${port}/`);
@@ -91,9 +93,10 @@ async function listTargets(port) {
 
 /**
  * Connects to the page whose address starts with `urlPrefix` (our origin,
- * not about:blank) and answers an object with `evaluate(expression)`.
+ * not about:blank), and whose window has `label` when one is given, and
+ * answers an object with `evaluate(expression)`.
  */
-export async function connectPage(port, urlPrefix = 'app://quillstead/', timeoutMs = 30000) {
+export async function connectPage(port, urlPrefix = 'app://quillstead/', timeoutMs = 30000, label = null) {
   const deadline = Date.now() + timeoutMs;
   let last = '';
   while (Date.now() < deadline) {
@@ -102,9 +105,24 @@ export async function connectPage(port, urlPrefix = 'app://quillstead/', timeout
       last = html;
       if (html.includes(urlPrefix) && paths.length) {
         for (const path of paths) {
+          // A second inspector connection to a page cuts off the first.
+          if (openPaths.has(`${port}${path}`)) continue;
           const page = await openSocket(port, path);
-          const href = await page.evaluate('location.href').catch(() => '');
-          if (typeof href === 'string' && href.startsWith(urlPrefix)) return page;
+          // A page already inspected elsewhere may never answer: probe with a time limit.
+          const probe = (expression) =>
+            Promise.race([page.evaluate(expression), sleep(3000).then(() => null)]).catch(() => null);
+          const href = await probe('location.href');
+          const ours = typeof href === 'string' && href.startsWith(urlPrefix);
+          const labelled = label === null || (await probe('window.__QUILLSTEAD__?.label')) === label;
+          if (ours && labelled) {
+            openPaths.add(`${port}${path}`);
+            const close = page.close;
+            page.close = () => {
+              openPaths.delete(`${port}${path}`);
+              close();
+            };
+            return page;
+          }
           page.close();
         }
       }

@@ -72,6 +72,30 @@ await runTests([
       }),
   ],
   [
+    'a detached window may run commands but not the main window\'s services',
+    () =>
+      withProgram(async (page, program) => {
+        assertEqual(
+          await page.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'detached-codex', route: '/' })"),
+          null,
+        );
+        const detached = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-codex');
+        try {
+          assertEqual(await detached.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update')"), true);
+          for (const [service, op] of [['dialog', 'save'], ['shell', 'open'], ['fs', 'exists'], ['updater', 'check']]) {
+            const refusal = await detached.evaluate(
+              `window.__QUILLSTEAD__.service('${service}', '${op}', { path: 'x' }).then(() => 'allowed', (e) => e)`,
+            );
+            assertEqual(refusal, `${service}.${op} not allowed by ACL`);
+          }
+          assertEqual(await detached.evaluate("window.__QUILLSTEAD__.service('window', 'label')"), 'detached-codex');
+        } finally {
+          detached.close();
+        }
+        assertEqual(await page.evaluate("window.__QUILLSTEAD__.invoke('close_detached_window', { label: 'detached-codex' })"), null);
+      }),
+  ],
+  [
     'a value written to local storage in one run is read back in the next',
     async () => {
       const marker = `kept-${Date.now()}`;

@@ -1,0 +1,277 @@
+// The program's own local storage, in the real program under Xvfb: far past
+// the engine's 5 MB, durable across kill -9, one store for every window with
+// `storage` events, the standard's semantics, strings kept code unit for code
+// unit, and the store file's damage and lock handling.
+import { readdirSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  assert,
+  assertEqual,
+  connectPage,
+  freshDataHome,
+  removeDir,
+  runTests,
+  sleep,
+  startDisplay,
+  startProgram,
+} from './harness.mjs';
+
+const MAIN = 'app://quillstead/index.html';
+const SECOND = 'app://quillstead/?second';
+
+const display = await startDisplay();
+const homes = [];
+
+function newHome() {
+  const home = freshDataHome();
+  homes.push(home);
+  return home;
+}
+
+const dataDir = (home) => join(home, 'com.quillstead.app');
+
+async function withProgram(home, fn) {
+  const program = await startProgram({ display: display.display, dataHome: home });
+  try {
+    const page = await connectPage(program.port, MAIN);
+    try {
+      return await fn(page, program);
+    } finally {
+      page.close();
+    }
+  } finally {
+    await program.stop();
+  }
+}
+
+async function waitFor(page, expression, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(expression);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// Built the same way in the page on both runs; mixes ASCII, Cyrillic, CJK,
+// Arabic and an astral character so the size is not all one-byte text.
+const bigValueSource = `(i) => {
+  const unit = 'Глава ' + i + ' 第' + i + '章 فصل \\u{1F4D6} ';
+  return (unit.repeat(Math.ceil(262144 / unit.length))).slice(0, 262144);
+}`;
+
+await runTests([
+  [
+    'holds 50 MB in 200 keys and reads every byte back after a restart',
+    async () => {
+      const home = newHome();
+      await withProgram(home, async (page) => {
+        const written = await page.evaluate(`(() => {
+          const make = ${bigValueSource};
+          let total = 0;
+          for (let i = 0; i < 200; i++) {
+            const value = make(i);
+            localStorage.setItem('quillstead:big:' + i, value);
+            total += value.length;
+          }
+          return total;
+        })()`);
+        assert(written >= 50 * 1024 * 1024, `wrote ${written} code units`);
+      });
+      await withProgram(home, async (page) => {
+        const check = await page.evaluate(`(() => {
+          const make = ${bigValueSource};
+          const wrong = [];
+          for (let i = 0; i < 200; i++) if (localStorage.getItem('quillstead:big:' + i) !== make(i)) wrong.push(i);
+          return { wrong, length: localStorage.length };
+        })()`);
+        assertEqual(check.wrong, [], 'keys whose value came back different:');
+        assert(check.length >= 200, `length ${check.length}`);
+      });
+    },
+  ],
+  [
+    'a write answered just before kill -9 is there in the next run',
+    async () => {
+      const home = newHome();
+      const program = await startProgram({ display: display.display, dataHome: home });
+      const page = await connectPage(program.port, MAIN);
+      const marker = `written-${Date.now()}`;
+      await page.evaluate(`(localStorage.setItem('quillstead:crash-marker', ${JSON.stringify(marker)}), localStorage.setItem('quillstead:crash-big', 'y'.repeat(3 * 1024 * 1024)), true)`);
+      program.child.kill('SIGKILL');
+      page.close();
+      await program.exit;
+      await withProgram(home, async (again) => {
+        assertEqual(await again.evaluate("localStorage.getItem('quillstead:crash-marker')"), marker);
+        assertEqual(await again.evaluate("localStorage.getItem('quillstead:crash-big')?.length"), 3 * 1024 * 1024);
+      });
+    },
+  ],
+  [
+    'two windows share one store: each sees the other\'s writes at once and hears them as storage events',
+    () =>
+      withProgram(newHome(), async (main, program) => {
+        await main.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'detached-codex', route: '/?second' })");
+        const second = await connectPage(program.port, SECOND);
+        try {
+          const listen = `(() => {
+            window.__heard = [];
+            addEventListener('storage', (e) => {
+              if (e.key === null || e.key.startsWith('ls-test:'))
+                window.__heard.push({ key: e.key, oldValue: e.oldValue, newValue: e.newValue, url: e.url,
+                  area: e.storageArea === localStorage, type: e.constructor.name });
+            });
+            return true;
+          })()`;
+          await main.evaluate(listen);
+          await second.evaluate(listen);
+
+          // Written in one window, read in the other with no wait at all.
+          assertEqual(
+            await main.evaluate("(localStorage.setItem('ls-test:a', 'from main'), true)"),
+            true,
+          );
+          assertEqual(await second.evaluate("localStorage.getItem('ls-test:a')"), 'from main');
+          await second.evaluate("localStorage.setItem('ls-test:a', 'from second')");
+          assertEqual(await main.evaluate("localStorage.getItem('ls-test:a')"), 'from second');
+          await second.evaluate("localStorage.setItem('ls-test:a', 'from second')"); // unchanged: no event
+          await main.evaluate("localStorage.removeItem('ls-test:a')");
+          assertEqual(await second.evaluate("localStorage.getItem('ls-test:a')"), null);
+
+          const inSecond = await waitFor(second, "window.__heard.length >= 2 && window.__heard", 'events in the second window');
+          assertEqual(inSecond, [
+            { key: 'ls-test:a', oldValue: null, newValue: 'from main', url: MAIN, area: true, type: 'StorageEvent' },
+            { key: 'ls-test:a', oldValue: 'from second', newValue: null, url: MAIN, area: true, type: 'StorageEvent' },
+          ]);
+          const inMain = await waitFor(main, "window.__heard.length >= 1 && window.__heard", 'events in the main window');
+          assertEqual(inMain, [
+            { key: 'ls-test:a', oldValue: 'from main', newValue: 'from second', url: SECOND, area: true, type: 'StorageEvent' },
+          ]);
+
+          await second.evaluate('localStorage.clear()');
+          assertEqual(await main.evaluate('localStorage.length'), 0);
+          const cleared = await waitFor(main, "window.__heard.length >= 2 && window.__heard[1]", 'the clear event');
+          assertEqual(cleared, { key: null, oldValue: null, newValue: null, url: SECOND, area: true, type: 'StorageEvent' });
+          await sleep(300);
+          assertEqual(await second.evaluate('window.__heard.length'), 2, 'the writing window hears nothing of its own writes:');
+        } finally {
+          second.close();
+        }
+      }),
+  ],
+  [
+    'clear, key(i), length and keys as properties behave as the standard says',
+    () =>
+      withProgram(newHome(), async (page) => {
+        const result = await page.evaluate(`(() => {
+          localStorage.clear();
+          const out = { emptyLength: localStorage.length, emptyKey: localStorage.key(0) };
+          localStorage.setItem('c', '1');
+          localStorage.setItem('a', 2);            // values become strings
+          localStorage.b = 3;                      // property assignment stores too
+          localStorage.setItem('a', 'again');      // keeps its place
+          out.keys = [0, 1, 2, 3].map((i) => localStorage.key(i));
+          out.wrapped = localStorage.key(4294967296);  // unsigned long: 2^32 is 0
+          out.negative = localStorage.key(-1);
+          out.length = localStorage.length;
+          out.objectKeys = Object.keys(localStorage);
+          out.property = localStorage.b;
+          out.absentProperty = localStorage.zzz;
+          out.methodWins = (localStorage.setItem('getItem', 'x'), typeof localStorage.getItem);
+          out.stillStored = localStorage.getItem('getItem');
+          delete localStorage.getItem;
+          out.deleteLeavesMethod = typeof localStorage.getItem;
+          delete localStorage.c;
+          out.afterDelete = localStorage.getItem('c');
+          try { localStorage.setItem('only-key'); } catch (e) { out.tooFew = e instanceof TypeError; }
+          out.instance = localStorage instanceof Storage;
+          out.sessionIsEngine = sessionStorage !== localStorage && sessionStorage instanceof Storage;
+          localStorage.clear();
+          out.cleared = [localStorage.length, localStorage.getItem('a'), Object.keys(localStorage)];
+          return out;
+        })()`);
+        assertEqual(result, {
+          emptyLength: 0,
+          emptyKey: null,
+          keys: ['c', 'a', 'b', null],
+          wrapped: 'c',
+          negative: null,
+          length: 3,
+          objectKeys: ['c', 'a', 'b'],
+          property: '3',
+          absentProperty: null,
+          methodWins: 'function',
+          stillStored: 'x',
+          deleteLeavesMethod: 'function',
+          afterDelete: null,
+          tooFew: true,
+          instance: true,
+          sessionIsEngine: true,
+          cleared: [0, null, []],
+        });
+      }),
+  ],
+  [
+    'keys and values with every kind of Unicode round-trip code unit for code unit across a restart',
+    async () => {
+      const home = newHome();
+      const cases = `[
+        'plain', '', 'nul\\u0000inside', '\\u{1F4D6}\\u{1D11E} pairs', 'مرحبا بالعالم \\u202Eltr\\u202C',
+        'lone high \\uD800 end', 'lone low \\uDFFF end', '\\uDC00\\uD800 reversed', '\\uFEFF\\uFFFE\\uFFFF',
+        'עברית', 'Ελληνικά', '中文 テキスト', 'e\\u0301 combining',
+      ]`;
+      await withProgram(home, (page) =>
+        page.evaluate(`(${cases}).forEach((text, i) => localStorage.setItem('u:' + text, text + '|' + i))`),
+      );
+      await withProgram(home, async (page) => {
+        const wrong = await page.evaluate(
+          `(${cases}).map((text, i) => localStorage.getItem('u:' + text) === text + '|' + i ? null : i).filter((i) => i !== null)`,
+        );
+        assertEqual(wrong, []);
+        const keysBack = await page.evaluate(
+          `Object.keys(localStorage).filter((k) => k.startsWith('u:')).length === (${cases}).length`,
+        );
+        assertEqual(keysBack, true);
+      });
+    },
+  ],
+  [
+    'a damaged store is moved aside whole, logged at warn, and the program starts with an empty one',
+    async () => {
+      const home = newHome();
+      mkdirSync(dataDir(home), { recursive: true });
+      const garbage = Buffer.alloc(16384, 0x5a);
+      writeFileSync(join(dataDir(home), 'local-storage.db'), garbage);
+      await withProgram(home, async (page, program) => {
+        const kept = readdirSync(dataDir(home)).filter((f) => /^local-storage\.db\.damaged-[0-9T]+$/.test(f));
+        assertEqual(kept.length, 1, `files: ${readdirSync(dataDir(home))}`);
+        assert(readFileSync(join(dataDir(home), kept[0])).equals(garbage), 'the kept file is not the damaged one, byte for byte');
+        assert(new RegExp(`warn.*\\[local-storage\\].*${kept[0]}`).test(program.log), program.log);
+        assertEqual(await page.evaluate("(localStorage.setItem('after', 'ok'), localStorage.getItem('after'))"), 'ok');
+      });
+    },
+  ],
+  [
+    'a second copy on the same data directory says so and exits without touching the store',
+    async () => {
+      const home = newHome();
+      await withProgram(home, async (page) => {
+        await page.evaluate("localStorage.setItem('first', 'copy')");
+        let failure = null;
+        try {
+          const second = await startProgram({ display: display.display, dataHome: home });
+          await second.stop();
+        } catch (error) {
+          failure = String(error.message);
+        }
+        assert(failure && /exited early \(1\)/.test(failure), `the second copy ran: ${failure}`);
+        assert(/another copy of Quillstead is running/.test(failure), failure);
+        assertEqual(await page.evaluate("localStorage.getItem('first')"), 'copy');
+      });
+    },
+  ],
+]);
+
+display.stop();
+for (const home of homes) removeDir(home);
