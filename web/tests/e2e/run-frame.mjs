@@ -1,0 +1,224 @@
+// Browser tests of the application frame against the production build in
+// Debian's chromium (no desktop bridge). Build first: npx vite build
+// Run: node tests/e2e/run-frame.mjs
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium, serve } from './harness-server.mjs';
+
+const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
+if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+const TUTORIAL_TITLE = 'Welcome to Quillstead — Tutorial';
+
+async function openApp(context, url, { initScript } = {}) {
+  const page = await context.newPage();
+  if (initScript) await page.addInitScript(initScript);
+  await page.goto(url);
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
+  return page;
+}
+
+/** The first-run wizard covers the frame on a fresh profile; finish it. */
+async function skipWizard(page) {
+  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
+  await wizard.waitFor();
+  await wizard.getByRole('button', { name: 'Continue' }).click();
+  await wizard.getByRole('button', { name: 'Skip for now' }).click();
+  await wizard.waitFor({ state: 'detached' });
+}
+
+const activeSection = (page) => page.evaluate(() => document.querySelector('section.screen.is-active')?.id ?? null);
+
+test('a fresh profile reaches ready and shows the tutorial project', async ({ context, url }) => {
+  const messages = [];
+  const page = await context.newPage();
+  page.on('console', (m) => messages.push(m.text()));
+  await page.goto(url);
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
+  assert.ok(messages.some((m) => m.includes('✅ App bootstrap complete')), messages.join('\n'));
+  assert.ok(messages.some((m) => /\[startup\] React root rendered in \d+ms/.test(m)), messages.join('\n'));
+  assert.equal(await page.evaluate(() => performance.getEntriesByName('qs:ready').length), 1);
+  await skipWizard(page);
+  assert.equal(await page.locator('.topbar-project-chip').textContent(), TUTORIAL_TITLE);
+  assert.equal(await activeSection(page), 'dashboard');
+  assert.equal(await page.locator('.bootstrap-loading').count(), 0);
+  // The wizard is not offered again once completed.
+  await page.reload();
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]');
+  await page.waitForTimeout(300);
+  assert.equal(await page.getByRole('dialog', { name: 'Welcome to Quillstead' }).count(), 0);
+});
+
+test('the pages switch by tab click and by Alt+number, and the mouse back button goes back', async ({ context, url }) => {
+  const page = await openApp(context, url);
+  await skipWizard(page);
+  const nav = page.getByRole('navigation', { name: 'Main navigation' });
+  assert.deepEqual(
+    await nav.locator('.nav-tab').evaluateAll((tabs) => tabs.map((t) => t.dataset.page)),
+    ['dashboard', 'editor', 'codex', 'planning', 'canvas', 'analytics', 'comments'],
+  );
+  await nav.locator('[data-page="codex"]').click();
+  assert.equal(await activeSection(page), 'codex');
+  for (const [digit, id] of [['2', 'editor'], ['5', 'canvas'], ['8', 'settings'], ['1', 'dashboard']]) {
+    await page.keyboard.press(`Alt+${digit}`);
+    assert.equal(await activeSection(page), id, `Alt+${digit}`);
+  }
+  await page.mouse.move(700, 600);
+  await page.evaluate(() => window.dispatchEvent(new MouseEvent('mousedown', { button: 3, bubbles: true, cancelable: true })));
+  assert.equal(await activeSection(page), 'settings');
+  // The pages with a limit of two mounted places: planning and canvas push codex out; the editor stays.
+  await page.keyboard.press('Alt+3');
+  await page.keyboard.press('Alt+4');
+  await page.keyboard.press('Alt+5');
+  const sections = await page.evaluate(() => [...document.querySelectorAll('section.screen')].map((s) => s.id));
+  assert.ok(!sections.includes('codex') && sections.includes('editor') && sections.includes('dashboard'), sections.join());
+});
+
+test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is in phone mode', async ({ browser, url }) => {
+  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  try {
+    const page = await openApp(context, url);
+    await skipWizard(page);
+    assert.equal(await page.locator('.topnav .nav-tab[data-page="codex"]').count(), 0);
+    await page.getByRole('button', { name: 'More' }).click();
+    await page.getByRole('menuitem', { name: 'Planning' }).click();
+    assert.equal(await activeSection(page), 'planning');
+    await page.setViewportSize({ width: 900, height: 450 });
+    await page.waitForSelector('main.mobile-shell-active');
+    assert.equal(await page.locator('header.topbar').count(), 0);
+  } finally {
+    await context.close();
+  }
+});
+
+test('Ctrl+K finds a scene by a word of its text and opens it in the editor', async ({ context, url }) => {
+  const page = await openApp(context, url);
+  await skipWizard(page);
+  await page.keyboard.press('Control+k');
+  const dialog = page.getByRole('dialog', { name: 'Global search' });
+  await dialog.waitFor();
+  assert.equal(await dialog.getByText('Type to search scenes and Codex entries').count(), 1);
+  await page.keyboard.type('Marrow');
+  await dialog.getByRole('button', { name: 'Text' }).click();
+  const group = dialog.locator('[data-group="text"]');
+  await group.waitFor({ timeout: 3000 });
+  const hit = group.getByRole('option').first();
+  assert.equal(await hit.locator('.qs-search__title').textContent(), 'The Last Lamplighter');
+  assert.match(await hit.locator('mark').first().textContent(), /^marrow$/i);
+  await hit.click();
+  await dialog.waitFor({ state: 'detached' });
+  assert.equal(await activeSection(page), 'editor');
+  assert.equal(await page.locator('#editor .qs-page-placeholder__scene').textContent(), 'The Last Lamplighter');
+
+  // Nothing found, then Escape closes.
+  await page.keyboard.press('Control+k');
+  await page.keyboard.type('zzqqxx');
+  assert.equal(await dialog.getByText('Nothing found').count(), 1);
+  await page.keyboard.press('Escape');
+  await dialog.waitFor({ state: 'detached' });
+});
+
+test('search highlighting works on the text: a query of "&" marks the ampersand, "amp" marks nothing', async ({ context, url }) => {
+  const page = await openApp(context, url);
+  await skipWizard(page);
+  await page.keyboard.press('Control+k');
+  const dialog = page.getByRole('dialog', { name: 'Global search' });
+  await page.keyboard.type('&');
+  const title = dialog.locator('[data-group="scenes"] .qs-search__title').first();
+  await title.waitFor();
+  assert.equal(await title.textContent(), 'Planning & Analytics');
+  assert.equal(await title.locator('mark').textContent(), '&');
+  await page.keyboard.press('Control+a');
+  await page.keyboard.type('amp');
+  await page.waitForTimeout(100);
+  assert.equal(await dialog.locator('mark').count(), 0);
+  assert.ok(!(await dialog.innerHTML()).includes('&amp;amp;'));
+});
+
+test('a journal left "failed" opens the recovery dialog, whose Keep writes and removes it', async ({ context, url }) => {
+  const seed = await openApp(context, url);
+  await skipWizard(seed);
+  await seed.evaluate(() =>
+    localStorage.setItem(
+      'quillstead:persistence:journal',
+      JSON.stringify({ startedAt: '2025-03-01T10:00:00.000Z', domains: ['scenes', 'chapters'], status: 'failed', error: 'QuotaExceededError' }),
+    ),
+  );
+  await seed.close();
+  const page = await context.newPage();
+  await page.goto(url);
+  const dialog = page.getByRole('dialog', { name: 'An earlier save did not finish' });
+  await dialog.waitFor();
+  assert.equal(await dialog.getByText('Your data has been preserved.').count(), 0);
+  await dialog.getByRole('button', { name: 'View details' }).click();
+  assert.equal(await dialog.locator('.crash-recovery__domains').textContent(), 'scenes, chapters');
+  assert.equal(await dialog.locator('.crash-recovery__error').textContent(), 'QuotaExceededError');
+  await dialog.getByRole('button', { name: 'Keep' }).click();
+  await dialog.waitFor({ state: 'detached' });
+  assert.equal(await page.evaluate(() => localStorage.getItem('quillstead:persistence:journal')), null);
+
+  // A "pending" journal opens no dialog.
+  await page.evaluate(() =>
+    localStorage.setItem('quillstead:persistence:journal', JSON.stringify({ startedAt: '2025-03-01T10:00:00.000Z', domains: ['scenes'], status: 'pending' })),
+  );
+  await page.reload();
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]');
+  await page.waitForTimeout(300);
+  assert.equal(await page.getByRole('dialog', { name: 'An earlier save did not finish' }).count(), 0);
+});
+
+test('toasts stack at four: five failed Ctrl+S saves show the newest four, which leave after 4000 ms', async ({ context, url }) => {
+  // Every domain write fails the way an exhausted quota does, so the seed stays dirty.
+  const page = await openApp(context, url, {
+    initScript: () => {
+      const real = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (String(key).startsWith('quillstead:db:')) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        return real.call(this, key, value);
+      };
+    },
+  });
+  await skipWizard(page);
+  for (let i = 0; i < 5; i++) {
+    await page.keyboard.press('Control+s');
+    await page.waitForTimeout(30);
+  }
+  const toasts = page.locator('.toast-host .toast');
+  await page.waitForFunction(() => document.querySelectorAll('.toast-host .toast').length === 4);
+  assert.equal(await toasts.count(), 4);
+  assert.equal(await toasts.first().getAttribute('role'), 'alert');
+  assert.equal(await page.locator('.save-status--error').count(), 1);
+  await toasts.first().getByRole('button', { name: 'Close notification' }).click();
+  assert.equal(await toasts.count(), 3);
+  await page.waitForFunction(() => document.querySelectorAll('.toast-host .toast').length === 0, null, { timeout: 6000 });
+});
+
+const server = await serve(distDir);
+const browser = await launchChromium();
+let passed = 0;
+let failed = 0;
+try {
+  for (const { name, fn } of tests) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+    try {
+      await fn({ browser, context, url: server.url });
+      passed++;
+      console.log(`ok - ${name}`);
+    } catch (error) {
+      failed++;
+      console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').join('\n  ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exitCode = failed === 0 ? 0 : 1;
