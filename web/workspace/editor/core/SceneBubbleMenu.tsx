@@ -1,0 +1,134 @@
+import type { Editor } from '@tiptap/core';
+import { useEditorState } from '@tiptap/react';
+import { BubbleMenu } from '@tiptap/react/menus';
+import { useState, type MouseEvent as ReactMouseEvent, type ReactNode } from 'react';
+import { useI18n } from '../../../i18n';
+import { clearFormatting } from './clearFormatting';
+import { formattingState } from './formattingState';
+import { BUBBLE_COLORS } from './presets';
+
+export interface SceneBubbleMenuProps {
+  editor: Editor | null;
+  /** The app setting `bubbleMenuEnabled`; false hides the menu. */
+  enabled?: boolean;
+  /** The app setting `bubbleMenuSize`: the buttons' font size in px. */
+  size?: number;
+  canEdit: boolean;
+  canComment: boolean;
+  onAddToCodex?: () => void;
+  onAddComment?: () => void;
+}
+
+interface MenuButtonProps {
+  label: string;
+  active?: boolean;
+  size: number;
+  onPress: () => void;
+  children: ReactNode;
+}
+
+// Buttons act on mouse-down and cancel it, so the editor keeps its selection and focus.
+function MenuButton({ label, active, size, onPress, children }: MenuButtonProps) {
+  const press = (event: ReactMouseEvent) => {
+    event.preventDefault();
+    onPress();
+  };
+  return (
+    <button
+      type="button"
+      className={`bubble-btn${active ? ' is-active' : ''}`}
+      aria-label={label}
+      aria-pressed={active}
+      title={label}
+      style={{ fontSize: size, width: size * 2, height: size * 2 }}
+      onMouseDown={press}
+    >
+      {children}
+    </button>
+  );
+}
+
+export function SceneBubbleMenu({ editor, enabled = true, size = 13, canEdit, canComment, onAddToCodex, onAddComment }: SceneBubbleMenuProps) {
+  const { t } = useI18n();
+  const [colorsOpen, setColorsOpen] = useState(false);
+  const [moreOpen, setMoreOpen] = useState(false);
+  const state = useEditorState({ editor, selector: ({ editor: e }) => formattingState(e) });
+  if (!editor || enabled === false || !canEdit) return null;
+
+  const chain = () => editor.chain().focus();
+  const closeRows = () => {
+    setColorsOpen(false);
+    setMoreOpen(false);
+  };
+
+  return (
+    <BubbleMenu
+      editor={editor}
+      className="qs-bubble-menu"
+      shouldShow={({ editor: e, state: s }) => !s.selection.empty && !e.isActive('codeBlock') && e.isEditable}
+      onMouseLeave={closeRows}
+    >
+      <div className="bubble-row">
+        <MenuButton label={t('editor.boldTooltip')} size={size} active={state?.bold} onPress={() => chain().toggleBold().run()}>
+          <strong>B</strong>
+        </MenuButton>
+        <MenuButton label={t('editor.italicTooltip')} size={size} active={state?.italic} onPress={() => chain().toggleItalic().run()}>
+          <em>I</em>
+        </MenuButton>
+        <MenuButton label={t('editor.underlineTooltip')} size={size} active={state?.underline} onPress={() => chain().toggleUnderline().run()}>
+          <u>U</u>
+        </MenuButton>
+        <MenuButton label={t('editor.strikeTooltip')} size={size} active={state?.strike} onPress={() => chain().toggleStrike().run()}>
+          <s>S</s>
+        </MenuButton>
+        <MenuButton label={t('editor.bubbleTextColor')} size={size} active={colorsOpen} onPress={() => setColorsOpen((open) => !open)}>
+          A
+        </MenuButton>
+        {onAddToCodex && (
+          <MenuButton label={t('editor.addToCodex')} size={size} onPress={onAddToCodex}>
+            ✦
+          </MenuButton>
+        )}
+        {canComment && onAddComment && (
+          <MenuButton label={t('editor.addComment')} size={size} onPress={onAddComment}>
+            💬
+          </MenuButton>
+        )}
+        <MenuButton label={t('editor.bubbleMore')} size={size} active={moreOpen} onPress={() => setMoreOpen((open) => !open)}>
+          ⋯
+        </MenuButton>
+      </div>
+      {colorsOpen && (
+        <div className="bubble-row bubble-colors">
+          {BUBBLE_COLORS.map((preset) => (
+            <MenuButton
+              key={preset.label}
+              label={preset.label}
+              size={size}
+              active={(state?.inlineColor ?? null) === preset.value}
+              onPress={() => (preset.value ? chain().setColor(preset.value).run() : chain().unsetColor().run())}
+            >
+              <span className="bubble-swatch" style={{ background: preset.value ?? 'transparent' }} />
+            </MenuButton>
+          ))}
+        </div>
+      )}
+      {moreOpen && (
+        <div className="bubble-row bubble-more">
+          <MenuButton label={t('editor.h1Tooltip')} size={size} active={state?.heading1} onPress={() => chain().toggleHeading({ level: 1 }).run()}>
+            H1
+          </MenuButton>
+          <MenuButton label={t('editor.h2Tooltip')} size={size} active={state?.heading2} onPress={() => chain().toggleHeading({ level: 2 }).run()}>
+            H2
+          </MenuButton>
+          <MenuButton label={t('editor.blockquoteTooltip')} size={size} active={state?.blockquote} onPress={() => chain().toggleBlockquote().run()}>
+            ❝
+          </MenuButton>
+          <MenuButton label={t('editor.bubbleClearStyles')} size={size} onPress={() => clearFormatting(editor)}>
+            ⌫
+          </MenuButton>
+        </div>
+      )}
+    </BubbleMenu>
+  );
+}
