@@ -1,12 +1,16 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { FirstPage } from './shell/FirstPage';
-
 // Marks when the first page script ran, for the start-up benchmark.
 performance.mark('qs:first-script');
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <FirstPage />
-  </StrictMode>,
-);
+import './ui/styles';
+import './shell/theme/boot';
+import { startFrontEnd } from './shell/boot/start';
+
+void startFrontEnd({
+  // The UI gallery at #/dev/ui, tested before the window label.
+  loadGallery: () =>
+    import('./ui/gallery/UiGallery').then(({ UiGallery, galleryWantsOverlays }) => {
+      const overlays = galleryWantsOverlays(window.location.hash);
+      return () => <UiGallery overlays={overlays} />;
+    }),
+  loadApp: () => import('./shell/frame/App').then((m) => m.App),
+});

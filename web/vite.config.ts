@@ -1,13 +1,14 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
+import { quillsteadAssets } from './build/vitePlugins';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 
 export default defineConfig({
   root: here,
   publicDir: 'public',
-  plugins: [react()],
+  plugins: [react(), quillsteadAssets()],
   resolve: { alias: { '@': here } },
   // The desktop program loads the development front end from this port.
   server: { port: 1420, strictPort: true },

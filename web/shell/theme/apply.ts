@@ -1,0 +1,146 @@
+// Putting a theme on the page: the generated rules in the `qs-theme` style
+// element (written through the CSSOM, one checked declaration at a time),
+// `data-theme` on the root, the `theme-color` meta and the stored id.
+import { logger } from '../logger';
+import { BUILT_IN_REGISTRY, DEFAULT_THEME_ID, LITERARY_DARK } from './builtins';
+import { rulesToCss, themeRules, type ThemeRule } from './css';
+import { withFontFallback, type LocalFontLike } from './fontStacks';
+import { isBuiltInThemeId, isSafeThemeId, isUserThemeId, normalizeSafeThemeId } from './ids';
+import { resolveTheme } from './resolve';
+import { sanitizeResolvedTheme } from './sanitize';
+import { writeStoredThemeId, type CustomThemes } from './storage';
+import type { FontFallbackNote, ResolvedTheme, ThemeDefinition, ThemeRegistry } from './types';
+
+export const THEME_STYLE_ID = 'qs-theme';
+
+interface AppliedState {
+  theme: ResolvedTheme;
+  css: string;
+  notes: FontFallbackNote[];
+}
+
+let applied: AppliedState | null = null;
+let deviceFonts: readonly LocalFontLike[] = [];
+
+/** The device fonts the stacks may name; set by the device-font module. */
+export function setDeviceFontsForStacks(fonts: readonly LocalFontLike[]): void {
+  deviceFonts = fonts;
+}
+
+export function getAppliedTheme(): ResolvedTheme | undefined {
+  return applied?.theme;
+}
+
+export function getFontFallbackNotes(): FontFallbackNote[] {
+  return applied ? [...applied.notes] : [];
+}
+
+/** Forgets what this window applied (tests, and a window that rebuilds its head). */
+export function resetAppliedTheme(): void {
+  applied = null;
+}
+
+function themeStyleElement(doc: Document): HTMLStyleElement {
+  let style = doc.getElementById(THEME_STYLE_ID) as HTMLStyleElement | null;
+  if (!style) {
+    style = doc.createElement('style');
+    style.id = THEME_STYLE_ID;
+  }
+  // Last in the head, so the theme wins over every sheet loaded before it.
+  if (doc.head.lastElementChild !== style) doc.head.appendChild(style);
+  return style;
+}
+
+function writeRules(style: HTMLStyleElement, rules: readonly ThemeRule[]): void {
+  style.textContent = '';
+  const sheet = style.sheet;
+  if (!sheet) return;
+  for (const rule of rules) {
+    try {
+      const index = sheet.insertRule(`${rule.selector}{}`, sheet.cssRules.length);
+      const target = sheet.cssRules[index] as CSSStyleRule;
+      for (const [name, value, important] of rule.declarations) {
+        if (value !== '') target.style.setProperty(name, value, important ? 'important' : '');
+      }
+    } catch (error) {
+      // An engine without a selector (such as the WebKit scroll-bar ones) skips that rule only.
+      logger.debug('Theme rule skipped', 'theme', { selector: rule.selector, error: String(error) });
+    }
+  }
+}
+
+function setThemeColourMeta(doc: Document, colour: string): void {
+  const meta = doc.querySelector('meta[name="theme-color"]');
+  if (meta) meta.setAttribute('content', colour);
+}
+
+function resolveSafely(theme: ThemeDefinition, registry: ThemeRegistry): ResolvedTheme {
+  try {
+    return resolveTheme(theme, registry);
+  } catch (error) {
+    logger.warn('Theme could not be resolved; using the default theme', 'theme', {
+      id: theme.id,
+      error: error instanceof Error ? error.message : String(error),
+    });
+    return resolveTheme(LITERARY_DARK as ThemeDefinition, BUILT_IN_REGISTRY);
+  }
+}
+
+/** Resolves, checks and applies a theme; returns what was applied (nothing outside a document). */
+export function applyTheme(theme: ThemeDefinition, registry: ThemeRegistry = BUILT_IN_REGISTRY): ResolvedTheme | undefined {
+  if (typeof document === 'undefined' || !document.head) return undefined;
+  const safeId = isSafeThemeId(theme.id) ? theme.id : DEFAULT_THEME_ID;
+  const source = safeId === theme.id ? theme : (BUILT_IN_REGISTRY[DEFAULT_THEME_ID] as ThemeDefinition);
+  const { theme: checked, issues } = sanitizeResolvedTheme(resolveSafely(source, registry));
+  if (issues.length > 0) {
+    logger.warn('Theme values refused', 'theme', { id: checked.id, paths: issues.map((i) => i.path) });
+  }
+  const { theme: resolved, notes } = withFontFallback(checked);
+  const rules = themeRules(resolved, deviceFonts);
+  const css = rulesToCss(rules);
+  if (applied && applied.css === css && applied.theme.id === resolved.id) return applied.theme;
+
+  writeRules(themeStyleElement(document), rules);
+  const root = document.documentElement;
+  root.setAttribute('data-theme', resolved.id);
+  if (notes.length > 0) root.setAttribute('data-qs-font-fallback', notes.map((n) => n.role).join(','));
+  else root.removeAttribute('data-qs-font-fallback');
+  setThemeColourMeta(document, resolved.color.bg);
+  writeStoredThemeId(resolved.id);
+  applied = { theme: resolved, css, notes };
+  return resolved;
+}
+
+function registryWith(customThemes: CustomThemes): ThemeRegistry {
+  const registry: Record<string, ThemeDefinition> = { ...BUILT_IN_REGISTRY };
+  for (const [id, theme] of Object.entries(customThemes)) {
+    if (isUserThemeId(id) && isSafeThemeId(id)) registry[id] = { ...theme, id };
+  }
+  return registry;
+}
+
+function needsRemoteFonts(theme: ThemeDefinition, registry: ThemeRegistry): boolean {
+  try {
+    const faces = resolveTheme(theme, registry).typography.fontFaces;
+    return faces.some((face) => typeof face?.src === 'string' && face.src.trim().toLowerCase().startsWith('https:'));
+  } catch {
+    return false;
+  }
+}
+
+/** Applies the theme of that id (built-in, else the writer's); returns the id now applied. */
+export function applyThemeById(id: unknown, customThemes: CustomThemes = {}): string {
+  const wanted = normalizeSafeThemeId(id);
+  const registry = registryWith(customThemes);
+  const definition = Object.prototype.hasOwnProperty.call(registry, wanted) ? registry[wanted] : undefined;
+  if (definition) {
+    if (!needsRemoteFonts(definition, registry)) {
+      return applyTheme(definition, registry)?.id ?? wanted;
+    }
+    logger.warn('Theme needs remote fonts and was not applied', 'theme', { id: wanted });
+    const current = applied?.theme.id;
+    if (current && (isBuiltInThemeId(current) || isUserThemeId(current))) return current;
+  }
+  applyTheme(BUILT_IN_REGISTRY[DEFAULT_THEME_ID], BUILT_IN_REGISTRY);
+  return DEFAULT_THEME_ID;
+}

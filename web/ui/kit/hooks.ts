@@ -1,0 +1,107 @@
+// Focus trap, body scroll lock and the reduced-motion preference, shared by the overlays.
+import { useEffect, useRef, useState, type RefObject } from 'react';
+
+const FOCUSABLE = [
+  'a[href]',
+  'button:not([disabled])',
+  'textarea:not([disabled])',
+  'input:not([type="hidden"]):not([disabled])',
+  'select:not([disabled])',
+  '[tabindex]:not([tabindex="-1"])',
+].join(',');
+
+export function focusableIn(container: HTMLElement): HTMLElement[] {
+  return Array.from(container.querySelectorAll<HTMLElement>(FOCUSABLE)).filter(
+    (el) => !el.hasAttribute('disabled') && el.getAttribute('tabindex') !== '-1',
+  );
+}
+
+// With overlays stacked, only the newest trap answers Tab.
+const trapStack: Array<RefObject<HTMLElement | null>> = [];
+
+export function useFocusTrap<T extends HTMLElement = HTMLDivElement>(active: boolean): RefObject<T | null> {
+  const ref = useRef<T | null>(null);
+  useEffect(() => {
+    if (!active) return;
+    const previous = document.activeElement as HTMLElement | null;
+    trapStack.push(ref);
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Tab' || trapStack[trapStack.length - 1] !== ref) return;
+      const container = ref.current;
+      if (!container) return;
+      const items = focusableIn(container);
+      if (items.length === 0) return;
+      const first = items[0];
+      const last = items[items.length - 1];
+      if (event.shiftKey && document.activeElement === first) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && document.activeElement === last) {
+        event.preventDefault();
+        first.focus();
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('keydown', onKey);
+      const index = trapStack.lastIndexOf(ref);
+      if (index >= 0) trapStack.splice(index, 1);
+      if (previous && typeof previous.focus === 'function' && previous.isConnected) previous.focus();
+    };
+  }, [active]);
+  return ref;
+}
+
+let lockCount = 0;
+let savedOverflow = '';
+let savedPaddingRight = '';
+
+export function lockBodyScroll(): void {
+  if (lockCount === 0) {
+    const body = document.body;
+    savedOverflow = body.style.overflow;
+    savedPaddingRight = body.style.paddingRight;
+    const rootWidth = document.documentElement.clientWidth;
+    const scrollbar = window.innerWidth - rootWidth;
+    // A root without layout (width 0) has no scroll bar to make room for.
+    if (rootWidth > 0 && scrollbar > 0) body.style.paddingRight = `${scrollbar}px`;
+    body.style.overflow = 'hidden';
+  }
+  lockCount++;
+}
+
+export function unlockBodyScroll(): void {
+  if (lockCount === 0) return;
+  lockCount--;
+  if (lockCount === 0) {
+    document.body.style.overflow = savedOverflow;
+    document.body.style.paddingRight = savedPaddingRight;
+  }
+}
+
+export function useBodyScrollLock(active: boolean): void {
+  useEffect(() => {
+    if (!active) return;
+    lockBodyScroll();
+    return unlockBodyScroll;
+  }, [active]);
+}
+
+const REDUCED_MOTION = '(prefers-reduced-motion: reduce)';
+
+function prefersReducedMotion(): boolean {
+  return typeof window !== 'undefined' && typeof window.matchMedia === 'function' && window.matchMedia(REDUCED_MOTION).matches;
+}
+
+export function usePrefersReducedMotion(): boolean {
+  const [reduced, setReduced] = useState(prefersReducedMotion);
+  useEffect(() => {
+    if (typeof window.matchMedia !== 'function') return;
+    const query = window.matchMedia(REDUCED_MOTION);
+    const onChange = () => setReduced(query.matches);
+    onChange();
+    query.addEventListener?.('change', onChange);
+    return () => query.removeEventListener?.('change', onChange);
+  }, []);
+  return reduced;
+}
