@@ -61,7 +61,10 @@ const bigValueSource = `(i) => {
   return (unit.repeat(Math.ceil(262144 / unit.length))).slice(0, 262144);
 }`;
 
-await runTests([
+// QS_TEST_FILTER=text runs only the tests whose name contains it.
+const only = (tests) => tests.filter(([name]) => !process.env.QS_TEST_FILTER || name.includes(process.env.QS_TEST_FILTER));
+
+await runTests(only([
   [
     'holds 50 MB in 200 keys and reads every byte back after a restart',
     async () => {
@@ -113,6 +116,9 @@ await runTests([
     () =>
       withProgram(newHome(), async (main, program) => {
         await main.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'detached-codex', route: '/?second' })");
+        // Connecting while the new view is still on about:blank can leave the
+        // inspector's first evaluation unanswered; let it reach our page.
+        await sleep(1500);
         const second = await connectPage(program.port, SECOND);
         try {
           const listen = `(() => {
@@ -177,7 +183,7 @@ await runTests([
           out.length = localStorage.length;
           out.objectKeys = Object.keys(localStorage);
           out.property = localStorage.b;
-          out.absentProperty = localStorage.zzz;
+          out.absentProperty = localStorage.zzz === undefined;
           out.methodWins = (localStorage.setItem('getItem', 'x'), typeof localStorage.getItem);
           out.stillStored = localStorage.getItem('getItem');
           delete localStorage.getItem;
@@ -200,7 +206,7 @@ await runTests([
           length: 3,
           objectKeys: ['c', 'a', 'b'],
           property: '3',
-          absentProperty: null,
+          absentProperty: true,
           methodWins: 'function',
           stillStored: 'x',
           deleteLeavesMethod: 'function',
@@ -271,7 +277,7 @@ await runTests([
       });
     },
   ],
-]);
+]));
 
 display.stop();
 for (const home of homes) removeDir(home);

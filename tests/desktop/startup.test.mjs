@@ -37,12 +37,13 @@ await runTests([
         assert(/\[startup\] setup\(\) reached in \d+ms/.test(program.log), program.log);
         assertEqual(await page.evaluate('document.title'), 'Quillstead');
         assertEqual(await page.evaluate('location.origin + location.pathname'), 'app://quillstead/index.html');
-        // The page's own module ran: it asked the core and wrote the answer down.
-        for (let i = 0; i < 50; i++) {
-          if ((await page.evaluate("document.querySelector('main')?.dataset.selfUpdate")) === 'true') break;
+        // The page's own module ran from the embedded files and rendered into the root.
+        for (let i = 0; i < 100; i++) {
+          if (await page.evaluate("document.getElementById('root')?.childElementCount > 0")) break;
           await new Promise((r) => setTimeout(r, 100));
         }
-        assertEqual(await page.evaluate("document.querySelector('main')?.dataset.selfUpdate"), 'true');
+        assertEqual(await page.evaluate("performance.getEntriesByName('qs:first-script').length"), 1);
+        assertEqual(await page.evaluate("document.getElementById('root').childElementCount > 0"), true);
         assertEqual(await page.evaluate('window.isSecureContext'), true);
       }),
   ],

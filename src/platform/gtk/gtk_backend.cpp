@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/bridge.h"
 #include "platform/data_dir.h"
 #include "platform/gtk/scheme_handler.h"
+#include "platform/gtk/webext/host.h"
 #include "platform/window_state.h"
 
 namespace qs::platform {
@@ -64,6 +67,7 @@ private:
     static gboolean on_state(GtkWidget*, GdkEventWindowState*, gpointer self);
     static gboolean on_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, gpointer self);
     static gboolean on_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+    static gboolean on_user_message(WebKitWebView*, WebKitUserMessage*, gpointer self);
 
     GtkBackend& backend_;
     App& app_;
@@ -90,6 +94,14 @@ public:
         context_ = webkit_web_context_new_with_website_data_manager(manager);
         g_object_unref(manager);
         register_app_scheme(context_, app);
+        std::vector<std::string> own_origins{app_origin()};
+        if (const auto& dev = app.context().dev_url) {
+            std::string origin = *dev;
+            while (!origin.empty() && origin.back() == '/') origin.pop_back();
+            own_origins.push_back(origin);
+        }
+        // Our pages' localStorage is the program's own store, not the engine's.
+        local_storage_lock_ = localstore::attach_local_storage(context_, app.data_dir(), own_origins);
     }
 
     int run() override {
@@ -156,6 +168,7 @@ private:
     App* app_ = nullptr;
     std::thread::id main_thread_;
     WebKitWebContext* context_ = nullptr;
+    std::unique_ptr<localstore::StoreLock> local_storage_lock_;
     std::unique_ptr<WindowStateStore> states_;
     int exit_code_ = 0;
 };
@@ -187,6 +200,7 @@ void GtkWindowHandle::build(WebKitWebContext* context, WindowStateStore& states)
     webkit_settings_set_enable_developer_extras(settings, inspector_requested() || app_.context().dev_url);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
+    g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), spec_.title.c_str());
@@ -318,6 +332,17 @@ gboolean GtkWindowHandle::on_policy(WebKitWebView*, WebKitPolicyDecision* decisi
     if (web && webkit_navigation_action_is_user_gesture(action))
         g_app_info_launch_default_for_uri(uri.c_str(), nullptr, nullptr);
     webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean GtkWindowHandle::on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+    auto* w = static_cast<GtkWindowHandle*>(self);
+    if (!localstore::is_change_message(message)) return FALSE;
+    // The `storage` event goes to every window but the one that made the change.
+    for (const auto& other : w->app_.windows()) {
+        auto* view = static_cast<WebKitWebView*>(other->native_web_view());
+        if (view && view != w->view_) localstore::forward_change(message, view);
+    }
     return TRUE;
 }
 

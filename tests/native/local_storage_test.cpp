@@ -1,0 +1,212 @@
+// The local-storage store: the Storage semantics the pages rely on, strings
+// kept code unit for code unit, writes seen by other connections at once, a
+// full disk reported as such, and the file's lock and damage handling.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "local_store.h"
+#include "store_file.h"
+
+namespace fs = std::filesystem;
+using namespace qs::localstore;
+
+namespace {
+
+class LocalStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qs-local-storage-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<LocalStore> open(StoreOptions options = {}) {
+        auto store = LocalStore::open(store_path(dir_), options);
+        EXPECT_TRUE(store.ok()) << (store.ok() ? "" : store.error().message);
+        return store.ok() ? std::move(store.value()) : nullptr;
+    }
+
+    fs::path dir_;
+};
+
+std::optional<Text> get(LocalStore& store, const Text& key) {
+    auto value = store.get(key);
+    EXPECT_TRUE(value.ok());
+    return value.ok() ? value.value() : std::nullopt;
+}
+
+void set(LocalStore& store, const Text& key, const Text& value) {
+    auto done = store.set(key, value);
+    ASSERT_TRUE(done.ok()) << done.error().message;
+}
+
+std::vector<Text> keys_by_index(LocalStore& store) {
+    std::vector<Text> keys;
+    auto length = store.length();
+    EXPECT_TRUE(length.ok());
+    for (std::uint64_t i = 0; i < length.value(); ++i) keys.push_back(*store.key(i).value());
+    return keys;
+}
+
+TEST_F(LocalStoreTest, SetGetRemoveAndClearFollowTheStorageInterface) {
+    auto store = open();
+    EXPECT_EQ(get(*store, u"missing"), std::nullopt);
+    set(*store, u"quillstead:db:projects", u"[]");
+    set(*store, u"qs_crdt_sync", u"0");
+    EXPECT_EQ(get(*store, u"quillstead:db:projects"), u"[]");
+    EXPECT_EQ(store->length().value(), 2u);
+
+    // A second set replaces the value; it does not add a key.
+    set(*store, u"quillstead:db:projects", u"[{}]");
+    EXPECT_EQ(get(*store, u"quillstead:db:projects"), u"[{}]");
+    EXPECT_EQ(store->length().value(), 2u);
+
+    auto removed = store->remove(u"qs_crdt_sync");
+    ASSERT_TRUE(removed.ok());
+    EXPECT_TRUE(removed.value().changed);
+    EXPECT_EQ(removed.value().old_value, u"0");
+    EXPECT_EQ(get(*store, u"qs_crdt_sync"), std::nullopt);
+    EXPECT_FALSE(store->remove(u"qs_crdt_sync").value().changed);
+
+    EXPECT_TRUE(store->clear().value().changed);
+    EXPECT_EQ(store->length().value(), 0u);
+    EXPECT_EQ(store->key(0).value(), std::nullopt);
+    EXPECT_EQ(get(*store, u"quillstead:db:projects"), std::nullopt);
+    // Clearing an empty store changes nothing, so no window hears of it.
+    EXPECT_FALSE(store->clear().value().changed);
+}
+
+TEST_F(LocalStoreTest, ReportsTheOldValueAndSkipsUnchangedWrites) {
+    auto store = open();
+    auto first = store->set(u"k", u"one");
+    EXPECT_TRUE(first.value().changed);
+    EXPECT_EQ(first.value().old_value, std::nullopt);
+    auto second = store->set(u"k", u"two");
+    EXPECT_TRUE(second.value().changed);
+    EXPECT_EQ(second.value().old_value, u"one");
+    EXPECT_FALSE(store->set(u"k", u"two").value().changed);
+}
+
+TEST_F(LocalStoreTest, KeysKeepTheOrderTheyWereFirstSetIn) {
+    auto store = open();
+    for (const Text key : {u"c", u"a", u"b"}) set(*store, key, u"x");
+    set(*store, u"a", u"updated");  // an update keeps its place
+    EXPECT_EQ(keys_by_index(*store), (std::vector<Text>{u"c", u"a", u"b"}));
+    store->remove(u"c");
+    set(*store, u"c", u"back");  // a key set again after removal goes last
+    EXPECT_EQ(keys_by_index(*store), (std::vector<Text>{u"a", u"b", u"c"}));
+    EXPECT_EQ(store->key(3).value(), std::nullopt);
+    EXPECT_EQ(store->keys().value(), (std::vector<Text>{u"a", u"b", u"c"}));
+}
+
+TEST_F(LocalStoreTest, StringsRoundTripCodeUnitForCodeUnit) {
+    const Text lone_high(1, char16_t(0xD800));
+    const Text lone_low(1, char16_t(0xDFFF));
+    const Text cases[] = {
+        u"",
+        Text(u"a\0b", 3),                    // NUL inside
+        u"\U0001F4D6 \U0001D11E",            // surrogate pairs
+        u"\u0645\u0631\u062D\u0628\u0627 \u202Eabc\u202C",  // Arabic with a bidi override
+        lone_high + u"x" + lone_low,        // unpaired surrogates
+        Text(2 * 1024 * 1024, u'\uFFFF'),   // a large value
+    };
+    {
+        auto store = open();
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            set(*store, cases[i], cases[i]);  // every case is a key, too
+        }
+    }
+    auto reopened = open();  // read from the file, not the cache
+    for (const auto& text : cases) EXPECT_EQ(get(*reopened, text), text) << "case of length " << text.size();
+    EXPECT_EQ(reopened->length().value(), std::size(cases));
+}
+
+TEST_F(LocalStoreTest, AnotherConnectionSeesEachWriteOnItsNextRead) {
+    auto first = open();
+    auto second = open();
+    EXPECT_EQ(get(*second, u"k"), std::nullopt);  // now cached as absent
+    EXPECT_EQ(second->length().value(), 0u);
+    set(*first, u"k", u"v1");
+    EXPECT_EQ(get(*second, u"k"), u"v1");
+    EXPECT_EQ(second->length().value(), 1u);
+    set(*first, u"k", u"v2");
+    EXPECT_EQ(get(*second, u"k"), u"v2");
+    // The old value a write reports is the stored one, not a stale cache.
+    auto overwrite = second->set(u"k", u"v3");
+    EXPECT_EQ(overwrite.value().old_value, u"v2");
+    first->clear();
+    EXPECT_EQ(get(*second, u"k"), std::nullopt);
+    EXPECT_EQ(second->key(0).value(), std::nullopt);
+}
+
+TEST_F(LocalStoreTest, AFullDiskIsReportedAsSuchAndKeepsTheOldValue) {
+    auto store = open({.max_page_count = 64});
+    set(*store, u"small", u"kept");
+    auto failed = store->set(u"big", Text(1024 * 1024, u'x'));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().disk_full);
+    EXPECT_EQ(failed.error().code, SQLITE_FULL);
+    EXPECT_EQ(get(*store, u"big"), std::nullopt);
+    EXPECT_EQ(get(*store, u"small"), u"kept");
+    EXPECT_EQ(store->length().value(), 1u);
+    // The store goes on working once there is room.
+    set(*store, u"small", u"changed");
+    EXPECT_EQ(get(*open(), u"small"), u"changed");
+}
+
+TEST_F(LocalStoreTest, OtherFailuresAreNotTakenForAFullDisk) {
+    std::ofstream(store_path(dir_), std::ios::binary) << std::string(8192, 'Z');
+    auto store = LocalStore::open(store_path(dir_));
+    ASSERT_FALSE(store.ok());
+    EXPECT_FALSE(store.error().disk_full);
+    EXPECT_EQ(store.error().code, SQLITE_NOTADB);
+}
+
+TEST_F(LocalStoreTest, ADamagedFileIsMovedAsideAndAnEmptyStoreStarted) {
+    const std::string garbage(8192, 'Z');
+    std::ofstream(store_path(dir_), std::ios::binary) << garbage;
+    std::ofstream(dir_ / "local-storage.db-wal", std::ios::binary) << "wal bytes";
+
+    auto prepared = prepare_store(store_path(dir_));
+    ASSERT_TRUE(prepared.ok()) << prepared.error().message;
+    ASSERT_TRUE(prepared.value().set_aside);
+    const fs::path kept = *prepared.value().set_aside;
+    EXPECT_EQ(kept.parent_path(), dir_);
+    EXPECT_EQ(kept.filename().string().rfind("local-storage.db.damaged-", 0), 0u) << kept;
+    // Kept whole, with its WAL beside it.
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_TRUE(fs::exists(kept.string() + "-wal"));
+
+    auto store = open();
+    EXPECT_EQ(store->length().value(), 0u);
+    set(*store, u"k", u"v");
+}
+
+TEST_F(LocalStoreTest, AHealthyFileIsLeftWhereItIs) {
+    set(*open(), u"k", u"v");
+    auto prepared = prepare_store(store_path(dir_));
+    ASSERT_TRUE(prepared.ok());
+    EXPECT_FALSE(prepared.value().set_aside);
+    EXPECT_EQ(get(*open(), u"k"), u"v");
+}
+
+TEST_F(LocalStoreTest, OnlyOneHolderOfTheLockAtATime) {
+    std::string error;
+    auto first = try_lock_store(dir_, &error);
+    ASSERT_TRUE(first) << error;
+    auto second = try_lock_store(dir_, &error);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(error, "") << "a held lock is not an error";
+    first.reset();
+    EXPECT_TRUE(try_lock_store(dir_, &error));
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+# Tests of the pages' local-storage store (the SQLite key/value layer and the
+# handling of its file). Included from the top level after
+# add_subdirectory(src/platform/gtk/webext).
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+add_executable(qs_local_storage_tests ${CMAKE_CURRENT_LIST_DIR}/local_storage_test.cpp)
+target_link_libraries(qs_local_storage_tests PRIVATE qs_local_storage GTest::gtest GTest::gtest_main)
+gtest_discover_tests(qs_local_storage_tests)
