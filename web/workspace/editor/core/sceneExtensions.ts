@@ -6,12 +6,11 @@ import { CodexMark } from '../extensions/codexMark';
 import { CodexNameHighlight } from '../extensions/codexNameHighlight';
 import { CommentMark } from '../extensions/commentMark';
 import { CrdtCollaboration } from '../extensions/crdtCollaboration';
-import { FontSize } from '../extensions/fontSize';
 import { ParagraphHighlightExtension } from '../extensions/paragraphHighlight';
 import { ParagraphId } from '../extensions/paragraphId';
 import { PasteGuard } from '../extensions/pasteGuard';
 import { TextAlign } from '../extensions/textAlign';
-import { Color, FontFamily, TextStyle } from '../extensions/textStyle';
+import { Color, FontFamily, FontSize, TextStyle } from '../extensions/textStyle';
 import { safeLinkHref } from './safeLink';
 
 function starterKit(withHistory: boolean) {

@@ -1,0 +1,135 @@
+// Editor benchmark in Debian's chromium against the production build:
+// keystroke-to-paint latency (p50, p95) typing into a 10,000-word scene of a
+// 200,000-word, 300-scene project; time to open a scene; autosave cost.
+// Targets: p95 under 16 ms, scene open under 100 ms.
+// Build first: cd web && npx vite build. Run: node bench/editor-bench.mjs [--crdt=0|1]
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
+
+const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', 'dist');
+if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
+const crdt = process.argv.includes('--crdt=0') ? '0' : '1';
+const KEYSTROKES = 200;
+const OPENS = 20;
+
+/** 300 scenes in 30 chapters; scene 0 holds 10,000 words, the rest share 190,000. */
+function benchProject() {
+  const projectId = 'bench-project';
+  const words = (n, seed) => Array.from({ length: n }, (_, i) => `word${(i * 7 + seed) % 997}`).join(' ');
+  const paragraphs = (total, seed) => {
+    const content = [];
+    for (let done = 0, i = 0; done < total; i += 1) {
+      const n = Math.min(100, total - done);
+      content.push({ type: 'paragraph', attrs: { pid: `p${seed}x${i}`.slice(0, 8).padEnd(8, '0') }, content: [{ type: 'text', text: `${words(n, seed + i)}.` }] });
+      done += n;
+    }
+    return JSON.stringify({ type: 'doc', content });
+  };
+  const chapters = Array.from({ length: 30 }, (_, c) => ({ id: `bench-ch-${c}`, projectId, title: `Chapter ${c + 1}`, order: c + 1, updatedAt: '2026-01-01T00:00:00.000Z' }));
+  const scenes = [];
+  const records = [];
+  for (let s = 0; s < 300; s += 1) {
+    const count = s === 0 ? 10000 : Math.round(190000 / 299);
+    const id = `bench-scene-${s}`;
+    scenes.push({ id, chapterId: chapters[Math.floor(s / 10)].id, title: `Scene ${s + 1}`, status: 'draft', wordCount: count, pov: '', act: 1, tags: [], tension: 0, synopsis: '', order: s % 10 });
+    records.push({ id, title: `Scene ${s + 1}`, wordCount: count, updatedAt: '2026-01-01T00:00:00.000Z', content: paragraphs(count, s) });
+  }
+  const project = { id: projectId, title: 'Bench novel', genre: '', emoji: '📘', cover: '', words: 200000, chapters: 30, progress: 0, updatedAt: '2026-01-01T00:00:00.000Z' };
+  return { projectId, domains: { projects: [project], chapters, scenes, 'scene-records': records } };
+}
+
+const quantile = (list, q) => {
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+};
+
+const server = await serve(distDir);
+const browser = await launchChromium();
+try {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  const { projectId, domains } = benchProject();
+  await context.addInitScript(
+    ([id, stores, sync]) => {
+      if (localStorage.getItem('quillstead:bench-seeded')) return;
+      for (const [domain, data] of Object.entries(stores)) {
+        localStorage.setItem(`quillstead:db:${domain}`, JSON.stringify({ schemaVersion: 1, savedAt: new Date().toISOString(), data }));
+      }
+      localStorage.setItem('quillstead:lastProject', id);
+      localStorage.setItem(`quillstead:lastScene:${id}`, 'bench-scene-1');
+      localStorage.setItem('qs_crdt_sync', sync);
+      localStorage.setItem('quillstead:bench-seeded', '1');
+    },
+    [projectId, domains, crdt],
+  );
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 30000 });
+  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
+  if (await wizard.isVisible().catch(() => false)) {
+    await wizard.getByRole('button', { name: 'Continue' }).click();
+    await wizard.getByRole('button', { name: 'Skip for now' }).click();
+  }
+  await page.keyboard.press('Alt+2');
+  await page.waitForSelector('#editor .novel-editor .ProseMirror', { timeout: 15000 });
+
+  // Scene open: click in the tree until the editor shows that scene.
+  const opens = [];
+  for (let i = 0; i < OPENS; i += 1) {
+    const target = i % 2 === 0 ? 'bench-scene-0' : `bench-scene-${2 + i}`;
+    const title = target === 'bench-scene-0' ? 'Scene 1' : `Scene ${3 + i}`;
+    const ms = await page.evaluate(async ([sceneId, sceneTitle]) => {
+      const row = [...document.querySelectorAll('#editor .structure-scene')].find((el) => el.textContent?.trim().startsWith(sceneTitle + '×') || el.querySelector('.structure-scene-title')?.textContent === sceneTitle);
+      if (!row) return NaN;
+      const start = performance.now();
+      row.click();
+      await new Promise((resolve) => {
+        const check = () => (document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id') === sceneId ? resolve() : requestAnimationFrame(check));
+        check();
+      });
+      await new Promise((r) => requestAnimationFrame(() => r()));
+      return performance.now() - start;
+    }, [target, title]);
+    opens.push(ms);
+  }
+
+  // Keystroke to paint in the 10,000-word scene (open last, at even i = 0... ensure it is open).
+  await page.evaluate(() => {
+    const row = [...document.querySelectorAll('#editor .structure-scene-title')].find((el) => el.textContent === 'Scene 1');
+    row?.click();
+  });
+  await page.waitForFunction(() => document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id') === 'bench-scene-0');
+  await page.locator('#editor .novel-editor .ProseMirror').click();
+  await page.keyboard.press('Control+End');
+  await page.evaluate(() => {
+    window.__qsLatencies = [];
+    window.addEventListener('keydown', () => {
+      const start = performance.now();
+      requestAnimationFrame(() => setTimeout(() => window.__qsLatencies.push(performance.now() - start), 0));
+    }, true);
+  });
+  for (let i = 0; i < KEYSTROKES; i += 1) {
+    await page.keyboard.type(i % 6 === 5 ? ' ' : 'x');
+    await page.waitForTimeout(15);
+  }
+  const latencies = await page.evaluate(() => window.__qsLatencies);
+
+  // Autosave cost: the longest task around the 5000 ms save.
+  await page.evaluate(() => {
+    window.__qsLongTasks = [];
+    new PerformanceObserver((list) => list.getEntries().forEach((e) => window.__qsLongTasks.push(e.duration))).observe({ type: 'longtask' });
+  });
+  await page.waitForTimeout(6000);
+  const longTasks = await page.evaluate(() => window.__qsLongTasks);
+
+  const fmt = (n) => (Number.isFinite(n) ? n.toFixed(1) : 'n/a');
+  console.log(`editor bench (CRDT ${crdt === '1' ? 'on' : 'off'})`);
+  console.log(`keystroke-to-paint: p50 ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (target p95 < 16 ms, ${latencies.length} keys)`);
+  console.log(`scene open: p50 ${fmt(quantile(opens, 0.5))} ms, max ${fmt(Math.max(...opens))} ms (target < 100 ms)`);
+  console.log(`autosave: longest task ${fmt(longTasks.length ? Math.max(...longTasks) : 0)} ms, ${longTasks.length} long tasks`);
+  await context.close();
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,150 @@
+// Browser tests of the editor page against the production build in Debian's
+// chromium (a plain browser: no desktop bridge), with the CRDT path on and off.
+// Build first: cd web && npx vite build. Run: node tests/e2e/run-editor.mjs
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium, serve } from './harness-server.mjs';
+
+const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
+if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
+
+const AUTOSAVE_WAIT_MS = 5600;
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+const EDITOR = '#editor .novel-editor .ProseMirror';
+
+async function openEditor(page) {
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
+  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
+  if (await wizard.isVisible().catch(() => false)) {
+    await wizard.getByRole('button', { name: 'Continue' }).click();
+    await wizard.getByRole('button', { name: 'Skip for now' }).click();
+    await wizard.waitFor({ state: 'detached' });
+  }
+  await page.keyboard.press('Alt+2');
+  await page.waitForSelector(EDITOR, { timeout: 8000 });
+  await page.waitForFunction(() => !!document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id'), null, { timeout: 8000 });
+}
+
+async function newPage(context, url, crdt) {
+  const page = await context.newPage();
+  await page.addInitScript((value) => {
+    if (localStorage.getItem('qs_crdt_sync') === null) localStorage.setItem('qs_crdt_sync', value);
+  }, crdt ? '1' : '0');
+  await page.goto(url);
+  await openEditor(page);
+  return page;
+}
+
+const editorText = (page) => page.locator(EDITOR).innerText();
+const openScene = async (page, title) => {
+  await page.locator('#editor .structure-scene', { hasText: title }).first().click();
+  await page.waitForFunction((t) => document.querySelector('#editor .editor-title')?.value === t, title);
+  await page.waitForFunction(() => {
+    const box = document.querySelector('#editor .novel-editor');
+    return box?.getAttribute('data-scene-id') && document.querySelector('#editor .structure-scene.is-active');
+  });
+};
+const sceneTitles = (page) => page.locator('#editor .structure-scene .structure-scene-title').allInnerTexts();
+async function typeAtEnd(page, text) {
+  await page.locator(EDITOR).click();
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type(text);
+}
+
+for (const crdt of [false, true]) {
+  const mode = crdt ? 'CRDT on' : 'CRDT off';
+
+  test(`${mode}: typed text is there after 5000 ms and a reload`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    await typeAtEnd(page, ' Words that must survive.');
+    await page.waitForTimeout(AUTOSAVE_WAIT_MS);
+    assert.match(await page.locator('#editor .editor-save-status').innerText(), /Saved/);
+    const title = await page.locator('#editor .editor-title').inputValue();
+    await page.reload();
+    await openEditor(page);
+    await openScene(page, title);
+    assert.match(await editorText(page), /Words that must survive\./);
+    await page.close();
+  });
+
+  test(`${mode}: switching scenes by search before 5000 ms loses nothing`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    const [first, second] = await sceneTitles(page);
+    await openScene(page, first);
+    await typeAtEnd(page, ' Written just before the search.');
+    await page.keyboard.press('Control+k');
+    const search = page.getByRole('dialog', { name: 'Global search' });
+    await search.locator('input').fill(second);
+    await search.getByRole('option').first().waitFor();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((t) => document.querySelector('#editor .editor-title')?.value === t, second);
+    await page.waitForTimeout(300);
+    await page.reload();
+    await openEditor(page);
+    await openScene(page, first);
+    assert.match(await editorText(page), /Written just before the search\./);
+    await page.close();
+  });
+
+  test(`${mode}: a cleared scene stays empty after a reload`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    const title = await page.locator('#editor .editor-title').inputValue();
+    await page.locator(EDITOR).click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.press('Backspace');
+    await page.waitForTimeout(AUTOSAVE_WAIT_MS);
+    await page.reload();
+    await openEditor(page);
+    await openScene(page, title);
+    assert.equal((await editorText(page)).trim(), '');
+    await page.close();
+  });
+
+  test(`${mode}: a pasted javascript: link stays inert`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    const before = page.url();
+    await page.locator(EDITOR).click();
+    await page.evaluate((selector) => {
+      const target = document.querySelector(selector);
+      const data = new DataTransfer();
+      data.setData('text/html', '<p><a href="javascript:window.__qsPwned=1">click me</a> and <a href="https://example.org">safe</a></p>');
+      data.setData('text/plain', 'click me and safe');
+      target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, EDITOR);
+    await page.waitForFunction((s) => document.querySelector(s)?.textContent?.includes('click me'), EDITOR);
+    assert.equal(await page.locator(`${EDITOR} a[href^="javascript"]`).count(), 0);
+    await page.locator(EDITOR).getByText('click me').click();
+    await page.waitForTimeout(200);
+    assert.equal(page.url(), before);
+    assert.equal(await page.evaluate(() => window.__qsPwned), undefined);
+    await page.close();
+  });
+}
+
+const server = await serve(distDir);
+const browser = await launchChromium();
+let passed = 0;
+let failed = 0;
+try {
+  for (const { name, fn } of tests) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+    try {
+      await fn({ context, url: server.url });
+      passed += 1;
+      console.log(`ok - ${name}`);
+    } catch (error) {
+      failed += 1;
+      console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').slice(0, 4).join('\n  ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,16 @@
+// The editor page and what the frame and other pages call of it.
+import { appEvents } from '../../data/events';
+import { setSceneDocSeeder } from '../../data/functions/replace';
+import { seedSceneCrdtDoc } from './core';
+
+// Restores and imports rebuild a scene's CRDT document from its new record.
+setSceneDocSeeder((projectId, sceneId, content) => {
+  seedSceneCrdtDoc(projectId, sceneId, content);
+  // An editor bound to the document it replaced binds the new one.
+  appEvents.emit('crdt:remote-applied', { projectId, docType: 'scene', docId: sceneId });
+});
+
+export { EditorPage, SaveStatusLabel } from './page/EditorPage';
+export { EditorPage as default } from './page/EditorPage';
+export { flushPendingSceneSave } from './page/pendingSave';
+export { AUTOSAVE_DELAY_MS } from './page/saveController';

@@ -1,0 +1,89 @@
+import { Schema } from '@tiptap/pm/model';
+import { SceneSaveController, type PendingSceneChange } from './saveController';
+
+const schema = new Schema({ nodes: { doc: { content: 'text*' }, text: {} } });
+const docOf = (text: string) => schema.node('doc', null, text ? [schema.text(text)] : []);
+const change = (sceneId: string, text: string): PendingSceneChange => ({ projectId: 'p', sceneId, doc: docOf(text), title: sceneId });
+
+function setup(outcome: () => boolean | Promise<boolean> = () => true) {
+  const written: string[] = [];
+  const statuses: string[] = [];
+  const controller = new SceneSaveController({
+    write: async (c) => {
+      const ok = await outcome();
+      written.push(`${c.sceneId}:${c.doc.textContent}`);
+      return ok;
+    },
+    onStatus: (status, c) => statuses.push(`${status}:${c.sceneId}`),
+  });
+  return { controller, written, statuses };
+}
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe('the save controller', () => {
+  it('writes 5000 ms after the last change, restarting on every change', async () => {
+    const { controller, written, statuses } = setup();
+    controller.changed(change('a', 'H'));
+    await vi.advanceTimersByTimeAsync(4000);
+    controller.changed(change('a', 'He'));
+    await vi.advanceTimersByTimeAsync(4999);
+    expect(written).toEqual([]);
+    expect(statuses.at(-1)).toBe('dirty:a');
+    await vi.advanceTimersByTimeAsync(1);
+    expect(written).toEqual(['a:He']);
+    expect(statuses.slice(-2)).toEqual(['saving:a', 'saved:a']);
+  });
+
+  it('a flush writes at once, takes the document synchronously, and cancels the timer', async () => {
+    const { controller, written } = setup();
+    controller.changed(change('a', 'draft'));
+    const done = controller.flush();
+    expect(controller.hasPending()).toBe(false);
+    expect(await done).toBe(true);
+    await vi.advanceTimersByTimeAsync(10000);
+    expect(written).toEqual(['a:draft']);
+  });
+
+  it('a change of another scene writes the pending one first, in order', async () => {
+    const { controller, written } = setup();
+    controller.changed(change('a', 'first'));
+    controller.changed(change('b', 'second'));
+    await controller.flush();
+    expect(written).toEqual(['a:first', 'b:second']);
+  });
+
+  it('reports "saved" only when the write reached storage; a failure keeps the change for a retry', async () => {
+    let ok = false;
+    const { controller, written, statuses } = setup(() => ok);
+    controller.changed(change('a', 'text'));
+    expect(await controller.flush()).toBe(false);
+    expect(statuses.at(-1)).toBe('error:a');
+    expect(controller.hasPending('a')).toBe(true);
+    ok = true;
+    expect(await controller.flush()).toBe(true);
+    expect(statuses.at(-1)).toBe('saved:a');
+    expect(written).toEqual(['a:text', 'a:text']);
+  });
+
+  it('a cleared scene is written as cleared', async () => {
+    const { controller, written } = setup();
+    controller.changed(change('a', ''));
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(written).toEqual(['a:']);
+  });
+
+  it('an edit during a slow write stays dirty until its own write', async () => {
+    let release: (v: boolean) => void = () => {};
+    const { controller, statuses } = setup(() => new Promise<boolean>((r) => (release = r)));
+    controller.changed(change('a', 'one'));
+    const first = controller.flush();
+    await Promise.resolve();
+    controller.changed(change('a', 'one two'));
+    release(true);
+    await first;
+    expect(statuses.at(-1)).toBe('dirty:a');
+    expect(controller.hasPending('a')).toBe(true);
+  });
+});

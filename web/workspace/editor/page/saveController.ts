@@ -1,0 +1,108 @@
+// The editor's save controller: one pending change at most, written 5000 ms
+// after the last edit or at once when the writer leaves the scene by any
+// route. The pending change holds the (immutable) document of that moment, so
+// it can still be written after its editor is gone.
+import type { Node as PmNode } from '@tiptap/pm/model';
+import type { EditorSaveStatus } from '../core';
+
+export const AUTOSAVE_DELAY_MS = 5000;
+
+export interface PendingSceneChange {
+  projectId: string;
+  sceneId: string;
+  doc: PmNode;
+  title: string;
+}
+
+/** Writes one change to storage; resolves true only once it reached storage. */
+export type SceneWriter = (change: PendingSceneChange) => Promise<boolean>;
+
+export interface SaveControllerOptions {
+  write: SceneWriter;
+  onStatus: (status: EditorSaveStatus, change: PendingSceneChange) => void;
+  delayMs?: number;
+}
+
+export class SceneSaveController {
+  private pending: PendingSceneChange | null = null;
+  private timer: ReturnType<typeof setTimeout> | null = null;
+  private writing: Promise<boolean> = Promise.resolve(true);
+  private readonly delayMs: number;
+
+  constructor(private readonly options: SaveControllerOptions) {
+    this.delayMs = options.delayMs ?? AUTOSAVE_DELAY_MS;
+  }
+
+  /** A change of the document: remembered, and the timer starts again. */
+  changed(change: PendingSceneChange): void {
+    // A change of another scene while one is pending writes the older one first.
+    if (this.pending && this.pending.sceneId !== change.sceneId) void this.flush();
+    this.pending = change;
+    this.options.onStatus('dirty', change);
+    this.cancelTimer();
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      void this.flush();
+    }, this.delayMs);
+  }
+
+  /** Only the title changed: keep the pending document, use the new title. */
+  retitle(sceneId: string, title: string): void {
+    if (this.pending?.sceneId === sceneId) this.pending = { ...this.pending, title };
+  }
+
+  hasPending(sceneId?: string): boolean {
+    return this.pending !== null && (sceneId === undefined || this.pending.sceneId === sceneId);
+  }
+
+  /**
+   * Writes the pending change now. The document is taken synchronously, so a
+   * caller that switches scenes right after this call cannot lose it; writes
+   * run one after another, in order.
+   */
+  flush(): Promise<boolean> {
+    this.cancelTimer();
+    const change = this.pending;
+    if (!change) return this.writing;
+    this.pending = null;
+    this.options.onStatus('saving', change);
+    const run = this.writing.then(() => this.writeOne(change));
+    this.writing = run;
+    return run;
+  }
+
+  /** Forgets the pending change without writing it (the scene was deleted). */
+  discard(sceneId: string): void {
+    if (this.pending?.sceneId !== sceneId) return;
+    this.pending = null;
+    this.cancelTimer();
+  }
+
+  dispose(): Promise<boolean> {
+    return this.flush();
+  }
+
+  private async writeOne(change: PendingSceneChange): Promise<boolean> {
+    let ok = false;
+    try {
+      ok = await this.options.write(change);
+    } catch {
+      ok = false;
+    }
+    // A newer change of the same scene keeps it dirty; its own write reports later.
+    if (this.pending?.sceneId === change.sceneId) return ok;
+    if (!ok) {
+      // Keep the change so the next edit, or the next flush, retries it.
+      if (!this.pending) this.pending = change;
+      this.options.onStatus('error', change);
+      return false;
+    }
+    this.options.onStatus('saved', change);
+    return true;
+  }
+
+  private cancelTimer(): void {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+  }
+}

@@ -1,0 +1,116 @@
+// The scene's road through the page with the real data layer and store:
+// every way out of a scene writes its pending text first.
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { resetCrdtStoreForTests } from '../../../data/crdt';
+import * as db from '../../../data/functions';
+import { startFreshWindow } from '../../../data/functions/testEngine';
+import type { PersistenceEngine } from '../../../data/persistence';
+import { useAppStore } from '../../../shell/store';
+import { comparableDocText, parseSceneContent } from '../core';
+import { flushPendingSceneSave } from './pendingSave';
+import { useSceneLifecycle } from './useSceneLifecycle';
+
+let engine: PersistenceEngine;
+
+const storedText = (sceneId: string) => comparableDocText(parseSceneContent(db.dbGetSceneRecord(sceneId)?.content));
+
+async function project() {
+  const p = await db.dbCreateProject({ id: 'p1', title: 'Book', genre: '', emoji: '', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: '' });
+  const chapter = await db.dbCreateChapter(p.id, 'One');
+  const a = await db.dbCreateScene(chapter.id, 'A');
+  const b = await db.dbCreateScene(chapter.id, 'B');
+  await db.dbSaveScene({ id: b.id, title: 'B', wordCount: 2, updatedAt: '', content: JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Second scene.' }] }] }) });
+  engine.flushNow();
+  const { projects, ui } = useAppStore.getState();
+  projects.setProjects([p]);
+  projects.setActiveProject(p.id);
+  projects.setChapters([chapter]);
+  projects.setScenes([a, b]);
+  projects.setActiveScene(a.id);
+  ui.setPage('editor');
+  return { a, b };
+}
+
+function mount() {
+  return renderHook(() => useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null } }));
+}
+
+describe.each([
+  ['plain record path', '0'],
+  ['CRDT path', '1'],
+])('the scene lifecycle on the %s', (_name, sync) => {
+  beforeEach(() => {
+    vi.spyOn(console, 'info').mockImplementation(() => {});
+    vi.spyOn(console, 'debug').mockImplementation(() => {});
+    localStorage.clear();
+    localStorage.setItem('qs_crdt_sync', sync);
+    resetCrdtStoreForTests();
+    engine = startFreshWindow();
+  });
+  afterEach(() => {
+    engine.dispose();
+    vi.restoreAllMocks();
+  });
+
+  it('switching scenes before the autosave writes the first scene, and the second loads its own text', async () => {
+    const { a, b } = await project();
+    const { result } = mount();
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    act(() => {
+      result.current.editor!.commands.insertContent('Typed before the switch.');
+    });
+    expect(result.current.saveStatus).toBe('dirty');
+    act(() => useAppStore.getState().projects.setActiveScene(b.id));
+    await waitFor(() => expect(storedText(a.id)).toBe('Typed before the switch.'));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id));
+    expect(comparableDocText(result.current.editor!.getJSON())).toBe('Second scene.');
+    expect(localStorage.getItem('quillstead:db:scene-records')).toContain('Typed before the switch.');
+  });
+
+  it('a scene the writer clears is stored as cleared, and "Saved" follows the stored write', async () => {
+    const { b } = await project();
+    act(() => useAppStore.getState().projects.setActiveScene(b.id));
+    const { result } = mount();
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id));
+    act(() => {
+      result.current.editor!.commands.clearContent(true);
+    });
+    expect(result.current.saveStatus).toBe('dirty');
+    await act(async () => {
+      expect(await flushPendingSceneSave()).toBe(true);
+    });
+    expect(storedText(b.id)).toBe('');
+    expect(result.current.saveStatus).toBe('saved');
+    expect(useAppStore.getState().ui.editorDirty).toBe(false);
+  });
+
+  it('leaving the editor page writes the pending text', async () => {
+    const { a } = await project();
+    const { result } = mount();
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    act(() => {
+      result.current.editor!.commands.insertContent('Off to the codex.');
+    });
+    act(() => useAppStore.getState().ui.setPage('codex'));
+    await waitFor(() => expect(storedText(a.id)).toBe('Off to the codex.'));
+  });
+
+  it('a failed write shows the error, never "Saved"', async () => {
+    const { a } = await project();
+    const { result } = mount();
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key: string) => {
+      if (key.startsWith('quillstead:db:')) throw new DOMException('full', 'QuotaExceededError');
+    });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    act(() => {
+      result.current.editor!.commands.insertContent('Nowhere to go.');
+    });
+    await act(async () => {
+      expect(await flushPendingSceneSave()).toBe(false);
+    });
+    expect(result.current.saveStatus).toBe('error');
+    expect(useAppStore.getState().ui.editorDirty).toBe(true);
+    setItem.mockRestore();
+  });
+});

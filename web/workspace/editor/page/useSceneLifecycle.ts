@@ -1,0 +1,267 @@
+// The road of the active scene from storage into the editor and back: load,
+// bind (CRDT document or plain record), autosave, save on every way out, and
+// the writing sessions around it.
+import type { Editor } from '@tiptap/core';
+import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import type * as Y from 'yjs';
+import { appEvents } from '../../../data/events';
+import { dbGetScene, type SceneRecord } from '../../../data/functions';
+import { isCrdtSyncEnabled } from '../../../data/crdt';
+import { useAppStore } from '../../../shell/store';
+import {
+  countWords,
+  loadSceneDocument,
+  normalizeSceneText,
+  openSceneCrdtDoc,
+  parseSceneContent,
+  pmNodePlainText,
+  useSceneEditor,
+  comparableDocText,
+  type EditorSaveStatus,
+} from '../core';
+import { registerPendingSceneSave } from './pendingSave';
+import { SceneSaveController, type PendingSceneChange } from './saveController';
+import { createSceneWriter } from './sceneWriter';
+import { WritingSessionTracker } from './writingSession';
+
+interface Binding {
+  sceneId: string;
+  doc: Y.Doc;
+  stop: () => void;
+}
+
+export interface SceneLifecycleOptions {
+  editable: boolean;
+  typewriterMode: boolean;
+  editorScrollRef: RefObject<HTMLElement | null>;
+  openLink?: (href: string) => void;
+}
+
+export interface SceneLifecycle {
+  editor: Editor | null;
+  crdt: boolean;
+  record: SceneRecord | null;
+  /** The scene whose text the editor shows; null while loading. */
+  loadedSceneId: string | null;
+  words: number;
+  plainText: string;
+  saveStatus: EditorSaveStatus;
+  saveNow: () => Promise<boolean>;
+  setTitleForSave: (sceneId: string, title: string) => void;
+}
+
+const store = () => useAppStore.getState();
+
+export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycle {
+  const crdt = useMemo(isCrdtSyncEnabled, []);
+  const activeProjectId = useAppStore((s) => s.projects.activeProjectId);
+  const activeSceneId = useAppStore((s) => s.projects.activeSceneId);
+  const cloudProjectId = useAppStore((s) =>
+    activeProjectId ? (s.sync.projectSyncStates[activeProjectId]?.cloudProjectId ?? null) : null,
+  );
+  const [binding, setBinding] = useState<Binding | null>(null);
+  const [reload, setReload] = useState(0);
+  const [record, setRecord] = useState<SceneRecord | null>(null);
+  const [loadedSceneId, setLoadedSceneId] = useState<string | null>(null);
+  const [words, setWords] = useState(0);
+  const [plainText, setPlainText] = useState('');
+
+  const { editor, saveStatus, setSaveStatus, onUpdateRef, bound } = useSceneEditor({
+    typewriterMode: options.typewriterMode,
+    editorScrollRef: options.editorScrollRef,
+    collaborationDoc: crdt ? (binding?.doc ?? null) : null,
+    editable: options.editable,
+    openLink: options.openLink,
+  });
+
+  // Refs read by handlers that outlive a render.
+  const loadedRef = useRef<string | null>(null);
+  const storedTextRef = useRef('');
+  const titleRef = useRef('');
+  const wordsRef = useRef(0);
+  const baselineRef = useRef({ scene: 0, daily: 0 });
+  const activeRef = useRef(activeSceneId);
+  activeRef.current = activeSceneId;
+
+  const controller = useMemo(
+    () =>
+      new SceneSaveController({
+        write: createSceneWriter({ withSnapshots: () => !crdt }),
+        onStatus: (status: EditorSaveStatus, change: PendingSceneChange) => {
+          const { sceneId } = change;
+          if (status === 'saved' && sceneId === loadedRef.current) storedTextRef.current = normalizeSceneText(pmNodePlainText(change.doc));
+          if (sceneId === activeRef.current) setSaveStatus(status);
+          if (status === 'saved') store().ui.setEditorDirty(false);
+          else if (status === 'dirty' || status === 'error') store().ui.setEditorDirty(true);
+        },
+      }),
+    [crdt, setSaveStatus],
+  );
+  const tracker = useMemo(() => new WritingSessionTracker(), []);
+  const saveNow = useCallback(() => controller.flush(), [controller]);
+
+  useEffect(() => registerPendingSceneSave(saveNow), [saveNow]);
+
+  // Any change of the active scene or page, by any route, writes first: the
+  // store calls this synchronously, before the next scene is rendered.
+  useEffect(() => {
+    const unsubscribe = useAppStore.subscribe((next, prev) => {
+      const sceneChanged = next.projects.activeSceneId !== prev.projects.activeSceneId;
+      const pageChanged = next.ui.currentPage !== prev.ui.currentPage;
+      if (sceneChanged || (pageChanged && prev.ui.currentPage === 'editor')) void controller.flush();
+      if (sceneChanged) {
+        const nextId = next.projects.activeSceneId;
+        const nextScene = nextId ? next.projects.scenes.find((s) => s.id === nextId) : undefined;
+        tracker.switchTo(prev.projects.activeProjectId, wordsRef.current, nextScene ? nextScene.wordCount ?? 0 : null);
+      }
+      if (pageChanged && prev.ui.currentPage === 'editor') tracker.end(prev.projects.activeProjectId, wordsRef.current);
+      if (pageChanged && next.ui.currentPage === 'editor' && next.projects.activeSceneId && !tracker.current) {
+        tracker.start(wordsRef.current);
+      }
+      if (next.ui.editorSaveRequested && !prev.ui.editorSaveRequested) {
+        void controller.flush();
+        next.ui.clearEditorSaveRequest();
+      }
+    });
+    return unsubscribe;
+  }, [controller, tracker]);
+
+  // Closing or reloading the window: save, end the session, ask to confirm while unsaved.
+  useEffect(() => {
+    const onBeforeUnload = (event: BeforeUnloadEvent) => {
+      const s = store();
+      tracker.end(s.projects.activeProjectId, wordsRef.current);
+      if (!controller.hasPending() && !s.ui.editorDirty) return;
+      void controller.flush();
+      event.preventDefault();
+    };
+    window.addEventListener('beforeunload', onBeforeUnload);
+    return () => window.removeEventListener('beforeunload', onBeforeUnload);
+  }, [controller, tracker]);
+
+  // Leaving the page component (the frame unmounts it) writes what is pending.
+  useEffect(
+    () => () => {
+      void controller.dispose();
+      tracker.end(store().projects.activeProjectId, wordsRef.current);
+    },
+    [controller, tracker],
+  );
+
+  // The first session starts with the first scene shown on the editor page.
+  useEffect(() => {
+    if (activeSceneId && store().ui.currentPage === 'editor' && !tracker.current) {
+      tracker.start(store().projects.scenes.find((s) => s.id === activeSceneId)?.wordCount ?? 0);
+    }
+  }, [activeSceneId, tracker]);
+
+  // A document rebuilt elsewhere (restore, import, another window's seed) is bound again.
+  useEffect(() => {
+    const onRemote = (event: { docType: string; docId: string }) => {
+      if (event.docType === 'scene' && event.docId === activeRef.current) setReload((n) => n + 1);
+    };
+    appEvents.on('crdt:remote-applied', onRemote);
+    return () => appEvents.off('crdt:remote-applied', onRemote);
+  }, []);
+
+  // The loader: read the record; bind its CRDT document or put the record into the editor.
+  useEffect(() => {
+    loadedRef.current = null;
+    setLoadedSceneId(null);
+    if (!activeSceneId || !activeProjectId) {
+      setRecord(null);
+      setBinding(null);
+      setWords(0);
+      setPlainText('');
+      return;
+    }
+    let live = true;
+    let opened: Binding | null = null;
+    void dbGetScene(activeSceneId).then((found) => {
+      if (!live) return;
+      setRecord(found);
+      if (!found) return;
+      titleRef.current = found.title;
+      baselineRef.current = { scene: found.wordCount ?? 0, daily: store().ui.dailyWords };
+      storedTextRef.current = comparableDocText(parseSceneContent(found.content));
+      if (crdt) {
+        const open = openSceneCrdtDoc({
+          projectId: activeProjectId,
+          sceneId: activeSceneId,
+          recordContent: found.content,
+          cloudProjectId,
+        });
+        opened = { sceneId: activeSceneId, doc: open.doc, stop: open.stop };
+        setBinding(opened);
+      }
+    });
+    return () => {
+      live = false;
+      opened?.stop();
+    };
+  }, [activeSceneId, activeProjectId, crdt, cloudProjectId, reload]);
+
+  // Plain path: the record's document goes into the one editor, without a change event.
+  useEffect(() => {
+    if (crdt || !editor || !record || record.id !== activeSceneId) return;
+    loadSceneDocument(editor, parseSceneContent(record.content));
+    markLoaded(record.id, editor);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [crdt, editor, record, activeSceneId]);
+
+  // CRDT path: the scene counts as loaded once its document is drawn in the editor.
+  useEffect(() => {
+    if (!crdt || !editor || !binding || !bound || binding.sceneId !== activeSceneId) return;
+    markLoaded(binding.sceneId, editor);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [crdt, editor, binding, bound, activeSceneId]);
+
+  function markLoaded(sceneId: string, current: Editor) {
+    loadedRef.current = sceneId;
+    setLoadedSceneId(sceneId);
+    const text = pmNodePlainText(current.state.doc);
+    const count = countWords(text);
+    wordsRef.current = count;
+    baselineRef.current = { ...baselineRef.current, scene: count };
+    setWords(count);
+    setPlainText(text);
+    if (!controller.hasPending(sceneId)) setSaveStatus('saved');
+    // A document newer than its record (text stored after the last save, a
+    // collaborator's edits) refreshes the record, never the other way round.
+    const projectId = store().projects.activeProjectId;
+    if (crdt && projectId && normalizeSceneText(text) !== storedTextRef.current) {
+      controller.changed({ projectId, sceneId, doc: current.state.doc, title: titleRef.current });
+    }
+  }
+
+  onUpdateRef.current = (current, change) => {
+    const sceneId = loadedRef.current;
+    const projectId = store().projects.activeProjectId;
+    // Before its scene is drawn in, an editor's content says nothing about the scene.
+    if (!sceneId || !projectId || sceneId !== activeRef.current) return;
+    if (crdt && (!bound || current !== editor)) return;
+    const doc = current.state.doc;
+    const text = pmNodePlainText(doc);
+    if (change.remote && normalizeSceneText(text) === storedTextRef.current) return;
+    const count = countWords(text);
+    if (!change.remote) {
+      const { scene, daily } = baselineRef.current;
+      store().ui.setDailyWords(daily + Math.max(0, count - scene));
+    }
+    if (count !== wordsRef.current) store().projects.updateScene(sceneId, { wordCount: count });
+    wordsRef.current = count;
+    setWords(count);
+    setPlainText(text);
+    controller.changed({ projectId, sceneId, doc, title: titleRef.current });
+  };
+
+  const setTitleForSave = useCallback(
+    (sceneId: string, title: string) => {
+      if (sceneId === loadedRef.current) titleRef.current = title;
+      controller.retitle(sceneId, title);
+    },
+    [controller],
+  );
+
+  return { editor, crdt, record, loadedSceneId, words, plainText, saveStatus, saveNow, setTitleForSave };
+}

@@ -1,0 +1,290 @@
+// The structure tree: chapters with their scenes, flat or grouped by act,
+// reordered by dragging (chapters among chapters, scenes into any chapter).
+import { DndContext, closestCenter, useDroppable, type DragEndEvent } from '@dnd-kit/core';
+import { SortableContext, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
+import { useState, type ReactNode } from 'react';
+import type { LocalChapter, LocalScene } from '../../../data/functions/types';
+import { useI18n } from '../../../i18n';
+import { useAppStore } from '../../../shell/store';
+import { useStructureDragSensors } from '../core';
+import type { StructureActions } from './useStructureActions';
+import {
+  chapterDragId,
+  chapterWordCount,
+  dropZoneId,
+  groupChapters,
+  groupedByDefault,
+  parseDragId,
+  parseWordTarget,
+  sceneDragId,
+  scenesOfChapter,
+} from './treeModel';
+
+export const GROUPED_KEY = 'editorChaptersGrouped';
+
+function readGrouped(chapterCount: number): boolean {
+  let stored: string | null = null;
+  try {
+    stored = localStorage.getItem(GROUPED_KEY);
+  } catch {
+    // Unreadable preference: the default applies.
+  }
+  return groupedByDefault(stored, chapterCount);
+}
+
+interface TreeProps {
+  actions: StructureActions;
+  canEdit: boolean;
+  /** The active scene is marked only while a scene (not a codex entry) is open. */
+  sceneMode: boolean;
+  onOpenScene: (sceneId: string) => void;
+}
+
+export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: TreeProps) {
+  const { t } = useI18n();
+  const chapters = useAppStore((s) => s.projects.chapters);
+  const scenes = useAppStore((s) => s.projects.scenes);
+  const acts = useAppStore((s) => s.projects.acts);
+  const [open, setOpen] = useState(true);
+  const [grouped, setGrouped] = useState(() => readGrouped(chapters.length));
+  const sensors = useStructureDragSensors();
+  const showGroups = grouped && acts.length > 0;
+
+  const toggleGrouped = () => {
+    const next = !grouped;
+    setGrouped(next);
+    try {
+      localStorage.setItem(GROUPED_KEY, String(next));
+    } catch {
+      // The preference is a convenience.
+    }
+  };
+
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    if (!canEdit || !over) return;
+    const from = parseDragId(active.id);
+    const to = parseDragId(over.id);
+    if (!from || !to) return;
+    if (from.kind === 'chapter' && to.kind === 'chapter') actions.dropChapter(from.id, to.id);
+    if (from.kind === 'scene' && to.kind === 'scene') actions.dropScene(from.id, { sceneId: to.id });
+    if (from.kind === 'scene' && to.kind === 'drop') actions.dropScene(from.id, { chapterId: to.id });
+  };
+
+  const chapterList = (list: LocalChapter[]) => (
+    <SortableContext items={list.map((c) => chapterDragId(c.id))} strategy={verticalListSortingStrategy}>
+      {list.map((chapter) => (
+        <ChapterRow
+          key={chapter.id}
+          chapter={chapter}
+          scenes={scenesOfChapter(scenes, chapter.id)}
+          words={chapterWordCount(scenes, chapter.id)}
+          actions={actions}
+          canEdit={canEdit}
+          sceneMode={sceneMode}
+          onOpenScene={onOpenScene}
+        />
+      ))}
+    </SortableContext>
+  );
+
+  return (
+    <div className="structure-tree" aria-label={t('editor.structure')}>
+      <div className="structure-tree-head">
+        <button type="button" className="structure-tree-title" aria-expanded={open} onClick={() => setOpen(!open)}>
+          {t('editor.structure')}
+        </button>
+        <button
+          type="button"
+          className="structure-tree-mode"
+          title={grouped ? t('editor.flatList') : t('editor.groupByAct')}
+          aria-label={grouped ? t('editor.flatList') : t('editor.groupByAct')}
+          onClick={toggleGrouped}
+        >
+          {grouped ? '≡' : '▤'}
+        </button>
+      </div>
+      {open && (
+        <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+          <div className="structure-tree-body">
+            {showGroups
+              ? groupChapters(chapters, acts, t('editor.actGroupOther')).map((group) => (
+                  <section key={group.key} className="structure-group">
+                    <h4 className="structure-group-label">{group.label}</h4>
+                    {chapterList(group.chapters)}
+                  </section>
+                ))
+              : chapterList(chapters)}
+          </div>
+        </DndContext>
+      )}
+      <button
+        type="button"
+        className="structure-add-chapter"
+        disabled={!canEdit}
+        title={canEdit ? undefined : t('share.readOnlyHint')}
+        onClick={() => void actions.addChapter()}
+      >
+        {t('editor.addChapter')}
+      </button>
+    </div>
+  );
+}
+
+interface ChapterRowProps {
+  chapter: LocalChapter;
+  scenes: LocalScene[];
+  words: number;
+  actions: StructureActions;
+  canEdit: boolean;
+  sceneMode: boolean;
+  onOpenScene: (sceneId: string) => void;
+}
+
+function Sortable({ id, disabled, className, children }: { id: string; disabled: boolean; className: string; children: ReactNode }) {
+  const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id, disabled });
+  return (
+    <div
+      ref={setNodeRef}
+      className={`${className}${isDragging ? ' is-dragging' : ''}`}
+      style={{ transform: CSS.Transform.toString(transform), transition }}
+      {...attributes}
+      {...listeners}
+    >
+      {children}
+    </div>
+  );
+}
+
+function EmptyChapterDrop({ chapterId }: { chapterId: string }) {
+  const { setNodeRef, isOver } = useDroppable({ id: dropZoneId(chapterId) });
+  return <div ref={setNodeRef} className={`structure-drop-zone${isOver ? ' is-over' : ''}`} aria-hidden="true" />;
+}
+
+function ChapterRow({ chapter, scenes, words, actions, canEdit, sceneMode, onOpenScene }: ChapterRowProps) {
+  const { t, locale } = useI18n();
+  const expanded = useAppStore((s) => s.projects.expandedChapters.has(chapter.id));
+  const toggleChapter = useAppStore((s) => s.projects.toggleChapter);
+  const activeSceneId = useAppStore((s) => s.projects.activeSceneId);
+  const [renaming, setRenaming] = useState(false);
+  const target = chapter.wordTarget ?? 0;
+  const percent = target > 0 ? Math.min(100, Math.round((words / target) * 100)) : 0;
+
+  return (
+    <Sortable id={chapterDragId(chapter.id)} disabled={!canEdit || renaming} className="structure-chapter">
+      <div className="structure-chapter-row">
+        <button
+          type="button"
+          className="structure-expand"
+          aria-label={expanded ? 'Collapse' : 'Expand'}
+          onClick={() => toggleChapter(chapter.id)}
+        >
+          {expanded ? '▾' : '▸'}
+        </button>
+        {renaming ? (
+          <input
+            className="structure-rename"
+            defaultValue={chapter.title}
+            aria-label={t('editor.renameChapter')}
+            autoFocus
+            onKeyDown={(e) => {
+              e.stopPropagation();
+              if (e.key === 'Enter') e.currentTarget.blur();
+              if (e.key === 'Escape') {
+                e.currentTarget.value = chapter.title;
+                setRenaming(false);
+              }
+            }}
+            onBlur={(e) => {
+              if (renaming) actions.renameChapter(chapter.id, e.currentTarget.value);
+              setRenaming(false);
+            }}
+          />
+        ) : (
+          <span className="structure-chapter-title" onDoubleClick={() => canEdit && setRenaming(true)}>
+            {chapter.title}
+          </span>
+        )}
+        <button type="button" className="structure-add-scene" aria-label={t('editor.newScene')} disabled={!canEdit} onClick={() => void actions.addScene(chapter.id)}>
+          +
+        </button>
+        <button type="button" className="structure-delete" aria-label={t('editor.deleteChapter')} title={t('editor.deleteChapter')} disabled={!canEdit} onClick={() => void actions.deleteChapter(chapter.id)}>
+          ×
+        </button>
+      </div>
+      <div className="structure-chapter-words">
+        {words.toLocaleString(locale)} {t('common.words')}
+        {target > 0 && (
+          <span className="structure-goal-bar" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
+            <span style={{ width: `${percent}%` }} />
+          </span>
+        )}
+      </div>
+      {expanded && (
+        <div className="structure-chapter-body" onPointerDown={(e) => e.stopPropagation()}>
+          {scenes.length === 0 ? (
+            <EmptyChapterDrop chapterId={chapter.id} />
+          ) : (
+            <SortableContext items={scenes.map((s) => sceneDragId(s.id))} strategy={verticalListSortingStrategy}>
+              {scenes.map((scene) => (
+                <SceneRow key={scene.id} scene={scene} active={sceneMode && scene.id === activeSceneId} canEdit={canEdit} actions={actions} onOpen={onOpenScene} />
+              ))}
+            </SortableContext>
+          )}
+          <textarea
+            className="structure-notes"
+            placeholder={t('editor.chapterNotesPlaceholder')}
+            value={chapter.notes ?? ''}
+            readOnly={!canEdit}
+            rows={Math.max(1, (chapter.notes ?? '').split('\n').length)}
+            onChange={(e) => actions.changeNotes(chapter.id, e.target.value)}
+          />
+          <input
+            className="structure-goal"
+            type="number"
+            min={0}
+            placeholder={t('editor.chapterGoalPlaceholder')}
+            title={t('editor.chapterGoal')}
+            value={chapter.wordTarget ?? ''}
+            readOnly={!canEdit}
+            onChange={(e) => actions.setChapterWordTarget(chapter.id, parseWordTarget(e.target.value))}
+          />
+        </div>
+      )}
+    </Sortable>
+  );
+}
+
+function SceneRow({ scene, active, canEdit, actions, onOpen }: { scene: LocalScene; active: boolean; canEdit: boolean; actions: StructureActions; onOpen: (id: string) => void }) {
+  const { t } = useI18n();
+  const { attributes, listeners, setNodeRef, transform, transition } = useSortable({ id: sceneDragId(scene.id), disabled: !canEdit });
+  return (
+    <div
+      ref={setNodeRef}
+      className={`structure-scene${active ? ' is-active' : ''}`}
+      style={{ transform: CSS.Transform.toString(transform), transition }}
+      {...attributes}
+      {...listeners}
+      role="button"
+      aria-current={active ? 'true' : undefined}
+      onClick={() => onOpen(scene.id)}
+    >
+      <span className={`structure-status-dot status-${scene.status || 'idea'}`} aria-hidden="true" />
+      <span className="structure-scene-title">{scene.title}</span>
+      <button
+        type="button"
+        className="structure-delete"
+        aria-label={t('editor.deleteScene')}
+        title={t('editor.deleteScene')}
+        disabled={!canEdit}
+        onPointerDown={(e) => e.stopPropagation()}
+        onClick={(e) => {
+          e.stopPropagation();
+          actions.deleteScene(scene);
+        }}
+      >
+        ×
+      </button>
+    </div>
+  );
+}
