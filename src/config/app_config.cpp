@@ -55,7 +55,7 @@ platform::AccessTable permissions() {
                           "is_absolute"},
               kEveryWindow);
     grant_all(g, "webview", {"list", "position", "size", "toggle_devtools"}, kEveryWindow);
-    grant_all(g, "window", {"label", "listen_close", "available_monitors", "current_monitor", "primary_monitor", "title",
+    grant_all(g, "window", {"label", "listen_close", "keep_open", "available_monitors", "current_monitor", "primary_monitor", "title",
                             "inner_size", "outer_size", "is_focused", "is_maximized", "is_minimized", "is_visible",
                             "toggle_maximize", "close", "destroy"},
               kEveryWindow);

@@ -3,6 +3,7 @@
 // handler, the setup hook, windows by label and events to their pages. One
 // backend (GTK + WebKitGTK on the desktop, headless in tests) does the work.
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -56,8 +57,15 @@ public:
     void hold_close_requests() { close_held_ = true; }
     bool close_requests_held() const { return close_held_; }
 
+    // Each close request arms a forced destroy; the page disarms the pending
+    // ones when it keeps the window open (its final save failed and the
+    // writer is choosing what to do).
+    std::uint64_t close_generation() const { return close_generation_; }
+    void keep_open() { ++close_generation_; }
+
 private:
     std::atomic<bool> close_held_{false};
+    std::atomic<std::uint64_t> close_generation_{0};
 };
 
 // The event a page that holds close requests receives.

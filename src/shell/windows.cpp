@@ -40,15 +40,18 @@ void reuse(platform::Window& window) {
 }
 
 // Destroys this very window after `delay`, on the main thread; a window that
-// has gone meanwhile, or been replaced under its label, is left alone.
+// has gone meanwhile, been replaced under its label, or that its page chose to
+// keep open, is left alone.
 void destroy_later(App& app, const std::shared_ptr<platform::Window>& window, std::chrono::milliseconds delay,
                    const char* line) {
     auto timer = std::make_shared<asio::steady_timer>(app.runtime().io(), delay);
     std::weak_ptr<platform::Window> weak = window;
-    timer->async_wait([timer, weak, &app, line](const std::error_code& ec) {
+    auto armed = window->close_generation();
+    timer->async_wait([timer, weak, &app, line, armed](const std::error_code& ec) {
         if (ec) return;
-        app.run_on_main([weak, line] {
+        app.run_on_main([weak, line, armed] {
             auto w = weak.lock();
+            if (w && w->close_generation() != armed) return;  // the page kept it open
             log().info("{}", line);
             if (w && !w->is_destroyed()) w->destroy();
         });

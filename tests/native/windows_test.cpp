@@ -113,3 +113,16 @@ TEST(CloseProtocol, MainWindowCloseIsHeldForAPageThatListens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CloseProtocol, APageThatKeepsItsWindowOpenDisarmsTheWatchdog) {
+    qs::testing::HeadlessApp app;
+    app.service("main", "window", "listen_close");
+    app.app->window("main")->close();  // held: the page is told, the watchdog armed
+    EXPECT_EQ(app.service("main", "window", "keep_open"), qs::testing::ok(nullptr));
+    pump_for(app, std::chrono::milliseconds(3300));
+    EXPECT_NE(app.app->window("main"), nullptr);
+}
+
+}  // namespace

@@ -199,6 +199,8 @@ void GtkWindowHandle::build(WebKitWebContext* context, WindowStateStore& states)
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(settings, inspector_requested() || app_.context().dev_url);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // Console lines ("App bootstrap complete" among them) go to the program's log.
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
     g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
 

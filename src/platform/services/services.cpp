@@ -51,6 +51,10 @@ void window_listen_close(App& app, const Grant&, const std::string& label, const
     if (auto w = app.window(label)) w->hold_close_requests();
     reply.resolve("null");
 }
+void window_keep_open(App& app, const Grant&, const std::string& label, const json&, const Reply& reply) {
+    if (auto w = app.window(label)) w->keep_open();
+    reply.resolve("null");
+}
 void window_monitors(App& app, const Grant&, const std::string&, const json&, const Reply& reply) {
     reply.resolve(json(app.backend().monitor_count()).dump());
 }
@@ -67,6 +71,7 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"window.destroy", window_destroy},
         {"window.available_monitors", window_monitors},
         {"window.listen_close", window_listen_close},
+        {"window.keep_open", window_keep_open},
         {"fs.read_text_file", file::read_text_file},
         {"fs.write_text_file", file::write_text_file},
         {"fs.write_file", file::write_file},

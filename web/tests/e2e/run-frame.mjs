@@ -34,6 +34,12 @@ async function skipWizard(page) {
 
 const activeSection = (page) => page.evaluate(() => document.querySelector('section.screen.is-active')?.id ?? null);
 
+/** The page switch renders on React's next tick; wait for it, then report what is active. */
+async function expectActive(page, id, message = id) {
+  await page.waitForFunction((want) => document.querySelector('section.screen.is-active')?.id === want, id, { timeout: 2000 }).catch(() => {});
+  assert.equal(await activeSection(page), id, message);
+}
+
 test('a fresh profile reaches ready and shows the tutorial project', async ({ context, url }) => {
   const messages = [];
   const page = await context.newPage();
@@ -63,18 +69,19 @@ test('the pages switch by tab click and by Alt+number, and the mouse back button
     ['dashboard', 'editor', 'codex', 'planning', 'canvas', 'analytics', 'comments'],
   );
   await nav.locator('[data-page="codex"]').click();
-  assert.equal(await activeSection(page), 'codex');
+  await expectActive(page, 'codex');
   for (const [digit, id] of [['2', 'editor'], ['5', 'canvas'], ['8', 'settings'], ['1', 'dashboard']]) {
     await page.keyboard.press(`Alt+${digit}`);
-    assert.equal(await activeSection(page), id, `Alt+${digit}`);
+    await expectActive(page, id, `Alt+${digit}`);
   }
   await page.mouse.move(700, 600);
   await page.evaluate(() => window.dispatchEvent(new MouseEvent('mousedown', { button: 3, bubbles: true, cancelable: true })));
-  assert.equal(await activeSection(page), 'settings');
+  await expectActive(page, 'settings');
   // The pages with a limit of two mounted places: planning and canvas push codex out; the editor stays.
   await page.keyboard.press('Alt+3');
   await page.keyboard.press('Alt+4');
   await page.keyboard.press('Alt+5');
+  await expectActive(page, 'canvas');
   const sections = await page.evaluate(() => [...document.querySelectorAll('section.screen')].map((s) => s.id));
   assert.ok(!sections.includes('codex') && sections.includes('editor') && sections.includes('dashboard'), sections.join());
 });
@@ -87,7 +94,7 @@ test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is 
     assert.equal(await page.locator('.topnav .nav-tab[data-page="codex"]').count(), 0);
     await page.getByRole('button', { name: 'More' }).click();
     await page.getByRole('menuitem', { name: 'Planning' }).click();
-    assert.equal(await activeSection(page), 'planning');
+    await expectActive(page, 'planning');
     await page.setViewportSize({ width: 900, height: 450 });
     await page.waitForSelector('main.mobile-shell-active');
     assert.equal(await page.locator('header.topbar').count(), 0);
@@ -112,7 +119,7 @@ test('Ctrl+K finds a scene by a word of its text and opens it in the editor', as
   assert.match(await hit.locator('mark').first().textContent(), /^marrow$/i);
   await hit.click();
   await dialog.waitFor({ state: 'detached' });
-  assert.equal(await activeSection(page), 'editor');
+  await expectActive(page, 'editor');
   assert.equal(await page.locator('#editor .qs-page-placeholder__scene').textContent(), 'The Last Lamplighter');
 
   // Nothing found, then Escape closes.
@@ -123,7 +130,7 @@ test('Ctrl+K finds a scene by a word of its text and opens it in the editor', as
   await dialog.waitFor({ state: 'detached' });
 });
 
-test('search highlighting works on the text: a query of "&" marks the ampersand, "amp" marks nothing', async ({ context, url }) => {
+test('search highlighting works on the text: "&" marks the ampersand, "amp" never marks inside an entity', async ({ context, url }) => {
   const page = await openApp(context, url);
   await skipWizard(page);
   await page.keyboard.press('Control+k');
@@ -136,7 +143,9 @@ test('search highlighting works on the text: a query of "&" marks the ampersand,
   await page.keyboard.press('Control+a');
   await page.keyboard.type('amp');
   await page.waitForTimeout(100);
-  assert.equal(await dialog.locator('mark').count(), 0);
+  const marks = await dialog.locator('mark').allTextContents();
+  assert.ok(marks.length > 0 && marks.every((m) => m.toLowerCase() === 'amp'), marks.join());
+  assert.equal(await dialog.getByText('Planning & Analytics').count(), 0);
   assert.ok(!(await dialog.innerHTML()).includes('&amp;amp;'));
 });
 

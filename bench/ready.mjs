@@ -1,0 +1,120 @@
+// Launch-to-ready benchmark: starts the real program N times under Xvfb and
+// reports the median milliseconds from process start to the frame's `ready`
+// mark, with an empty profile and with a 200,000-word project, beside the
+// bare WebKitGTK page's first script (the floor of bench/startup.mjs).
+//   node --experimental-websocket bench/ready.mjs [runs]
+import { spawn } from 'node:child_process';
+import { join } from 'node:path';
+import { connectPage, freePort, freshDataHome, removeDir, repoRoot, sleep, startDisplay, startProgram } from '../tests/desktop/harness.mjs';
+
+const runs = Number(process.argv[2] ?? 5);
+const program = join(repoRoot, 'build', 'quillstead');
+const bare = join(repoRoot, 'build', 'bench_bare_webview');
+const TARGET_RATIO = 1.5;
+
+const MARK_AT = (name) =>
+  `(() => { const m = performance.getEntriesByName(${JSON.stringify(name)})[0]; return m ? performance.timeOrigin + m.startTime : null; })()`;
+
+async function once(binary, urlPrefix, mark, display, dataHome) {
+  const port = await freePort();
+  const spawnedAt = Date.now();
+  const child = spawn(binary, [], {
+    env: { ...process.env, DISPLAY: display, XDG_DATA_HOME: dataHome, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}`, NO_AT_BRIDGE: '1' },
+    stdio: ['ignore', 'ignore', 'ignore'],
+  });
+  try {
+    const page = await connectPage(port, urlPrefix, 60000);
+    let at = null;
+    for (let i = 0; i < 600 && at === null; i++) {
+      at = await page.evaluate(MARK_AT(mark));
+      if (at === null) await sleep(25);
+    }
+    page.close();
+    if (at === null) throw new Error(`${binary} never set ${mark}`);
+    return at - spawnedAt;
+  } finally {
+    child.kill('SIGKILL');
+    await sleep(200);
+  }
+}
+
+/** A profile holding one project of 400 scenes of 500 words, 200,000 words in all. */
+async function largeProfile(display) {
+  const dataHome = freshDataHome();
+  const started = await startProgram({ display, dataHome });
+  const page = await connectPage(started.port);
+  for (let i = 0; i < 300; i++) {
+    if ((await page.evaluate("document.querySelector('main#main-content')?.dataset.bootstrap")) === 'ready') break;
+    await sleep(100);
+  }
+  const words = await page.evaluate(`(() => {
+    const now = new Date().toISOString();
+    const envelope = (data) => JSON.stringify({ schemaVersion: 1, savedAt: now, data });
+    const projectId = 'bench-large';
+    const chapters = [], scenes = [], records = [];
+    const vocabulary = 'the fog rose from the river as she walked along marrow street carrying a lamp and a letter'.split(' ');
+    let total = 0;
+    for (let c = 0; c < 40; c++) {
+      chapters.push({ id: 'bench-ch-' + c, projectId, title: 'Chapter ' + (c + 1), order: c, updatedAt: now });
+      for (let s = 0; s < 10; s++) {
+        const id = 'bench-sc-' + c + '-' + s;
+        const paragraphs = [];
+        for (let p = 0; p < 10; p++) {
+          const text = Array.from({ length: 50 }, (_, w) => vocabulary[(c * 7 + s * 3 + p + w) % vocabulary.length]).join(' ');
+          paragraphs.push({ type: 'paragraph', content: [{ type: 'text', text }] });
+        }
+        total += 500;
+        scenes.push({ id, chapterId: 'bench-ch-' + c, title: 'Scene ' + (s + 1), status: 'draft', wordCount: 500, pov: '', act: 1, tags: [], tension: 5, synopsis: '', order: s });
+        records.push({ id, title: 'Scene ' + (s + 1), wordCount: 500, updatedAt: now, content: JSON.stringify({ type: 'doc', content: paragraphs }) });
+      }
+    }
+    const project = { id: projectId, title: 'Large Manuscript', genre: 'Fantasy', emoji: '📚', cover: '', words: total, chapters: chapters.length, progress: 50, updatedAt: now };
+    localStorage.setItem('quillstead:db:projects', envelope([project]));
+    localStorage.setItem('quillstead:db:chapters', envelope(chapters));
+    localStorage.setItem('quillstead:db:scenes', envelope(scenes));
+    localStorage.setItem('quillstead:db:scene-records', envelope(records));
+    localStorage.setItem('quillstead:lastProject', projectId);
+    return total;
+  })()`);
+  // Close through the window so the page writes and the storage is complete on disk.
+  void page.evaluate("window.__QUILLSTEAD__.service('window', 'close')").catch(() => null);
+  await Promise.race([started.exit, sleep(8000)]);
+  page.close();
+  await started.stop();
+  return { dataHome, words };
+}
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+};
+
+const display = await startDisplay();
+const homes = [];
+try {
+  const large = await largeProfile(display.display);
+  homes.push(large.dataHome);
+  const results = { empty: [], large: [], bare: [] };
+  for (let i = 0; i < runs; i++) {
+    const empty = freshDataHome();
+    homes.push(empty);
+    results.empty.push(await once(program, 'app://quillstead/', 'qs:ready', display.display, empty));
+    results.large.push(await once(program, 'app://quillstead/', 'qs:ready', display.display, large.dataHome));
+    const bareHome = freshDataHome();
+    homes.push(bareHome);
+    results.bare.push(await once(bare, 'http://bare.localhost/', 'qs:first-script', display.display, bareHome));
+  }
+  const floor = median(results.bare);
+  const rows = [
+    { case: 'bare WebKitGTK page (first script)', medianMs: Math.round(floor) },
+    { case: 'Quillstead, empty profile (ready)', medianMs: Math.round(median(results.empty)) },
+    { case: `Quillstead, ${large.words.toLocaleString('en')}-word project (ready)`, medianMs: Math.round(median(results.large)) },
+  ];
+  console.log(`runs: ${runs}`);
+  console.table(rows);
+  const ratio = median(results.large) / floor;
+  console.log(`large project: ${ratio.toFixed(2)}x the bare page (target: within ${TARGET_RATIO}x)`);
+} finally {
+  display.stop();
+  for (const home of homes) removeDir(home);
+}

@@ -1,0 +1,42 @@
+// The bootstrap's links to the real program.
+import { isOAuthReturn, loadSyncPassphrase, restoreSession } from '../../account';
+import { dbGetAiSettings, dbGetChapters, dbGetProjects, dbGetScenesByProject } from '../../data/functions';
+import { nativeDb } from '../../data/native';
+import logger from '../logger';
+import { detectLocale, loadAppSettings, saveAppSettings } from '../settings';
+import { readLastProjectId, readLastSceneId, useAppStore } from '../store';
+import { currentAiClient } from './aiClientSlot';
+import { runHealthCheck } from './healthCheck';
+import type { BootstrapDeps, SessionUser } from './runBootstrap';
+import { startAutoUpdateCheck } from './updateCheck';
+
+const CONTEXT = 'Bootstrap';
+
+export function defaultBootstrapDeps(): BootstrapDeps {
+  return {
+    initDb: () => nativeDb.init(),
+    runHealthCheck: () => runHealthCheck(() => dbGetProjects()),
+    isOAuthReturn,
+    restoreSession,
+    currentAuthUser: () => (useAppStore.getState().auth.user as SessionUser | null) ?? null,
+    loadAppSettings,
+    saveAppSettings,
+    detectLocale,
+    dbGetAiSettings,
+    aiClient: currentAiClient,
+    loadSyncPassphrase,
+    dbGetProjects: () => dbGetProjects(),
+    dbGetChapters: (id) => dbGetChapters(id),
+    dbGetScenesByProject,
+    readLastProjectId,
+    readLastSceneId,
+    startUpdateCheck: startAutoUpdateCheck,
+    log: {
+      info: (m) => logger.info(m, CONTEXT),
+      warn: (m) => logger.warn(m, CONTEXT),
+      error: (m) => logger.error(m, CONTEXT),
+    },
+    now: () => performance.now(),
+    sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
+  };
+}

@@ -1,0 +1,129 @@
+// The main window's frame: layout, navigation, overlays and the guards that
+// keep the writer's data safe around start-up and closing.
+import { useEffect, useState } from 'react';
+import './frame.css';
+import { discardPersistenceJournal, installFlushTriggers, recoverFromJournal } from '../../data/persistence';
+import { BootstrapScreen } from '../boot/BootstrapScreen';
+import { OnboardingWizard } from '../boot/OnboardingWizard';
+import { LOAD_FAILURE_TEXTS, useBootstrapRun } from '../boot/useBootstrapRun';
+import { GlobalSearchOverlay } from '../search/GlobalSearchOverlay';
+import { useAppStore } from '../store';
+import { useI18n } from '../../i18n';
+import { CloseFailedDialog } from './CloseFailedDialog';
+import { CrashRecoveryDialog } from './CrashRecoveryDialog';
+import { ErrorBoundary } from './kit';
+import { OfflineBanner } from './OfflineBanner';
+import { PageArea } from './PageArea';
+import { ToastHost } from './ToastHost';
+import { TopBar } from './TopBar';
+import { useAccountServices } from './useAccountServices';
+import { useCloseGuard } from './useCloseGuard';
+import { useCrashRecovery } from './useCrashRecovery';
+import {
+  useAccessibilityAttributes,
+  useBackToDashboard,
+  useGlobalKeys,
+  usePageHistory,
+  usePageIntents,
+  useSaveStatusBridge,
+  useShortcutMap,
+  useThemeApplication,
+} from './useFrameEffects';
+import { isPhoneLayout } from './viewport';
+import { useViewport } from './useViewport';
+
+export function App() {
+  const { locale, t } = useI18n();
+  const viewport = useViewport();
+  const phone = isPhoneLayout(viewport);
+  const bootstrapState = useAppStore((s) => s.ui.bootstrapState);
+  const bootstrapStep = useAppStore((s) => s.ui.bootstrapStep);
+  const timings = useAppStore((s) => s.ui.bootstrapTimings);
+  const saveStatus = useAppStore((s) => s.ui.saveStatus);
+  const boot = useBootstrapRun();
+  const [journal, closeCrashDialog] = useCrashRecovery();
+  const closeGuard = useCloseGuard();
+  const [searchOpen, setSearchOpen] = useState(false);
+  const shortcuts = useShortcutMap();
+
+  useSaveStatusBridge();
+  useAccessibilityAttributes();
+  useThemeApplication();
+  useGlobalKeys(shortcuts, () => setSearchOpen(true));
+  usePageHistory();
+  usePageIntents();
+  useBackToDashboard();
+  useAccountServices();
+  useEffect(() => installFlushTriggers(), []);
+
+  const ready = bootstrapState === 'ready';
+  const shellClass = phone && ready ? 'app-shell mobile-shell-active' : phone ? 'app-shell bottom-nav-active' : 'app-shell';
+
+  return (
+    <>
+      <a className="skip-nav-link" href="#main-content">
+        Skip to main content
+      </a>
+      <div className="ambient" aria-hidden="true" />
+      <div className="sr-only" role="status" aria-live="polite">
+        {saveStatus === 'saved' ? 'Changes saved' : saveStatus === 'error' ? 'Save error' : ''}
+      </div>
+      <OfflineBanner />
+      {boot.wizardDue && ready && (
+        <OnboardingWizard
+          initialLocale={locale}
+          onLocaleChosen={boot.chooseLocale}
+          onComplete={boot.completeWizard}
+          onCreateProject={() => window.dispatchEvent(new Event('dashboard:open-new-project'))}
+        />
+      )}
+      {journal && (
+        <CrashRecoveryDialog
+          journal={journal}
+          onKeep={async () => {
+            if (!(await recoverFromJournal())) {
+              useAppStore.getState().ui.pushToast({ tone: 'error', title: 'Recovery failed', description: 'The affected data could not be written again.' });
+            }
+          }}
+          onDiscard={discardPersistenceJournal}
+          onClose={closeCrashDialog}
+        />
+      )}
+      {closeGuard.failure !== null && (
+        <CloseFailedDialog
+          error={closeGuard.failure}
+          busy={closeGuard.busy}
+          onRetry={() => void closeGuard.retry()}
+          onCloseAnyway={closeGuard.closeAnyway}
+          onKeepWorking={closeGuard.keepWorking}
+        />
+      )}
+      <ErrorBoundary name="App">
+        {!(phone && ready) && <TopBar width={viewport.width} />}
+        <ToastHost />
+        {searchOpen && <GlobalSearchOverlay onClose={() => setSearchOpen(false)} />}
+        {!ready && (
+          <BootstrapScreen state={bootstrapState} step={bootstrapStep} timings={timings} error={boot.error} onRetry={boot.retry} />
+        )}
+        {boot.loadFailure && (
+          <div className="qs-load-failure" role="alert">
+            <span>{LOAD_FAILURE_TEXTS[boot.loadFailure.step] ?? boot.loadFailure.message}</span>
+            <span className="qs-load-failure__detail">{boot.loadFailure.message}</span>
+            <button type="button" className="qs-btn qs-btn--secondary qs-btn--sm" onClick={boot.retry}>
+              {t('common.retry')}
+            </button>
+          </div>
+        )}
+        <main id="main-content" className={shellClass} data-bootstrap={bootstrapState} aria-hidden={ready ? undefined : true}>
+          {phone && ready ? (
+            <ErrorBoundary name="MobileApp">
+              <PageArea />
+            </ErrorBoundary>
+          ) : (
+            <PageArea />
+          )}
+        </main>
+      </ErrorBoundary>
+    </>
+  );
+}
