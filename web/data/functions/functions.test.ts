@@ -40,7 +40,7 @@ const writes: Case[] = [
   [
     'dbDeleteProject',
     () => fn.dbDeleteProject('orchard'),
-    ['canvas', 'chapters', 'codex', 'codex-custom-types', 'projects', 'scene-records', 'scenes'],
+    ['canvas', 'chapters', 'codex', 'codex-custom-types', 'projects', 'scene-records', 'scenes', 'sessions'],
     ['canvas:*', 'chapters:*', 'codex-custom-types:*', 'codex:*', 'scenes:*', 'stats:*'],
     ['project:deleted'],
   ],

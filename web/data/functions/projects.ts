@@ -2,7 +2,11 @@
 import { appEvents } from '../events';
 import { CACHE_TTL } from '../queryCache';
 import type { GlobalStats } from '../native/records';
-import { applyPaging, cachedRead, changed, copy, localDate, removeWhere, replaceOrAppend, state } from './context';
+import logger from '../../shell/logger';
+import { crdtOutboxSettled } from '../crdt';
+import { applyPaging, cachedRead, changed, copy, localDate, replaceOrAppend, state } from './context';
+import { forgetProjectDocs, removeProjectRecords } from './projectRemoval';
+import { forgetProjectStorage, windowStorage } from './projectStorage';
 import { ensureStarted } from './startup';
 import type { DashboardStats, LocalProject, Paging, WritingSession } from './types';
 
@@ -30,42 +34,27 @@ export async function dbUpdateProject(id: string, fields: Partial<LocalProject>)
 }
 
 /**
- * Removes the project with everything that only makes sense inside it: its
- * chapters, their scenes and texts, codex entries and types, acts, canvases
- * with their nodes and edges, and timeline rows and placements.
+ * Removes the project with everything that belongs to it: its structure and
+ * texts, codex, canvases, timeline, sessions, fingerprints, snapshots, plans,
+ * comments and categories, its CRDT documents and what features keep for it in
+ * local storage. The storage sweep waits for CRDT outbox entries already being
+ * digested, which would otherwise land after it.
  */
 export async function dbDeleteProject(id: string): Promise<void> {
   ensureStarted();
   if (!state.projects.some((p) => p.id === id)) return;
-  removeWhere(state.projects, (p) => p.id === id);
-  const chapterIds = new Set(state.chapters.filter((c) => c.projectId === id).map((c) => c.id));
-  removeWhere(state.chapters, (c) => c.projectId === id);
-  const sceneIds = new Set(state.scenes.filter((s) => chapterIds.has(s.chapterId)).map((s) => s.id));
-  removeWhere(state.scenes, (s) => sceneIds.has(s.id));
-  for (const sceneId of sceneIds) state.sceneRecords.delete(sceneId);
-  removeWhere(state.codex, (e) => e.projectId === id);
-  removeWhere(state.customTypes, (t) => t.projectId === id);
-  removeWhere(state.canvas.nodes, (n) => n.projectId === id);
-  removeWhere(state.canvas.edges, (e) => e.projectId === id);
-  removeWhere(state.canvas.canvases, (c) => c.projectId === id);
-  const actsRemoved = removeWhere(state.acts, (a) => a.projectId === id);
-  const timelineRemoved =
-    removeWhere(state.timeline.rows, (r) => r.projectId === id) +
-    removeWhere(state.timeline.placements, (p) => p.projectId === id);
-  changed(
-    [
-      'projects',
-      'chapters',
-      'scenes',
-      'scene-records',
-      'codex',
-      'canvas',
-      'codex-custom-types',
-      ...(actsRemoved > 0 ? (['acts'] as const) : []),
-      ...(timelineRemoved > 0 ? (['timeline'] as const) : []),
-    ],
-    ['stats:*', 'chapters:*', 'scenes:*', 'codex:*', 'codex-custom-types:*', 'canvas:*', ...(timelineRemoved > 0 ? ['timeline:*'] : [])],
-  );
+  const removal = removeProjectRecords(id);
+  changed(removal.domains, removal.patterns);
+  forgetProjectDocs(id, removal);
+  await crdtOutboxSettled();
+  const storage = windowStorage();
+  if (storage) {
+    try {
+      forgetProjectStorage(storage, id);
+    } catch (error) {
+      logger.warn('project storage clean-up failed', 'data', { projectId: id, error });
+    }
+  }
   appEvents.emit('project:deleted', { projectId: id });
 }
 

@@ -6,8 +6,7 @@ import { dbListSceneSnapshots, dbSaveSceneSnapshot, dbSaveFingerprintSnapshot, d
 import { dbSaveWritingSession } from '@/data/functions/projects';
 import { dbUpsertWritingPlan, dbListWritingPlans } from '@/data/functions/calendar';
 import {
-  dbCreateChapter, dbCreateProject, dbCreateScene, dbDeleteProject, dbGetScenesByProject,
-  dbGetWritingSessions, purgeProjectRemains,
+  dbCreateChapter, dbCreateProject, dbCreateScene, dbDeleteProject, dbGetWritingSessions,
 } from './data';
 
 const project = (id: string) => ({ id, title: id, genre: '', emoji: '', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: '2026-01-01T00:00:00Z', goal: 1000 });
@@ -33,9 +32,7 @@ it('deleting a project leaves nothing of it behind, and spares its neighbour', a
   const gone = await projectWithEverything('gone');
   const kept = await projectWithEverything('kept');
 
-  const sceneIds = (await dbGetScenesByProject('gone')).map((s) => s.id);
   await dbDeleteProject('gone');
-  purgeProjectRemains('gone', sceneIds);
   await persistenceFlushSync();
 
   expect(await dbGetWritingSessions('gone')).toEqual([]);

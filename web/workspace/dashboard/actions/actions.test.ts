@@ -1,7 +1,6 @@
 import type { LocalChapter, LocalProject, LocalScene } from '@/data/functions/types';
 import { findProjectTemplate, plannedStructure } from '../model/templates';
 import { createProjectWithStructure, ProjectCreateError, type StructureWriter } from './createWithStructure';
-import { isProjectKey, purgeProjectStorage, SCENE_HISTORY_KEY, CRDT_OUTBOX_KEY, LAST_PROJECT_KEY } from './purgeProjectStorage';
 
 const BLANK = { chapterTitle: 'Chapter 1', sceneTitle: 'Scene 1' };
 const record: LocalProject = { id: 'p-new', title: 'Night', genre: 'Fantasy', emoji: '🌙', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: '', goal: 90000 };
@@ -68,44 +67,5 @@ describe('createProjectWithStructure', () => {
     writer.deleteProject = async () => { throw new Error('still broken'); };
     const error = await createProjectWithStructure(writer, record, plannedStructure(null, BLANK)).catch((e: unknown) => e);
     expect(error).toMatchObject({ rolledBack: false });
-  });
-});
-
-describe('purgeProjectStorage', () => {
-  beforeEach(() => localStorage.clear());
-
-  it.each([
-    ['quillstead:crdt:p1:scene:s1', true],
-    ['qs_writer_memory_p1', true],
-    ['quillstead:prompt-history:p1:today', true],
-    ['quillstead:lastScene:p1', true],
-    ['quillstead:lastScene:p10', false],
-    ['quillstead:crdt:xp1:scene:s1', false],
-    ['someone-else:p1', false],
-    ['quillstead:db:projects', false],
-  ])('%s belongs to p1: %s', (key, expected) => {
-    expect(isProjectKey(key, 'p1')).toBe(expected);
-  });
-
-  it('removes the project from shared keys and leaves the others', () => {
-    localStorage.setItem('quillstead:crdt:p1:scene:s1', '{}');
-    localStorage.setItem('quillstead:crdt:p2:scene:s9', '{}');
-    localStorage.setItem(SCENE_HISTORY_KEY, JSON.stringify({ 'p1:s1': [1], 'p2:s9': [2] }));
-    localStorage.setItem(CRDT_OUTBOX_KEY, JSON.stringify([{ projectId: 'p1', id: 'a' }, { projectId: 'p2', id: 'b' }]));
-    localStorage.setItem(LAST_PROJECT_KEY, 'p1');
-
-    purgeProjectStorage(localStorage, 'p1');
-
-    expect(localStorage.getItem('quillstead:crdt:p1:scene:s1')).toBeNull();
-    expect(localStorage.getItem('quillstead:crdt:p2:scene:s9')).toBe('{}');
-    expect(JSON.parse(localStorage.getItem(SCENE_HISTORY_KEY)!)).toEqual({ 'p2:s9': [2] });
-    expect(JSON.parse(localStorage.getItem(CRDT_OUTBOX_KEY)!)).toEqual([{ projectId: 'p2', id: 'b' }]);
-    expect(localStorage.getItem(LAST_PROJECT_KEY)).toBeNull();
-  });
-
-  it('leaves unreadable shared values alone', () => {
-    localStorage.setItem(SCENE_HISTORY_KEY, '{not json');
-    expect(() => purgeProjectStorage(localStorage, 'p1')).not.toThrow();
-    expect(localStorage.getItem(SCENE_HISTORY_KEY)).toBe('{not json');
   });
 });

@@ -9,9 +9,7 @@ import { useAppStore } from '@/shell/store';
 import { createProjectWithStructure, type CreatedProject, type StructureWriter } from '../actions/createWithStructure';
 import { newProjectRecord, projectPatch } from '../actions/newProject';
 import { sampleProjectRecord, sampleStructure } from '../actions/sampleProject';
-import {
-  dbCreateChapter, dbCreateProject, dbCreateScene, dbDeleteProject, dbGetScenesByProject, dbUpdateProject, purgeProjectRemains,
-} from '../data';
+import { dbCreateChapter, dbCreateProject, dbCreateScene, dbDeleteProject, dbUpdateProject } from '../data';
 import { haptic } from '../model/haptics';
 import type { NovelForm } from '../model/novelForm';
 import { makeProjectId } from '../model/projectId';
@@ -99,10 +97,8 @@ export function useProjectActions() {
 
   const remove = useCallback(async (projectId: string): Promise<void> => {
     try {
-      const sceneIds = (await dbGetScenesByProject(projectId)).map((scene) => scene.id);
       await dbDeleteProject(projectId);
       useAppStore.getState().projects.removeProject(projectId);
-      purgeProjectRemains(projectId, sceneIds);
       toast({ tone: 'success', title: t('dashboard.projectDeleted') });
     } catch (error) {
       logger.error('project delete failed', CONTEXT, { error: String(error) });
