@@ -120,7 +120,8 @@ test('Ctrl+K finds a scene by a word of its text and opens it in the editor', as
   await hit.click();
   await dialog.waitFor({ state: 'detached' });
   await expectActive(page, 'editor');
-  assert.equal(await page.locator('#editor .qs-page-placeholder__scene').textContent(), 'The Last Lamplighter');
+  await page.locator('#editor .editor-title').waitFor();
+  assert.equal(await page.locator('#editor .editor-title').inputValue(), 'The Last Lamplighter');
 
   // Nothing found, then Escape closes.
   await page.keyboard.press('Control+k');
@@ -152,13 +153,17 @@ test('search highlighting works on the text: "&" marks the ampersand, "amp" neve
 test('a journal left "failed" opens the recovery dialog, whose Keep writes and removes it', async ({ context, url }) => {
   const seed = await openApp(context, url);
   await skipWizard(seed);
-  await seed.evaluate(() =>
+  await seed.close();
+  // The journal is left behind as a crash would leave it: written before the
+  // next start's scripts run, after the last page's own clean flush on close.
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem('qs-test:journal-planted')) return;
+    sessionStorage.setItem('qs-test:journal-planted', '1');
     localStorage.setItem(
       'quillstead:persistence:journal',
       JSON.stringify({ startedAt: '2025-03-01T10:00:00.000Z', domains: ['scenes', 'chapters'], status: 'failed', error: 'QuotaExceededError' }),
-    ),
-  );
-  await seed.close();
+    );
+  });
   const page = await context.newPage();
   await page.goto(url);
   const dialog = page.getByRole('dialog', { name: 'An earlier save did not finish' });
