@@ -140,6 +140,8 @@ const NOIR_INK: ThemeDefinition = {
     '--shadow-lg': 'var(--qs-shadow-md)',
     '--shadow-md': 'rgba(0,0,0,.38)',
     '--color-accent': 'var(--qs-gold)',
+    '--color-bg': 'var(--qs-bg)',
+    '--color-text': 'var(--qs-text)',
   },
 };
 
@@ -255,6 +257,8 @@ const SAPPHIRE_NIGHT = colourTheme(
     '--shadow-lg': 'rgba(0,0,0,.36)',
     '--shadow-md': 'rgba(0,0,0,.40)',
     '--color-accent': 'var(--qs-blue)',
+    '--color-bg': 'var(--qs-bg)',
+    '--color-text': 'var(--qs-text)',
   },
 );
 
@@ -310,6 +314,8 @@ const SAGE_DUSK = colourTheme(
     '--shadow-lg': 'rgba(0,0,0,.34)',
     '--shadow-md': 'rgba(0,0,0,.37)',
     '--color-accent': 'var(--qs-sage)',
+    '--color-bg': 'var(--qs-bg)',
+    '--color-text': 'var(--qs-text)',
   },
 );
 
@@ -371,6 +377,8 @@ const EMBER_RUST = colourTheme(
     '--shadow-lg': 'rgba(0,0,0,.32)',
     '--shadow-md': 'rgba(0,0,0,.36)',
     '--color-accent': 'var(--qs-rust)',
+    '--color-bg': 'var(--qs-bg)',
+    '--color-text': 'var(--qs-text)',
   },
   { scrollbar: { thumb: 'rgba(180,104,79,.35)' } },
 );

@@ -1,5 +1,8 @@
 // Light-background counterparts of the style sheet's component properties,
-// carried by the paper-light theme.
+// carried by the paper-light theme. Properties the sheet derives with var()
+// from ones re-coloured here follow on their own and are not repeated; the
+// ones below hold a fixed dark value in the sheet, or need a different step on
+// paper (darker text tints, softer shadows, white surfaces).
 export const PAPER_LIGHT_CSS_VARS: Record<string, string> = {
   // core
   '--qs-bg': '#f4f1e8',
@@ -22,7 +25,7 @@ export const PAPER_LIGHT_CSS_VARS: Record<string, string> = {
   '--qs-lime': '#6a8f52',
   // lime tints
   '--qs-lime-glow-12': 'rgba(106,143,82,.12)',
-  '--qs-lime-glow-20': 'rgba(106,143,82,.2)',
+  '--qs-lime-tint-15': 'rgba(106,143,82,.15)',
   '--qs-lime-text': '#4f6e3b',
   // gold glows and borders
   '--qs-glow-gold-06': 'rgba(127,91,24,.06)',
@@ -45,17 +48,18 @@ export const PAPER_LIGHT_CSS_VARS: Record<string, string> = {
   '--qs-heatmap-2': 'rgba(127,91,24,0.45)',
   '--qs-heatmap-3': 'rgba(127,91,24,0.7)',
   '--qs-heatmap-4': 'rgba(127,91,24,1)',
-  // shadows
+  // shadows and amber
   '--qs-shadow-lg': 'rgba(80,70,60,.18)',
   '--qs-shadow-md': 'rgba(80,70,60,.16)',
   '--qs-amber': '#a0621c',
   '--qs-amber-rgb': '160, 98, 28',
-  // input wrap and fields
+  // input wrap
   '--qs-input-wrap-bg': '#ffffff',
   '--qs-input-wrap-filled-bg': '#f0ece0',
   '--qs-input-wrap-border': 'rgba(0,0,0,.2)',
-  '--qs-field-bg': '#ffffff',
-  '--qs-field-border': 'rgba(0,0,0,.2)',
+  // edge note
+  '--qs-edge-note-bg': 'rgba(255,253,246,.97)',
+  '--qs-edge-note-color': '#4a4641',
   // buttons
   '--qs-btn-secondary-bg': '#f0ece0',
   '--qs-btn-secondary-border': 'rgba(0,0,0,.2)',
@@ -63,14 +67,78 @@ export const PAPER_LIGHT_CSS_VARS: Record<string, string> = {
   '--qs-btn-secondary-hover': '#e7e1d2',
   '--qs-btn-ghost-color': '#3a3631',
   '--qs-btn-ghost-hover': 'rgba(0,0,0,.06)',
-  '--qs-toolbar-btn-active-border': 'rgba(127,91,24,.55)',
-  '--qs-toolbar-btn-active-color': '#6b4d14',
   // list rows
   '--qs-list-row-bg': 'transparent',
   '--qs-list-row-hover': 'rgba(0,0,0,.04)',
   '--qs-list-row-active': 'rgba(127,91,24,.1)',
+  // codex
+  '--qs-codex-card-bg': 'rgba(255,255,255,.7)',
+  '--qs-codex-card-border': 'rgba(0,0,0,.1)',
+  '--qs-codex-card-hover': 'rgba(0,0,0,.03)',
+  '--qs-codex-tag-bg': 'rgba(127,91,24,.1)',
+  '--qs-codex-tag-color': '#6b4d14',
+  '--qs-codex-highlight': 'rgba(127,91,24,.16)',
+  '--qs-codex-ai-voice-bg': 'rgba(99,102,241,0.08)',
+  '--qs-codex-ai-world-bg': 'rgba(16,185,129,0.08)',
+  // settings inputs
+  '--qs-settings-input-bg': '#ffffff',
+  '--qs-settings-input-border': 'rgba(0,0,0,.2)',
+  '--qs-settings-input-color': '#1f1c18',
+  '--qs-settings-input-focus-border': 'rgba(127,91,24,.55)',
+  '--qs-settings-input-placeholder': '#7a746c',
+  // phrase sections
+  '--qs-phrase-section-bg': 'rgba(255,255,255,.7)',
+  '--qs-phrase-section-border': 'rgba(0,0,0,.1)',
+  '--qs-phrase-section-title': '#6b4d14',
+  '--qs-phrase-section-hint': '#5a5550',
+  '--qs-phrase-section-active-bg': 'rgba(127,91,24,.08)',
+  '--qs-phrase-section-active-border': 'rgba(127,91,24,.35)',
   // progress
   '--qs-progress-bar-track': 'rgba(0,0,0,.1)',
+  // canvas: the board, its controls and its minimap
+  '--qs-canvas-edge-color': '#7f5b18',
+  '--qs-canvas-node-fill': 'rgba(255,255,255,.96)',
+  '--qs-canvas-grid-color': 'rgba(0,0,0,.08)',
+  '--qs-canvas-bg': '#f7f4ec',
+  '--qs-canvas-node-bg': 'rgba(255,255,255,.96)',
+  '--qs-canvas-node-border': 'rgba(0,0,0,.14)',
+  '--qs-canvas-node-selected': 'rgba(127,91,24,.7)',
+  '--qs-canvas-node-color': '#1f1c18',
+  '--qs-canvas-group-bg': 'rgba(0,0,0,.02)',
+  '--qs-canvas-handle': '#7f5b18',
+  '--qs-canvas-selection-bg': 'rgba(127,91,24,.08)',
+  '--qs-canvas-selection-border': 'rgba(127,91,24,.4)',
+  '--qs-canvas-edge-label-bg': 'rgba(255,255,255,.95)',
+  '--qs-canvas-edge-label-color': '#4a4641',
+  '--qs-canvas-picker-fill': '#7f5b18',
+  '--qs-canvas-picker-stroke': 'rgba(127,91,24,.35)',
+  '--qs-canvas-minimap-mask': 'rgba(244,241,232,.7)',
+  '--qs-canvas-controls-bg': '#ffffff',
+  '--qs-canvas-controls-border': 'rgba(0,0,0,.14)',
+  '--qs-canvas-controls-color': '#4a4641',
+  '--qs-canvas-controls-hover': 'rgba(0,0,0,.06)',
+  '--qs-minimap-bg': 'rgba(255,255,255,.9)',
+  // timeline
+  '--qs-timeline-line': 'rgba(0,0,0,.14)',
+  // charts
+  '--qs-chart-line': '#7f5b18',
+  '--qs-chart-area-fill-top': 'rgba(127,91,24,.3)',
+  '--qs-chart-area-fill-bottom': 'rgba(127,91,24,0)',
+  '--qs-chart-grid': 'rgba(0,0,0,.06)',
+  '--qs-chart-axis': 'rgba(0,0,0,.16)',
+  '--qs-chart-label': '#5a5550',
+  '--qs-chart-bar': '#3d6a5f',
+  '--qs-chart-bar-alt': '#3b5e8d',
+  '--qs-chart-point': '#6b4d14',
+  '--qs-chart-toggle-bg': 'rgba(0,0,0,.03)',
+  '--qs-chart-toggle-active': 'rgba(127,91,24,.14)',
+  // comments
+  '--qs-comment-bg': 'rgba(255,255,255,.7)',
+  '--qs-comment-border': 'rgba(0,0,0,.1)',
+  '--qs-comment-resolved': 'rgba(90,85,80,.6)',
+  // AI review
+  '--qs-ai-review-bg': 'rgba(111,91,208,.06)',
+  '--qs-ai-review-border': 'rgba(111,91,208,.3)',
   // select
   '--qs-select-bg': '#fff',
   '--qs-select-color': '#222',
@@ -85,18 +153,16 @@ export const PAPER_LIGHT_CSS_VARS: Record<string, string> = {
   '--qs-chip-color': '#4a4641',
   '--qs-segtab-active-strong': 'rgba(127,91,24,.2)',
   '--qs-segtab-badge-color': '#fff',
-  '--qs-chip-span-bg': 'rgba(0,0,0,.05)',
-  '--qs-chip-span-color': '#4a4641',
   // overlays
   '--qs-overlay-scrim': 'rgba(0,0,0,0.35)',
   '--qs-overlay-light': 'rgba(0,0,0,.03)',
   '--qs-overlay-lighter': 'rgba(0,0,0,.02)',
   '--qs-overlay-hover': 'rgba(0,0,0,.06)',
   '--qs-overlay-06': 'rgba(0,0,0,.06)',
+  '--qs-overlay-08': 'rgba(0,0,0,.07)',
   '--qs-overlay-10': 'rgba(0,0,0,.08)',
   '--qs-overlay-25': 'rgba(0,0,0,.12)',
-  '--qs-modal-overlay-bg': 'rgba(60,50,40,.45)',
-  '--qs-modal-backdrop-bg': 'rgba(80,65,50,.45)',
+  // keyboard keys
   '--qs-kbd-bg': 'rgba(0,0,0,.06)',
   // legacy aliases
   '--bg': '#f4f1e8',
@@ -125,21 +191,42 @@ export const PAPER_LIGHT_CSS_VARS: Record<string, string> = {
   '--glow-soft': 'rgba(196,154,63,.10)',
   '--shadow-lg': 'rgba(80,70,60,.18)',
   '--shadow-md': 'rgba(80,70,60,.16)',
-  '--serif': 'var(--qs-serif)',
-  '--sans': 'var(--qs-sans)',
+  // surfaces, accent and status
   '--input-bg': '#ffffff',
   '--surface': '#f0ece0',
   '--accent': 'var(--qs-gold, var(--gold))',
   '--qs-on-accent': '#fbf8f0',
   '--qs-status-edits': '#a23a2c',
   '--qs-swatch-active-border': '#7f5b18',
-  // tool dropdown and bubble menu
+  // toolbar and tool dropdown
+  '--qs-toolbar-btn-color': '#4a4641',
+  '--qs-toolbar-btn-hover': 'rgba(0,0,0,.06)',
+  '--qs-toolbar-btn-active-border': 'rgba(127,91,24,.55)',
+  '--qs-toolbar-btn-active-color': '#6b4d14',
   '--qs-tool-dropdown-bg': '#ffffff',
   '--qs-tool-dropdown-border': 'rgba(0,0,0,.16)',
+  '--qs-tool-dropdown-color': '#1f1c18',
+  '--qs-tool-dropdown-hover': 'rgba(0,0,0,.05)',
+  // bubble menu (yellow text needs a darker step to read on paper)
   '--qs-bubble-bg': '#ffffff',
   '--qs-bubble-border': 'rgba(0,0,0,.16)',
   '--qs-bubble-color': '#1f1c18',
   '--qs-bubble-hover': 'rgba(0,0,0,.06)',
+  '--qs-bubble-active-bg': 'rgba(127,91,24,.14)',
+  '--qs-bubble-active-color': '#6b4d14',
+  '--qs-bubble-divider': 'rgba(0,0,0,.12)',
+  '--qs-bubble-swatch-border': 'rgba(0,0,0,.2)',
+  '--qs-bubble-yellow': '#b58a00',
+  // device rows
+  '--qs-device-row-bg': 'rgba(0,0,0,.03)',
+  // chat buttons
+  '--qs-chat-btn-bg': 'rgba(0,0,0,.04)',
+  '--qs-chat-btn-color': '#4a4641',
+  '--qs-chat-btn-hover': 'rgba(0,0,0,.07)',
+  '--qs-chat-btn-active-bg': 'rgba(127,91,24,.12)',
+  // board columns
+  '--qs-board-col-bg': 'rgba(0,0,0,.025)',
+  '--qs-board-col-border': 'rgba(0,0,0,.1)',
   // toasts
   '--qs-toast-bg': '#ffffff',
   '--qs-toast-border': 'rgba(0,0,0,.16)',
@@ -150,42 +237,104 @@ export const PAPER_LIGHT_CSS_VARS: Record<string, string> = {
   '--qs-toast-info': '#3b5e8d',
   '--qs-toast-shadow': '0 12px 32px rgba(80,70,60,.22)',
   // modals
+  '--qs-modal-overlay-bg': 'rgba(60,50,40,.45)',
+  '--qs-modal-backdrop-bg': 'rgba(80,65,50,.45)',
   '--qs-modal-footer-border': 'rgba(0,0,0,.12)',
-  '--qs-confirm-pre-bg': '#f0ece0',
-  '--qs-confirm-pre-border': 'rgba(0,0,0,.14)',
   // save status
   '--qs-save-status-color': '#5a5550',
   '--qs-save-status-saved': '#3d6a5f',
   '--qs-save-status-error': '#9a5b43',
+  // calendar
+  '--qs-calendar-today': 'rgba(127,91,24,.18)',
+  '--qs-calendar-day-bg': 'rgba(0,0,0,.025)',
+  '--qs-calendar-day-active': 'rgba(127,91,24,.3)',
+  // tracker
+  '--qs-tracker-bg': 'rgba(0,0,0,.04)',
   // diff
   '--qs-diff-ins-bg': 'rgba(40, 167, 80, 0.15)',
   '--qs-diff-del-bg': 'rgba(200, 50, 50, 0.12)',
   '--qs-diff-ins-color': '#1f6b36',
   '--qs-diff-del-color': '#8a2a2a',
   '--qs-diff-eq-color': '#4a4641',
-  // elevation and focus
+  // chapter table
+  '--qs-chapter-table-head-bg': 'rgba(0,0,0,.04)',
+  '--qs-chapter-table-row-hover': 'rgba(0,0,0,.025)',
+  // notification bell
+  '--qs-notif-bell-hover-bg': 'rgba(0,0,0,.06)',
+  // detail panel
+  '--qs-detail-panel-bg': 'rgba(251,248,240,.97)',
+  '--qs-detail-panel-border': 'rgba(0,0,0,.12)',
+  '--qs-detail-panel-head-bg': 'rgba(0,0,0,.03)',
+  // entry buttons
+  '--qs-entry-btn-bg': 'rgba(0,0,0,.03)',
+  '--qs-entry-btn-border': 'rgba(0,0,0,.14)',
+  '--qs-entry-btn-color': '#4a4641',
+  '--qs-entry-btn-hover': 'rgba(0,0,0,.06)',
+  '--qs-entry-btn-active': 'rgba(127,91,24,.14)',
+  // elevation
   '--qs-elev-2': '0 6px 20px rgba(0,0,0,.12)',
-  '--qs-focus-visible-shadow': '0 0 0 4px rgba(127,91,24,.22)',
   // toggles
   '--qs-toggle-btn-bg': 'rgba(0,0,0,.03)',
   '--qs-toggle-btn-border': 'rgba(0,0,0,.16)',
   '--qs-toggle-btn-color': '#4a4641',
+  // confirm modal
+  '--qs-confirm-pre-bg': '#f0ece0',
+  '--qs-confirm-pre-border': 'rgba(0,0,0,.14)',
+  // comment marks
+  '--qs-comment-mark-bg': 'rgba(232,163,61,.22)',
+  '--qs-comment-mark-border': 'rgba(184,120,30,.6)',
+  '--qs-comment-mark-active-bg': 'rgba(232,163,61,.36)',
+  '--qs-comment-mark-resolved-bg': 'rgba(90,85,80,.1)',
+  '--qs-comment-mark-ai-bg': 'rgba(111,91,208,.14)',
+  // sync states
+  '--qs-sync-synced-bg': 'rgba(106,143,82,.12)',
+  '--qs-sync-synced-border': 'rgba(106,143,82,.4)',
+  '--qs-sync-synced-color': '#4f6e3b',
+  '--qs-sync-syncing-bg': 'rgba(127,91,24,.1)',
+  '--qs-sync-syncing-border': 'rgba(127,91,24,.35)',
+  '--qs-sync-syncing-color': '#6b4d14',
+  '--qs-sync-conflict-bg': 'rgba(176,58,46,.1)',
+  '--qs-sync-conflict-border': 'rgba(176,58,46,.35)',
+  '--qs-sync-conflict-color': '#9a3a2e',
+  '--qs-sync-error-color': '#8a2a2a',
+  // presence
+  '--qs-presence-av-shadow': '0 1px 3px rgba(80,70,60,.3)',
   // skeletons and tooltips
   '--qs-skeleton-base': 'rgba(0,0,0,.06)',
   '--qs-skeleton-shine': 'rgba(255,255,255,.7)',
   '--qs-skeleton-static': 'rgba(0,0,0,.06)',
   '--qs-tooltip-bg': '#2a2620',
   '--qs-tooltip-color': '#fbf8f0',
+  // focus ring
+  '--qs-focus-visible-shadow': '0 0 0 4px rgba(127,91,24,.22)',
   // disabled state
   '--qs-disabled-opacity': '.38',
   '--qs-disabled-color': 'inherit',
   '--qs-disabled-bg': 'transparent',
-  // placeholder, empty state, error fallback
+  // nav tab
+  '--qs-nav-tab-disabled-opacity': '.5',
+  // chat messages
+  '--qs-chat-user-bg': 'rgba(127,91,24,.08)',
+  '--qs-chat-user-border': 'rgba(127,91,24,.25)',
+  '--qs-chat-ai-bg': 'rgba(255,255,255,.75)',
+  '--qs-chat-ai-border': 'rgba(0,0,0,.1)',
+  // chip spans and placeholder
+  '--qs-chip-span-bg': 'rgba(0,0,0,.05)',
+  '--qs-chip-span-color': '#4a4641',
   '--qs-placeholder-opacity': '.75',
+  // scene cards: paper needs a surface where the dark sheet shows through
+  '--qs-scene-card-bg': 'rgba(255,255,255,.6)',
+  '--qs-scene-card-border': 'rgba(0,0,0,.1)',
+  '--qs-scene-card-hover': 'rgba(255,255,255,.85)',
+  '--qs-scene-card-active': 'rgba(127,91,24,.08)',
+  // filters
+  '--qs-filter-bg': 'rgba(0,0,0,.03)',
+  '--qs-filter-border': 'rgba(0,0,0,.14)',
+  // fields
+  '--qs-field-bg': '#ffffff',
+  '--qs-field-border': 'rgba(0,0,0,.2)',
+  // empty state
   '--qs-empty-state-gap': '12px',
-  '--qs-error-fallback-bg': '#fbf8f0',
-  '--qs-error-fallback-fg': '#1f1c18',
-  '--qs-error-fallback-title': '#9a5b43',
   // colours named by --color-*
   '--color-accent': 'var(--qs-gold)',
   '--color-bg': 'var(--qs-bg)',
