@@ -119,17 +119,27 @@ test('root font size follows the width, and uiFontSize wins', async ({ browser, 
   }
 });
 
+// The gallery page applies the stored theme alone; the full app re-applies the
+// settings' theme at start, which the frame's tests cover.
 test('each built-in theme sets data-theme, its colours and the theme-color meta', async ({ browser, origin }) => {
   const themes = { 'literary-dark': '#0e0e18', 'noir-ink': '#0b0c14', 'paper-light': '#f4f1e8', 'sapphire-night': '#0b1324', 'sage-dusk': '#0d1614', 'ember-rust': '#160f11' };
   for (const [id, bg] of Object.entries(themes)) {
-    const { page, context } = await open(browser, origin, '/', { theme: id });
+    const { page, context } = await open(browser, origin, '/#/dev/ui', { theme: id });
     assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), id);
     assert.equal(await rootVar(page, '--qs-bg'), bg, id);
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="theme-color"]').content), bg);
-    assert.equal(await page.evaluate(() => document.head.lastElementChild.id), 'qs-theme');
+    // Sheets loaded after the theme's (lazy page styles) never redefine the root's tokens.
+    const rootAfterTheme = await page.evaluate(() => {
+      const theme = document.getElementById('qs-theme');
+      return [...document.styleSheets]
+        .filter((sheet) => sheet.ownerNode !== theme && theme.compareDocumentPosition(sheet.ownerNode) & Node.DOCUMENT_POSITION_FOLLOWING)
+        .flatMap((sheet) => [...sheet.cssRules].map((rule) => rule.selectorText ?? ''))
+        .filter((selector) => /(^|,)\s*(:root|html)\b/.test(selector));
+    });
+    assert.deepEqual(rootAfterTheme, [], id);
     await context.close();
   }
-  const { page, context } = await open(browser, origin, '/', { theme: 'noir-ink' });
+  const { page, context } = await open(browser, origin, '/#/dev/ui', { theme: 'noir-ink' });
   // Its cssVars win over the token value (read from the rule: the computed value substitutes the var()).
   const line = await page.evaluate(() => document.getElementById('qs-theme').sheet.cssRules[0].style.getPropertyValue('--qs-line').trim());
   assert.equal(line, 'var(--qs-overlay-06)');
