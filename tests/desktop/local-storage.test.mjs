@@ -193,6 +193,15 @@ await runTests(only([
           try { localStorage.setItem('only-key'); } catch (e) { out.tooFew = e instanceof TypeError; }
           out.instance = localStorage instanceof Storage;
           out.sessionIsEngine = sessionStorage !== localStorage && sessionStorage instanceof Storage;
+          out.prototype = Object.getPrototypeOf(localStorage) === Storage.prototype;
+          out.inOperator = ['b' in localStorage, 'zzz' in localStorage, 'getItem' in localStorage];
+          Object.defineProperty(localStorage, 'd', { value: 4 });  // a defined property is stored, too
+          out.defined = localStorage.getItem('d');
+          const before = localStorage.length;
+          localStorage[Symbol.for('qs')] = 'not a key';
+          out.symbolNotStored = localStorage.length === before && localStorage[Symbol.for('qs')] === 'not a key';
+          try { localStorage.getItem.call({}, 'a'); } catch (e) { out.foreignThis = e instanceof TypeError; }
+          localStorage.removeItem('d');
           localStorage.clear();
           out.cleared = [localStorage.length, localStorage.getItem('a'), Object.keys(localStorage)];
           return out;
@@ -214,6 +223,11 @@ await runTests(only([
           tooFew: true,
           instance: true,
           sessionIsEngine: true,
+          prototype: true,
+          inOperator: [true, false, true],
+          defined: '4',
+          symbolNotStored: true,
+          foreignThis: true,
           cleared: [0, null, []],
         });
       }),

@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "change_counter.h"
+#include "checkpointer.h"
 #include "local_store.h"
 #include "store_file.h"
 
@@ -144,6 +147,153 @@ TEST_F(LocalStoreTest, AnotherConnectionSeesEachWriteOnItsNextRead) {
     first->clear();
     EXPECT_EQ(get(*second, u"k"), std::nullopt);
     EXPECT_EQ(second->key(0).value(), std::nullopt);
+}
+
+TEST_F(LocalStoreTest, TheSharedCounterCountsEachAnsweredWriteOnce) {
+    auto writer = open();
+    auto reader = open();
+    ASSERT_TRUE(writer->counter() && reader->counter());
+    const auto start = reader->counter()->load();
+
+    auto first = writer->set(u"k", u"v1");
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first.value().counted_after, start);
+    EXPECT_EQ(reader->counter()->load(), start + 1) << "both connections map the same word";
+
+    // Writes that change nothing are not counted, so they drop no cache.
+    struct Case {
+        const char* what;
+        std::function<Outcome<Change>()> write;
+    };
+    const Case unchanged[] = {
+        {"the same value again", [&] { return writer->set(u"k", u"v1"); }},
+        {"removing a missing key", [&] { return writer->remove(u"missing"); }},
+    };
+    for (const auto& c : unchanged) {
+        auto done = c.write();
+        ASSERT_TRUE(done.ok()) << c.what;
+        EXPECT_FALSE(done.value().counted_after) << c.what;
+        EXPECT_EQ(reader->counter()->load(), start + 1) << c.what;
+    }
+    EXPECT_EQ(writer->remove(u"k").value().counted_after, start + 1);
+    EXPECT_EQ(writer->clear().value().counted_after, std::nullopt) << "already empty";
+    set(*writer, u"k", u"v2");
+    EXPECT_EQ(writer->clear().value().counted_after, start + 3);
+}
+
+TEST_F(LocalStoreTest, AReaderHoldingAStaleCacheSeesTheNextCountedWrite) {
+    auto writer = open();
+    auto reader = open();
+    set(*writer, u"k", u"old");
+    // Cached now: the value, the absent key and the key list.
+    EXPECT_EQ(get(*reader, u"k"), u"old");
+    EXPECT_EQ(get(*reader, u"absent"), std::nullopt);
+    EXPECT_EQ(reader->length().value(), 1u);
+
+    set(*writer, u"k", u"new");
+    set(*writer, u"absent", u"here");
+    EXPECT_EQ(get(*reader, u"k"), u"new");
+    EXPECT_EQ(get(*reader, u"absent"), u"here");
+    EXPECT_EQ(reader->keys().value(), (std::vector<Text>{u"k", u"absent"}));
+
+    // The reader's own write keeps its cache: the writer's next write is
+    // still seen after it.
+    set(*reader, u"mine", u"1");
+    set(*writer, u"k", u"newer");
+    EXPECT_EQ(get(*reader, u"k"), u"newer");
+    EXPECT_EQ(get(*reader, u"mine"), u"1");
+}
+
+TEST_F(LocalStoreTest, AWriteTrustsSQLiteNotTheCounterForTheOldValue) {
+    auto store = open();
+    set(*store, u"k", u"v");
+    EXPECT_EQ(get(*store, u"k"), u"v");
+    // A commit the counter has not heard of yet (its writer has not bumped
+    // it): a write must neither skip as unchanged nor report a stale old value.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(store_path(dir_).c_str(), &raw), SQLITE_OK);
+    const std::u16string other = u"other";
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(raw, "UPDATE items SET value = ?1", -1, &update, nullptr);
+    sqlite3_bind_blob(update, 1, other.data(), other.size() * 2, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(update), SQLITE_DONE);
+    sqlite3_finalize(update);
+    sqlite3_close(raw);
+
+    auto done = store->set(u"k", u"v");
+    ASSERT_TRUE(done.ok());
+    EXPECT_TRUE(done.value().changed);
+    EXPECT_EQ(done.value().old_value, u"other");
+    EXPECT_EQ(get(*open(), u"k"), u"v");
+}
+
+TEST_F(LocalStoreTest, WithoutACounterEveryReadAsksSQLite) {
+    // A directory where the counter's file would go: it cannot be mapped.
+    fs::create_directories(counter_path(store_path(dir_)));
+    auto first = open();
+    auto second = open();
+    ASSERT_FALSE(first->counter());
+    EXPECT_EQ(get(*second, u"k"), std::nullopt);
+    auto done = first->set(u"k", u"v");
+    EXPECT_EQ(done.value().counted_after, std::nullopt);
+    EXPECT_EQ(get(*second, u"k"), u"v");
+}
+
+TEST_F(LocalStoreTest, ACounterOnlyGrowsItsFileAndCountsPagesBothWays) {
+    const auto path = dir_ / "pages";
+    auto one = ChangeCounter::open(path);
+    ASSERT_TRUE(one);
+    one->add(2);
+    auto two = ChangeCounter::open(path);  // opening again keeps the count
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->load(), 2u);
+    EXPECT_EQ(two->add(-1), 2u);
+    EXPECT_EQ(one->load(), 1u);
+    two->reset();
+    EXPECT_EQ(one->load(), 0u);
+}
+
+TEST_F(LocalStoreTest, ValuesAreStoredInTheNarrowestLosslessForm) {
+    const Text cases[] = {u"", Text(u"json\0{}", 7), u"\x7f", u"\u0080", u"caf\u00e9", Text(1, char16_t(0xDC00))};
+    {
+        auto store = open();
+        for (std::size_t i = 0; i < std::size(cases); ++i) set(*store, Text(1, char16_t(u'a' + i)), cases[i]);
+        // One key changing between the forms.
+        set(*store, u"switch", u"ascii");
+        set(*store, u"switch", u"\u00fcber");
+        set(*store, u"switch", u"ascii again");
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(store_path(dir_).c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* types = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT typeof(value) FROM items ORDER BY rowid", -1, &types, nullptr);
+    std::vector<std::string> seen;
+    while (sqlite3_step(types) == SQLITE_ROW) seen.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(types, 0)));
+    sqlite3_finalize(types);
+    sqlite3_close(raw);
+    EXPECT_EQ(seen, (std::vector<std::string>{"text", "text", "text", "blob", "blob", "blob", "text"}));
+
+    auto reopened = open();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(get(*reopened, Text(1, char16_t(u'a' + i))), cases[i]) << "case " << i;
+    EXPECT_EQ(get(*reopened, u"switch"), u"ascii again");
+}
+
+TEST_F(LocalStoreTest, WritesLeftToTheProgramStayInTheWalUntilItCheckpoints) {
+    const auto path = store_path(dir_);
+    auto store = open({.max_page_count = std::nullopt, .checkpoints_elsewhere = true});
+    set(*store, u"big", Text(512 * 1024, u'x'));
+    EXPECT_LT(fs::file_size(path), 256u * 1024) << "a write checkpointed by itself";
+    {
+        Checkpointer checkpointer(path, std::chrono::hours(1));
+        EXPECT_EQ(checkpointer.checkpoint_now(), SQLITE_OK);
+    }
+    EXPECT_GE(fs::file_size(path), 512u * 1024);
+    // The checkpointer's last checkpoint on stopping takes what came after.
+    set(*store, u"later", Text(512 * 1024, u'y'));
+    { Checkpointer checkpointer(path, std::chrono::hours(1)); }
+    EXPECT_GE(fs::file_size(path), 1024u * 1024);
+    EXPECT_EQ(get(*open(), u"later")->size(), 512u * 1024);
 }
 
 TEST_F(LocalStoreTest, AFullDiskIsReportedAsSuchAndKeepsTheOldValue) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "change_counter.h"
 #include "local_store.h"
 #include "protocol.h"
 #include "storage_object.h"
@@ -22,6 +23,8 @@ struct ExtensionState {
     std::vector<std::string> own_origins;
     std::unique_ptr<LocalStore> store;
     std::string open_error;
+    // Live pages of the whole program; null: unknown, so always announce.
+    std::unique_ptr<ChangeCounter> pages;
 };
 
 ExtensionState* state = nullptr;
@@ -29,7 +32,7 @@ ExtensionState* state = nullptr;
 // Opened on first use: a process that shows no page of ours never touches it.
 LocalStore* process_store(std::string* error) {
     if (!state->store && state->open_error.empty()) {
-        auto opened = LocalStore::open(state->store_path);
+        auto opened = LocalStore::open(state->store_path, {.max_page_count = std::nullopt, .checkpoints_elsewhere = true});
         if (opened)
             state->store = std::move(opened.value());
         else
@@ -47,7 +50,7 @@ JSGlobalContextRef page_world_context(WebKitFrame* frame) {
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
-GVariant* text_variant(const std::optional<Text>& text) {
+GVariant* text_variant(const std::optional<TextView>& text) {
     GVariant* bytes = nullptr;
     if (text)
         bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, text->data(), text->size() * sizeof(char16_t), 1);
@@ -65,6 +68,9 @@ std::optional<Text> variant_text(GVariant* maybe) {
 }
 
 void announce(std::uint64_t page_id, const StorageChange& change) {
+    // With no other window, sending a large old and new value would be pure
+    // cost (copied twice and carried to the program for nobody).
+    if (state->pages && state->pages->load() <= 1) return;
     WebKitWebPage* page = webkit_web_extension_get_page(state->extension, page_id);
     if (!page) return;
     GVariant* parameters = g_variant_new("(@may@may@mays)", text_variant(change.key), text_variant(change.old_value),
@@ -89,7 +95,8 @@ gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
     GVariant* new_value = g_variant_get_child_value(parameters, 2);
     const char* url = nullptr;
     g_variant_get_child(parameters, 3, "&s", &url);
-    StorageChange change{variant_text(key), variant_text(old_value), variant_text(new_value), url ? url : ""};
+    auto key_text = variant_text(key), old_text = variant_text(old_value), new_text = variant_text(new_value);
+    StorageChange change{key_text, old_text, new_text, url ? url : ""};
     g_variant_unref(key);
     g_variant_unref(old_value);
     g_variant_unref(new_value);
@@ -101,7 +108,17 @@ gboolean on_user_message(WebKitWebPage* page, WebKitUserMessage* message, gpoint
     return TRUE;
 }
 
+void on_page_gone(gpointer, GObject*) {
+    if (state->pages) state->pages->add(-1);
+}
+
 void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+    // Counted before the page shows any document, so no window can miss an
+    // event for want of having been counted.
+    if (state->pages) {
+        state->pages->add(1);
+        g_object_weak_ref(G_OBJECT(page), on_page_gone, nullptr);
+    }
     g_signal_connect(page, "user-message-received", G_CALLBACK(on_user_message), nullptr);
 }
 
@@ -126,6 +143,7 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
     const char* origin = nullptr;
     while (g_variant_iter_loop(origins, "&s", &origin)) state->own_origins.emplace_back(origin);
     g_variant_iter_free(origins);
+    state->pages = ChangeCounter::open(page_count_path(state->store_path));
 
     set_storage_hooks({process_store, announce});
     g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "change_counter.h"
+#include "checkpointer.h"
 #include "protocol.h"
 
 namespace qs::localstore {
@@ -17,6 +19,20 @@ std::filesystem::path extension_dir() {
     if (ec) throw std::runtime_error("[local-storage] cannot find the program's own path: " + ec.message());
     return exe.parent_path() / kExtensionDirName;
 }
+
+// The web processes leave checkpoints to the program: a beat of them keeps
+// the WAL small without any page's write paying for one.
+constexpr std::chrono::milliseconds kCheckpointPace{500};
+
+// The lock, and the checkpoints that run for as long as it is held.
+class HostedStore final : public StoreLock {
+public:
+    HostedStore(std::unique_ptr<StoreLock> lock, const std::filesystem::path& path)
+        : StoreLock(std::move(*lock)), checkpointer_(path, kCheckpointPace) {}
+
+private:
+    Checkpointer checkpointer_;
+};
 
 }  // namespace
 
@@ -38,6 +54,10 @@ std::unique_ptr<StoreLock> attach_local_storage(WebKitWebContext* context, const
         spdlog::warn("[local-storage] the store was damaged; kept it as {} and started an empty one",
                      prepared.value().set_aside->string());
 
+    // No page of this run exists yet; a count left by a run that crashed
+    // would only make pages announce changes nobody hears.
+    if (auto pages = ChangeCounter::open(page_count_path(path))) pages->reset();
+
     auto dir = extension_dir();
     if (!std::filesystem::exists(dir / kExtensionFileName))
         throw std::runtime_error("[local-storage] the web-process extension is missing: " +
@@ -48,7 +68,11 @@ std::unique_ptr<StoreLock> attach_local_storage(WebKitWebContext* context, const
     for (const auto& origin : own_origins) g_variant_builder_add(&origins, "s", origin.c_str());
     webkit_web_context_set_web_extensions_initialization_user_data(
         context, g_variant_new(kInitDataType, path.c_str(), &origins));
-    return lock;
+    try {
+        return std::make_unique<HostedStore>(std::move(lock), path);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string("[local-storage] ") + error.what());
+    }
 }
 
 bool is_change_message(WebKitUserMessage* message) {

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
+
+#include "change_counter.h"
 
 namespace qs::localstore {
 
@@ -14,6 +17,13 @@ namespace {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS items (key BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
+
+bool is_ascii(TextView text) {
+    // An OR over all units vectorises; stopping early would not.
+    char16_t any = 0;
+    for (char16_t unit : text) any |= unit;
+    return any < 0x80;
+}
 
 // Resets a prepared statement when its use ends, so no read transaction
 // stays open between calls.
@@ -27,14 +37,27 @@ public:
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
 
-    int bind(int index, const Text& text) {
+    int bind(int index, TextView text) {
         // A non-null pointer keeps the empty string a blob, not NULL.
         static const char16_t empty = 0;
         const void* data = text.empty() ? &empty : text.data();
         return sqlite3_bind_blob64(statement_, index, data, text.size() * sizeof(char16_t), SQLITE_STATIC);
     }
+    // Half the bytes for ASCII, which most stored JSON is. `scratch` must
+    // outlive the step.
+    int bind_value(int index, TextView text, std::string& scratch) {
+        if (!is_ascii(text)) return bind(index, text);
+        scratch.resize(text.size());
+        std::transform(text.begin(), text.end(), scratch.begin(), [](char16_t unit) { return char(unit); });
+        return sqlite3_bind_text64(statement_, index, scratch.data(), scratch.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
     int step() { return sqlite3_step(statement_); }
     Text column(int index) const {
+        if (sqlite3_column_type(statement_, index) == SQLITE_TEXT) {
+            auto* data = reinterpret_cast<const unsigned char*>(sqlite3_column_text(statement_, index));
+            auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_, index));
+            return data ? Text(data, data + bytes) : Text();
+        }
         auto* data = static_cast<const char16_t*>(sqlite3_column_blob(statement_, index));
         auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_, index));
         return data ? Text(data, bytes / sizeof(char16_t)) : Text();
@@ -44,6 +67,12 @@ public:
 private:
     sqlite3_stmt* statement_;
 };
+
+// Keeps the WAL bounded when the program's checkpoints do not keep up.
+int checkpoint_past_ceiling(void*, sqlite3* db, const char* schema, int pages) {
+    if (pages > kWalCeilingPages) sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
 
 }  // namespace
 
@@ -83,9 +112,17 @@ Outcome<std::unique_ptr<LocalStore>> LocalStore::open(const std::filesystem::pat
     sqlite3_busy_timeout(raw, 5000);
     std::string setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
     if (options.max_page_count) setup += "PRAGMA max_page_count=" + std::to_string(*options.max_page_count) + ";";
+    if (options.checkpoints_elsewhere) {
+        // A WAL that was once large is cut back when it starts over.
+        setup += "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=" +
+                 std::to_string(std::int64_t(kWalCeilingPages) * 4096) + ";";
+    }
     setup += kSchema;
     if (rc = sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) return store->failure(rc);
+    if (options.checkpoints_elsewhere) sqlite3_wal_hook(raw, checkpoint_past_ceiling, nullptr);
     if (auto prepared = store->prepare(); !prepared) return prepared.error();
+    // Without the counter every read asks SQLite instead: slower, as correct.
+    store->counter_ = ChangeCounter::open(counter_path(path));
     return store;
 }
 
@@ -117,21 +154,37 @@ StoreError LocalStore::failure(int code) const {
     return StoreError{(code & 0xff) == SQLITE_FULL, message ? message : sqlite3_errstr(code), code & 0xff};
 }
 
-Outcome<void> LocalStore::refresh() {
+void LocalStore::drop_caches() {
+    values_.clear();
+    keys_.reset();
+}
+
+Outcome<void> LocalStore::refresh_by_data_version() {
     Use use(statements_->data_version);
     int rc = use.step();
     if (rc != SQLITE_ROW) return failure(rc);
     std::int64_t version = use.integer(0);
     if (version != data_version_) {
-        values_.clear();
-        keys_.reset();
+        drop_caches();
         data_version_ = version;
     }
     return {};
 }
 
-Outcome<std::optional<Text>> LocalStore::read_value(const Text& key) {
-    if (auto hit = values_.find(key); hit != values_.end()) return hit->second;
+Outcome<void> LocalStore::refresh_for_read() {
+    if (!counter_) return refresh_by_data_version();
+    // Read before anything is fetched, so whatever is fetched next is at
+    // least as new as this count.
+    std::uint64_t count = counter_->load();
+    if (count != counted_) {
+        drop_caches();
+        counted_ = count;
+    }
+    return {};
+}
+
+Outcome<std::optional<Text>*> LocalStore::read_value(TextView key) {
+    if (auto hit = values_.find(key); hit != values_.end()) return &hit->second;
     Use use(statements_->get);
     use.bind(1, key);
     int rc = use.step();
@@ -140,8 +193,7 @@ Outcome<std::optional<Text>> LocalStore::read_value(const Text& key) {
         value = use.column(0);
     else if (rc != SQLITE_DONE)
         return failure(rc);
-    values_.emplace(key, value);
-    return value;
+    return &values_.emplace(Text(key), std::move(value)).first->second;
 }
 
 Outcome<std::vector<Text>*> LocalStore::cached_keys() {
@@ -156,13 +208,22 @@ Outcome<std::vector<Text>*> LocalStore::cached_keys() {
     return &*keys_;
 }
 
-Outcome<std::optional<Text>> LocalStore::get(const Text& key) {
-    if (auto fresh = refresh(); !fresh) return fresh.error();
-    return read_value(key);
+Outcome<const Text*> LocalStore::find(TextView key) {
+    if (auto fresh = refresh_for_read(); !fresh) return fresh.error();
+    auto value = read_value(key);
+    if (!value) return value.error();
+    auto& slot = *value.value();
+    return slot ? &*slot : nullptr;
 }
 
-Outcome<bool> LocalStore::contains(const Text& key) {
-    if (auto fresh = refresh(); !fresh) return fresh.error();
+Outcome<std::optional<Text>> LocalStore::get(TextView key) {
+    auto value = find(key);
+    if (!value) return value.error();
+    return value.value() ? std::optional<Text>(*value.value()) : std::nullopt;
+}
+
+Outcome<bool> LocalStore::contains(TextView key) {
+    if (auto fresh = refresh_for_read(); !fresh) return fresh.error();
     if (auto hit = values_.find(key); hit != values_.end()) return hit->second.has_value();
     Use use(statements_->exists);
     use.bind(1, key);
@@ -176,50 +237,64 @@ Outcome<Change> LocalStore::in_write_transaction(Write&& write) {
     auto abandon = [this](StoreError error) -> Outcome<Change> {
         // Some errors (a full disk among them) already rolled back.
         if (!sqlite3_get_autocommit(db_)) Use(statements_->rollback).step();
-        values_.clear();
-        keys_.reset();
+        drop_caches();
+        counted_ = kUnknown;
         return error;
     };
     if (int rc = Use(statements_->begin).step(); rc != SQLITE_DONE) return abandon(failure(rc));
-    // Holding the write lock, the caches can be trusted (or are dropped now).
-    if (auto fresh = refresh(); !fresh) return abandon(fresh.error());
+    // Holding the write lock, SQLite knows of every commit; the counter may
+    // still lag one that has not been bumped yet, so it is not asked here.
+    if (auto fresh = refresh_by_data_version(); !fresh) return abandon(fresh.error());
+    // The caches now hold everything counted so far.
+    std::uint64_t count_at_start = counter_ ? counter_->load() : kUnknown;
     Outcome<Change> change = write();
     if (!change) return abandon(change.error());
     if (int rc = Use(statements_->commit).step(); rc != SQLITE_DONE) return abandon(failure(rc));
+    if (counter_ && change.value().changed) {
+        // Only now, with the commit in the WAL, may readers hear of it.
+        std::uint64_t before = counter_->bump();
+        change.value().counted_after = before;
+        // Another bump in between may stand for a commit the caches lack.
+        counted_ = before == count_at_start ? before + 1 : kUnknown;
+    }
     return change;
 }
 
-Outcome<Change> LocalStore::set(const Text& key, const Text& value) {
+Outcome<Change> LocalStore::set(TextView key, TextView value) {
     auto done = in_write_transaction([&]() -> Outcome<Change> {
         auto old = read_value(key);
         if (!old) return old.error();
-        if (old.value() == value) return Change{};
+        auto& slot = *old.value();
+        if (slot && *slot == value) return Change{};
         Use use(statements_->upsert);
         use.bind(1, key);
-        use.bind(2, value);
+        use.bind_value(2, value, scratch_);
         if (int rc = use.step(); rc != SQLITE_DONE) return failure(rc);
-        return Change{true, std::move(old.value())};
+        return Change{true, std::move(slot), std::nullopt};
     });
     if (done && done.value().changed) {
-        if (keys_ && !done.value().old_value) keys_->push_back(key);
-        values_[key] = value;
+        if (keys_ && !done.value().old_value) keys_->emplace_back(key);
+        values_.insert_or_assign(Text(key), std::optional<Text>(std::in_place, value));
     }
+    // A large value's narrowed copy is not kept past its write.
+    if (scratch_.capacity() > 64 * 1024) std::string().swap(scratch_);
     return done;
 }
 
-Outcome<Change> LocalStore::remove(const Text& key) {
+Outcome<Change> LocalStore::remove(TextView key) {
     auto done = in_write_transaction([&]() -> Outcome<Change> {
         auto old = read_value(key);
         if (!old) return old.error();
-        if (!old.value()) return Change{};
+        auto& slot = *old.value();
+        if (!slot) return Change{};
         Use use(statements_->erase);
         use.bind(1, key);
         if (int rc = use.step(); rc != SQLITE_DONE) return failure(rc);
-        return Change{true, std::move(old.value())};
+        return Change{true, std::move(slot), std::nullopt};
     });
     if (done && done.value().changed) {
         if (keys_) std::erase(*keys_, key);
-        values_[key] = std::nullopt;
+        values_.insert_or_assign(Text(key), std::nullopt);
     }
     return done;
 }
@@ -231,7 +306,7 @@ Outcome<Change> LocalStore::clear() {
         if (rc == SQLITE_DONE) return Change{};
         if (rc != SQLITE_ROW) return failure(rc);
         if (rc = Use(statements_->erase_all).step(); rc != SQLITE_DONE) return failure(rc);
-        return Change{true, std::nullopt};
+        return Change{true, std::nullopt, std::nullopt};
     });
     if (done && done.value().changed) {
         values_.clear();
@@ -241,7 +316,7 @@ Outcome<Change> LocalStore::clear() {
 }
 
 Outcome<std::optional<Text>> LocalStore::key(std::uint64_t index) {
-    if (auto fresh = refresh(); !fresh) return fresh.error();
+    if (auto fresh = refresh_for_read(); !fresh) return fresh.error();
     auto keys = cached_keys();
     if (!keys) return keys.error();
     auto& list = *keys.value();
@@ -250,14 +325,14 @@ Outcome<std::optional<Text>> LocalStore::key(std::uint64_t index) {
 }
 
 Outcome<std::uint64_t> LocalStore::length() {
-    if (auto fresh = refresh(); !fresh) return fresh.error();
+    if (auto fresh = refresh_for_read(); !fresh) return fresh.error();
     auto keys = cached_keys();
     if (!keys) return keys.error();
     return static_cast<std::uint64_t>(keys.value()->size());
 }
 
 Outcome<std::vector<Text>> LocalStore::keys() {
-    if (auto fresh = refresh(); !fresh) return fresh.error();
+    if (auto fresh = refresh_for_read(); !fresh) return fresh.error();
     auto keys = cached_keys();
     if (!keys) return keys.error();
     return *keys.value();

@@ -6,11 +6,17 @@
 // Every write commits before it returns (WAL, synchronous NORMAL: a crash of
 // the program loses nothing that was answered). Each connection caches what
 // it read and drops the cache as soon as another connection has committed,
-// so a write in one window is seen by the next read in any other.
+// so a write in one window is seen by the next read in any other: reads
+// learn of commits from the shared ChangeCounter, writes (which must never
+// act on a stale old value) from SQLite itself under the write lock.
+//
+// Values made only of ASCII are kept as TEXT, one byte a unit; any other
+// value as a BLOB of its UTF-16LE code units. Keys are always UTF-16LE.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -23,6 +29,9 @@ struct sqlite3_stmt;
 namespace qs::localstore {
 
 using Text = std::u16string;
+using TextView = std::u16string_view;
+
+class ChangeCounter;
 
 struct StoreError {
     // The disk (or the file's size ceiling) is full: the page sees a QuotaExceededError.
@@ -64,13 +73,26 @@ private:
 struct Change {
     bool changed = false;
     std::optional<Text> old_value;
+    // The shared counter just before this write's own bump: a reader whose
+    // cache was current at that count may take the write in and move on to
+    // the next count. None when nothing was written or there is no counter.
+    std::optional<std::uint64_t> counted_after;
 };
 
 struct StoreOptions {
     // A ceiling on the file, in pages; unset means the disk is the limit.
     // Lets tests reach the disk-full path without filling a disk.
     std::optional<std::uint32_t> max_page_count;
+    // The program checkpoints the WAL in the background (see Checkpointer),
+    // so a write does not pay for copying the WAL into the file. A ceiling
+    // still makes a writer checkpoint itself, so the WAL cannot grow without
+    // bound if the program's checkpoints fall behind.
+    bool checkpoints_elsewhere = false;
 };
+
+// Past this many WAL pages a writer checkpoints even when checkpoints are
+// left to the program.
+inline constexpr int kWalCeilingPages = 16384;
 
 class LocalStore {
 public:
@@ -80,11 +102,14 @@ public:
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
 
-    Outcome<std::optional<Text>> get(const Text& key);
-    Outcome<bool> contains(const Text& key);
+    Outcome<std::optional<Text>> get(TextView key);
+    // The cached value itself (null: absent), valid until the next call on
+    // the store; spares a copy of a large value.
+    Outcome<const Text*> find(TextView key);
+    Outcome<bool> contains(TextView key);
     // Setting a key to the value it already holds changes nothing.
-    Outcome<Change> set(const Text& key, const Text& value);
-    Outcome<Change> remove(const Text& key);
+    Outcome<Change> set(TextView key, TextView value);
+    Outcome<Change> remove(TextView key);
     // `changed` is false when the store was already empty.
     Outcome<Change> clear();
     // Keys in the order they were first set; key(i) is null past the end.
@@ -92,13 +117,20 @@ public:
     Outcome<std::uint64_t> length();
     Outcome<std::vector<Text>> keys();
 
+    // The counter this store bumps after each commit, or null without one.
+    ChangeCounter* counter() const { return counter_.get(); }
+
 private:
     struct Statements;
     explicit LocalStore(sqlite3* db);
     Outcome<void> prepare();
-    // Drops the caches when another connection committed since the last look.
-    Outcome<void> refresh();
-    Outcome<std::optional<Text>> read_value(const Text& key);
+    // Drops the caches when another connection committed since the last
+    // look: by the shared counter when there is one.
+    Outcome<void> refresh_for_read();
+    // By SQLite's own data version, exact inside a write transaction.
+    Outcome<void> refresh_by_data_version();
+    void drop_caches();
+    Outcome<std::optional<Text>*> read_value(TextView key);
     Outcome<std::vector<Text>*> cached_keys();
     template <class Write>
     Outcome<Change> in_write_transaction(Write&& write);
@@ -106,9 +138,20 @@ private:
 
     sqlite3* db_;
     std::unique_ptr<Statements> statements_;
+    std::unique_ptr<ChangeCounter> counter_;
     std::int64_t data_version_ = -1;
+    // The counter's value the caches are current for; kUnknown forces a drop.
+    static constexpr std::uint64_t kUnknown = ~std::uint64_t(0);
+    std::uint64_t counted_ = kUnknown;
+    // Lets the cache be searched with a view, without making a key.
+    struct ViewHash {
+        using is_transparent = void;
+        std::size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
+    };
     // nullopt: known to be absent.
-    std::unordered_map<Text, std::optional<Text>> values_;
+    std::unordered_map<Text, std::optional<Text>, ViewHash, std::equal_to<>> values_;
+    // Narrowed ASCII values on their way to SQLite, kept to reuse the memory.
+    std::string scratch_;
     std::optional<std::vector<Text>> keys_;
 };
 

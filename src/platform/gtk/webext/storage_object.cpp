@@ -1,9 +1,10 @@
 #include "storage_object.h"
 
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
+
+#include "change_counter.h"
 
 namespace qs::localstore {
 
@@ -16,14 +17,161 @@ StorageHooks hooks{};
 // gets an untrusted event, as with dispatchEvent.
 constexpr const char* kDispatcherName = "__qsLocalStorageChanged";
 
-// Runs once per document, before any page script. Takes the built-ins it
-// needs now, so a page that replaces them later cannot break the event.
-constexpr const char* kInstallerSource = R"JS((function (storage) {
+// Runs once per document, before any page script. Takes every built-in it
+// uses now, so a page that replaces them later can neither break the
+// storage nor look into it.
+//
+// The read cache is good for one count of the shared counter, which costs
+// one native call with nothing to convert (the engine will not let the page
+// see memory it did not allocate, so the mapping itself cannot be shown to
+// script). A write
+// answers the count just before its own bump: when that is the count the
+// cache was good for, no other write has been counted in between and the
+// cache, with this write in it, is good for the next count.
+constexpr const char* kInstallerSource = R"JS((function (native) {
   'use strict';
   const define = Object.defineProperty;
+  const create = Object.create;
+  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
+  const nativeGet = uncurry(native.get);
+  const nativeSet = uncurry(native.set);
+  const nativeRemove = uncurry(native.remove);
+  const nativeClear = uncurry(native.clear);
+  const nativeKey = uncurry(native.key);
+  const nativeLength = uncurry(native.length);
+  const nativeKeys = uncurry(native.keys);
+  const nativeCount = uncurry(native.count);
+  const MapType = Map;
+  const mapGet = uncurry(Map.prototype.get);
+  const mapSet = uncurry(Map.prototype.set);
+  const { get: reflectGet, set: reflectSet, has: reflectHas, deleteProperty: reflectDelete,
+    ownKeys: reflectOwnKeys, getOwnPropertyDescriptor: reflectDescriptor, defineProperty: reflectDefine } = Reflect;
+  const ProxyType = Proxy;
+  const TypeErrorType = TypeError;
   const StorageEventType = StorageEvent;
+  const storagePrototype = Storage.prototype;
   const dispatch = EventTarget.prototype.dispatchEvent;
   const target = window;
+
+  let cache = new MapType();
+  let counted = -1;
+
+  const read = (key) => {
+    const now = nativeCount(native);
+    if (now < 0) return nativeGet(native, key);
+    if (now !== counted) {
+      cache = new MapType();
+      counted = now;
+    }
+    let value = mapGet(cache, key);
+    if (value === undefined) {
+      value = nativeGet(native, key);
+      mapSet(cache, key, value);
+    }
+    return value;
+  };
+  // `key` undefined: the store was cleared. A negative count: nothing written.
+  const wrote = (key, value, countedBefore) => {
+    if (countedBefore < 0) return;
+    if (countedBefore === counted) {
+      counted = countedBefore + 1;
+      if (key === undefined) cache = new MapType();
+      else mapSet(cache, key, value);
+    } else {
+      cache = new MapType();
+      counted = -1;
+    }
+  };
+  const setItem = (key, value) => wrote(key, value, nativeSet(native, key, value));
+  const removeItem = (key) => wrote(key, null, nativeRemove(native, key));
+
+  let storage;
+  const check = (self, count, needed) => {
+    if (self !== storage) throw new TypeErrorType('Can only call Storage methods on instances of Storage');
+    if (count < needed) throw new TypeErrorType('Not enough arguments');
+  };
+  const members = {
+    getItem(key) {
+      check(this, arguments.length, 1);
+      return read(`${key}`);
+    },
+    setItem(key, value) {
+      check(this, arguments.length, 2);
+      setItem(`${key}`, `${value}`);
+    },
+    removeItem(key) {
+      check(this, arguments.length, 1);
+      removeItem(`${key}`);
+    },
+    clear() {
+      check(this, 1, 0);
+      wrote(undefined, null, nativeClear(native));
+    },
+    key(index) {
+      check(this, arguments.length, 1);
+      return nativeKey(native, index >>> 0);  // unsigned long: modulo 2^32
+    },
+    get length() {
+      check(this, 1, 0);
+      return nativeLength(native);
+    },
+  };
+  // The members sit between the object and Storage.prototype, whose own
+  // methods would refuse our object.
+  const shelf = create(storagePrototype);
+  for (const name of reflectOwnKeys(members)) {
+    const member = reflectDescriptor(members, name);
+    member.enumerable = false;
+    reflectDefine(shelf, name, member);
+  }
+  const base = create(shelf);
+
+  // A key is a property unless something on the prototype chain has its
+  // name ("getItem", "toString"), as the standard's named properties behave.
+  const shadowed = (name) => typeof name !== 'string' || reflectHas(base, name);
+  storage = new ProxyType(base, {
+    get(t, name, receiver) {
+      if (shadowed(name)) return reflectGet(t, name, receiver);
+      const value = read(name);
+      return value === null ? undefined : value;
+    },
+    set(t, name, value, receiver) {
+      if (typeof name !== 'string') return reflectSet(t, name, value, receiver);
+      setItem(name, `${value}`);
+      return true;
+    },
+    has(t, name) {
+      return shadowed(name) ? reflectHas(t, name) : read(name) !== null;
+    },
+    deleteProperty(t, name) {
+      if (shadowed(name)) return reflectDelete(t, name);
+      removeItem(name);
+      return true;
+    },
+    ownKeys(t) {
+      const names = [];
+      const keys = nativeKeys(native);
+      for (let i = 0; i < keys.length; i++) if (!reflectHas(base, keys[i])) names[names.length] = keys[i];
+      const own = reflectOwnKeys(t);
+      for (let i = 0; i < own.length; i++) names[names.length] = own[i];
+      return names;
+    },
+    getOwnPropertyDescriptor(t, name) {
+      if (shadowed(name)) return reflectDescriptor(t, name);
+      const value = read(name);
+      return value === null ? undefined : { value, writable: true, enumerable: true, configurable: true };
+    },
+    defineProperty(t, name, descriptor) {
+      if (shadowed(name)) return reflectDefine(t, name, descriptor);
+      if ('get' in descriptor || 'set' in descriptor) return false;
+      setItem(name, `${descriptor.value}`);
+      return true;
+    },
+    getPrototypeOf() {
+      return storagePrototype;
+    },
+  });
+
   define(target, 'localStorage', { configurable: true, enumerable: true, get: () => storage });
   define(target, '__qsLocalStorageChanged', {
     value(key, oldValue, newValue, url) {
@@ -43,7 +191,7 @@ class JsString {
 public:
     explicit JsString(JSStringRef adopted) : ref_(adopted) {}
     explicit JsString(const char* utf8) : ref_(JSStringCreateWithUTF8CString(utf8)) {}
-    explicit JsString(const Text& text)
+    explicit JsString(TextView text)
         : ref_(JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.data()), text.size())) {}
     ~JsString() {
         if (ref_) JSStringRelease(ref_);
@@ -52,14 +200,14 @@ public:
     JsString& operator=(const JsString&) = delete;
 
     JSStringRef get() const { return ref_; }
+    // Valid while this lives.
+    TextView text() const {
+        return TextView(reinterpret_cast<const char16_t*>(JSStringGetCharactersPtr(ref_)), JSStringGetLength(ref_));
+    }
 
 private:
     JSStringRef ref_;
 };
-
-Text text_of(JSStringRef string) {
-    return Text(reinterpret_cast<const char16_t*>(JSStringGetCharactersPtr(string)), JSStringGetLength(string));
-}
 
 std::string utf8_of(JSStringRef string) {
     std::string out(JSStringGetMaximumUTF8CStringSize(string), '\0');
@@ -67,12 +215,13 @@ std::string utf8_of(JSStringRef string) {
     return out;
 }
 
-JSValueRef make_string(JSContextRef context, const Text& text) {
+JSValueRef make_string(JSContextRef context, TextView text) {
     JsString string(text);
     return JSValueMakeString(context, string.get());
 }
 
-JSValueRef make_optional_string(JSContextRef context, const std::optional<Text>& text) {
+template <class Optional>
+JSValueRef make_optional_string(JSContextRef context, const Optional& text) {
     return text ? make_string(context, *text) : JSValueMakeNull(context);
 }
 
@@ -106,10 +255,6 @@ JSValueRef construct(JSContextRef context, const char* name, std::initializer_li
     return made ? made : thrown;
 }
 
-JSValueRef type_error(JSContextRef context, const std::string& message) {
-    return construct(context, "TypeError", {message});
-}
-
 JSValueRef store_error(JSContextRef context, const StoreError& error) {
     // The only quota is the disk: pages handle its exhaustion as the
     // standard's QuotaExceededError.
@@ -119,14 +264,6 @@ JSValueRef store_error(JSContextRef context, const StoreError& error) {
     return construct(context, "Error", {"local storage failed: " + error.message});
 }
 
-JSClassRef storage_class();
-
-bool is_storage(JSContextRef context, JSValueRef value, JSValueRef* exception) {
-    if (JSValueIsObjectOfClass(context, value, storage_class())) return true;
-    *exception = type_error(context, "Can only call Storage methods on instances of Storage");
-    return false;
-}
-
 LocalStore* open_store(JSContextRef context, JSValueRef* exception) {
     std::string why;
     LocalStore* store = hooks.store ? hooks.store(&why) : nullptr;
@@ -134,93 +271,82 @@ LocalStore* open_store(JSContextRef context, JSValueRef* exception) {
     return store;
 }
 
-bool take_text(JSContextRef context, size_t count, const JSValueRef args[], size_t index, Text& out,
-               JSValueRef* exception) {
+// The installer has made every argument a string already; this is only the
+// conversion the C API needs.
+JSStringRef take_string(JSContextRef context, size_t count, const JSValueRef args[], size_t index,
+                        JSValueRef* exception) {
     if (index >= count) {
-        *exception = type_error(context, "Not enough arguments");
-        return false;
+        *exception = construct(context, "TypeError", {"Not enough arguments"});
+        return nullptr;
     }
-    JsString string(JSValueToStringCopy(context, args[index], exception));
-    if (!string.get()) return false;
-    out = text_of(string.get());
-    return true;
+    return JSValueToStringCopy(context, args[index], exception);
 }
 
-void announce(JSContextRef context, JSObjectRef storage, StorageChange change) {
-    auto* link = static_cast<PageLink*>(JSObjectGetPrivate(storage));
+void announce(JSContextRef context, JSObjectRef native, StorageChange change) {
+    auto* link = static_cast<PageLink*>(JSObjectGetPrivate(native));
     if (!link || !hooks.announce) return;
     JSObjectRef location = as_object(context, global_member(context, JSContextGetGlobalObject(context), "location"));
     if (location) change.url = text_member(context, location, "href");
     hooks.announce(link->page_id, change);
 }
 
-// --- the write paths, shared by the methods and property assignment
-
-bool store_item(JSContextRef context, JSObjectRef storage, const Text& key, const Text& value, JSValueRef* exception) {
-    LocalStore* store = open_store(context, exception);
-    if (!store) return false;
-    auto done = store->set(key, value);
-    if (!done) {
-        *exception = store_error(context, done.error());
-        return false;
-    }
-    if (done.value().changed) announce(context, storage, {key, std::move(done.value().old_value), value, {}});
-    return true;
+// A write's answer to the page script: the count before its own bump, or -1.
+JSValueRef counted(JSContextRef context, const Change& change) {
+    return JSValueMakeNumber(context, change.counted_after ? static_cast<double>(*change.counted_after) : -1.0);
 }
 
-bool remove_item(JSContextRef context, JSObjectRef storage, const Text& key, JSValueRef* exception) {
-    LocalStore* store = open_store(context, exception);
-    if (!store) return false;
-    auto done = store->remove(key);
-    if (!done) {
-        *exception = store_error(context, done.error());
-        return false;
-    }
-    if (done.value().changed) announce(context, storage, {key, std::move(done.value().old_value), std::nullopt, {}});
-    return true;
-}
+// --- the native functions behind the page's object
 
-// --- methods
-
-JSValueRef get_item(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count, const JSValueRef args[],
-                    JSValueRef* exception) {
-    Text key;
-    if (!is_storage(context, self, exception) || !take_text(context, count, args, 0, key, exception)) return nullptr;
+JSValueRef native_get(JSContextRef context, JSObjectRef, JSObjectRef, size_t count, const JSValueRef args[],
+                      JSValueRef* exception) {
+    JsString key(take_string(context, count, args, 0, exception));
+    if (!key.get()) return nullptr;
     LocalStore* store = open_store(context, exception);
     if (!store) return nullptr;
-    auto value = store->get(key);
+    auto value = store->find(key.text());
     if (!value) {
         *exception = store_error(context, value.error());
         return nullptr;
     }
-    return make_optional_string(context, value.value());
+    return value.value() ? make_string(context, *value.value()) : JSValueMakeNull(context);
 }
 
-JSValueRef set_item(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count, const JSValueRef args[],
-                    JSValueRef* exception) {
-    Text key, value;
-    if (!is_storage(context, self, exception)) return nullptr;
-    if (count < 2) {
-        *exception = type_error(context, "Not enough arguments");
+JSValueRef native_set(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count, const JSValueRef args[],
+                      JSValueRef* exception) {
+    JsString key(take_string(context, count, args, 0, exception));
+    if (!key.get()) return nullptr;
+    JsString value(take_string(context, count, args, 1, exception));
+    if (!value.get()) return nullptr;
+    LocalStore* store = open_store(context, exception);
+    if (!store) return nullptr;
+    auto done = store->set(key.text(), value.text());
+    if (!done) {
+        *exception = store_error(context, done.error());
         return nullptr;
     }
-    if (!take_text(context, count, args, 0, key, exception) || !take_text(context, count, args, 1, value, exception))
+    auto& change = done.value();
+    if (change.changed) announce(context, self, {key.text(), change.old_value, value.text(), {}});
+    return counted(context, change);
+}
+
+JSValueRef native_remove(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count, const JSValueRef args[],
+                         JSValueRef* exception) {
+    JsString key(take_string(context, count, args, 0, exception));
+    if (!key.get()) return nullptr;
+    LocalStore* store = open_store(context, exception);
+    if (!store) return nullptr;
+    auto done = store->remove(key.text());
+    if (!done) {
+        *exception = store_error(context, done.error());
         return nullptr;
-    store_item(context, self, key, value, exception);
-    return JSValueMakeUndefined(context);
+    }
+    auto& change = done.value();
+    if (change.changed) announce(context, self, {key.text(), change.old_value, std::nullopt, {}});
+    return counted(context, change);
 }
 
-JSValueRef remove_item_method(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count,
-                              const JSValueRef args[], JSValueRef* exception) {
-    Text key;
-    if (!is_storage(context, self, exception) || !take_text(context, count, args, 0, key, exception)) return nullptr;
-    remove_item(context, self, key, exception);
-    return JSValueMakeUndefined(context);
-}
-
-JSValueRef clear_items(JSContextRef context, JSObjectRef, JSObjectRef self, size_t, const JSValueRef[],
-                       JSValueRef* exception) {
-    if (!is_storage(context, self, exception)) return nullptr;
+JSValueRef native_clear(JSContextRef context, JSObjectRef, JSObjectRef self, size_t, const JSValueRef[],
+                        JSValueRef* exception) {
     LocalStore* store = open_store(context, exception);
     if (!store) return nullptr;
     auto done = store->clear();
@@ -229,33 +355,16 @@ JSValueRef clear_items(JSContextRef context, JSObjectRef, JSObjectRef self, size
         return nullptr;
     }
     if (done.value().changed) announce(context, self, {});
-    return JSValueMakeUndefined(context);
+    return counted(context, done.value());
 }
 
-// An `unsigned long` argument as Web IDL converts it: modulo 2^32.
-std::uint64_t unsigned_long(double number) {
-    if (!std::isfinite(number)) return 0;
-    double wrapped = std::fmod(std::trunc(number), 4294967296.0);
-    if (wrapped < 0) wrapped += 4294967296.0;
-    return static_cast<std::uint64_t>(wrapped);
-}
-
-JSValueRef key_at(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count, const JSValueRef args[],
-                  JSValueRef* exception) {
-    if (!is_storage(context, self, exception)) return nullptr;
-    if (count < 1) {
-        *exception = type_error(context, "Not enough arguments");
-        return nullptr;
-    }
-    JSValueRef thrown = nullptr;
-    double number = JSValueToNumber(context, args[0], &thrown);
-    if (thrown) {
-        *exception = thrown;
-        return nullptr;
-    }
+JSValueRef native_key(JSContextRef context, JSObjectRef, JSObjectRef, size_t count, const JSValueRef args[],
+                      JSValueRef* exception) {
+    double number = count > 0 ? JSValueToNumber(context, args[0], exception) : 0;
+    if (*exception) return nullptr;
     LocalStore* store = open_store(context, exception);
     if (!store) return nullptr;
-    auto key = store->key(unsigned_long(number));
+    auto key = number >= 0 ? store->key(static_cast<std::uint64_t>(number)) : Outcome<std::optional<Text>>(std::nullopt);
     if (!key) {
         *exception = store_error(context, key.error());
         return nullptr;
@@ -263,7 +372,8 @@ JSValueRef key_at(JSContextRef context, JSObjectRef, JSObjectRef self, size_t co
     return make_optional_string(context, key.value());
 }
 
-JSValueRef get_length(JSContextRef context, JSObjectRef, JSStringRef, JSValueRef* exception) {
+JSValueRef native_length(JSContextRef context, JSObjectRef, JSObjectRef, size_t, const JSValueRef[],
+                         JSValueRef* exception) {
     LocalStore* store = open_store(context, exception);
     if (!store) return nullptr;
     auto length = store->length();
@@ -274,94 +384,44 @@ JSValueRef get_length(JSContextRef context, JSObjectRef, JSStringRef, JSValueRef
     return JSValueMakeNumber(context, static_cast<double>(length.value()));
 }
 
-// --- keys as properties, as the standard's named properties behave
-
-bool is_member_name(JSStringRef name) {
-    for (const char* member : {"getItem", "setItem", "removeItem", "clear", "key", "length"})
-        if (JSStringIsEqualToUTF8CString(name, member)) return true;
-    return false;
-}
-
-// A key named like something on the prototype chain ("toString") does not
-// hide it.
-bool hidden_by_prototype(JSContextRef context, JSObjectRef object, JSStringRef name) {
-    JSObjectRef prototype = as_object(context, JSObjectGetPrototype(context, object));
-    return prototype && JSObjectHasProperty(context, prototype, name);
-}
-
-bool has_named(JSContextRef context, JSObjectRef object, JSStringRef name) {
-    if (is_member_name(name)) return false;
-    LocalStore* store = open_store(context, nullptr);
-    if (!store) return false;
-    auto present = store->contains(text_of(name));
-    return present && present.value() && !hidden_by_prototype(context, object, name);
-}
-
-JSValueRef get_named(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef* exception) {
-    if (is_member_name(name) || hidden_by_prototype(context, object, name)) return nullptr;
+JSValueRef native_keys(JSContextRef context, JSObjectRef, JSObjectRef, size_t, const JSValueRef[],
+                       JSValueRef* exception) {
     LocalStore* store = open_store(context, exception);
     if (!store) return nullptr;
-    auto value = store->get(text_of(name));
-    if (!value) {
-        *exception = store_error(context, value.error());
+    auto keys = store->keys();
+    if (!keys) {
+        *exception = store_error(context, keys.error());
         return nullptr;
     }
-    return value.value() ? make_string(context, *value.value()) : nullptr;
+    std::vector<JSValueRef> names;
+    names.reserve(keys.value().size());
+    for (const auto& key : keys.value()) names.push_back(make_string(context, key));
+    return JSObjectMakeArray(context, names.size(), names.data(), exception);
 }
 
-bool set_named(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef value, JSValueRef* exception) {
-    JsString text(JSValueToStringCopy(context, value, exception));
-    if (!text.get()) return true;
-    store_item(context, object, text_of(name), text_of(text.get()), exception);
-    return true;
-}
-
-bool delete_named(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef* exception) {
-    if (!has_named(context, object, name)) return false;
-    remove_item(context, object, text_of(name), exception);
-    return true;
-}
-
-void list_named(JSContextRef context, JSObjectRef object, JSPropertyNameAccumulatorRef names) {
-    LocalStore* store = open_store(context, nullptr);
-    if (!store) return;
-    auto keys = store->keys();
-    if (!keys) return;
-    for (const auto& key : keys.value()) {
-        JsString name(key);
-        if (!hidden_by_prototype(context, object, name.get())) JSPropertyNameAccumulatorAddName(names, name.get());
-    }
+// The shared counter, or -1 when there is none and nothing may be cached.
+JSValueRef native_count(JSContextRef context, JSObjectRef, JSObjectRef, size_t, const JSValueRef[],
+                        JSValueRef* exception) {
+    LocalStore* store = open_store(context, exception);
+    if (!store) return nullptr;
+    ChangeCounter* counter = store->counter();
+    // Exact as a double for the first 2^53 writes.
+    return JSValueMakeNumber(context, counter ? static_cast<double>(counter->load()) : -1.0);
 }
 
 void finalize(JSObjectRef object) { delete static_cast<PageLink*>(JSObjectGetPrivate(object)); }
 
-JSClassRef storage_class() {
+JSClassRef native_class() {
     static JSClassRef made = [] {
-        constexpr auto hidden = kJSPropertyAttributeDontEnum;
+        constexpr auto fixed = kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete;
         static const JSStaticFunction functions[] = {
-            {"getItem", get_item, hidden},
-            {"setItem", set_item, hidden},
-            {"removeItem", remove_item_method, hidden},
-            {"clear", clear_items, hidden},
-            {"key", key_at, hidden},
-            {nullptr, nullptr, 0},
-        };
-        static const JSStaticValue values[] = {
-            {"length", get_length, nullptr, kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum},
-            {nullptr, nullptr, nullptr, 0},
+            {"get", native_get, fixed},       {"set", native_set, fixed},     {"remove", native_remove, fixed},
+            {"clear", native_clear, fixed},   {"key", native_key, fixed},     {"length", native_length, fixed},
+            {"keys", native_keys, fixed},     {"count", native_count, fixed},  {nullptr, nullptr, 0},
         };
         JSClassDefinition definition = kJSClassDefinitionEmpty;
-        definition.className = "Storage";
-        // The methods on the object itself: its prototype is the engine's
-        // Storage.prototype, whose methods would refuse our object.
-        definition.attributes = kJSClassAttributeNoAutomaticPrototype;
+        definition.className = "QuillsteadLocalStorage";
         definition.staticFunctions = functions;
-        definition.staticValues = values;
-        definition.hasProperty = has_named;
-        definition.getProperty = get_named;
-        definition.setProperty = set_named;
-        definition.deleteProperty = delete_named;
-        definition.getPropertyNames = list_named;
         definition.finalize = finalize;
         return JSClassCreate(&definition);
     }();
@@ -382,18 +442,12 @@ bool has_origin(JSContextRef context, const std::vector<std::string>& origins) {
 }
 
 bool install_local_storage(JSGlobalContextRef context, std::uint64_t page_id) {
-    JSObjectRef storage = JSObjectMake(context, storage_class(), new PageLink{page_id});
-    // `localStorage instanceof Storage` holds, as pages may test it.
-    JSObjectRef engine_storage = as_object(context, global_member(context, JSContextGetGlobalObject(context), "Storage"));
-    if (engine_storage) {
-        JSValueRef prototype = global_member(context, engine_storage, "prototype");
-        if (as_object(context, prototype)) JSObjectSetPrototype(context, storage, prototype);
-    }
+    JSObjectRef native = JSObjectMake(context, native_class(), new PageLink{page_id});
     JsString source(kInstallerSource);
     JSValueRef thrown = nullptr;
     JSObjectRef installer = as_object(context, JSEvaluateScript(context, source.get(), nullptr, nullptr, 1, &thrown));
     if (!installer) return false;
-    JSValueRef args[] = {storage};
+    JSValueRef args[] = {native};
     return JSObjectCallAsFunction(context, installer, nullptr, 1, args, &thrown) && !thrown;
 }
 

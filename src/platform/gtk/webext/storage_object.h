@@ -1,9 +1,14 @@
 #pragma once
-// The page's `localStorage`: a JavaScriptCore object with the standard
-// Storage interface (methods, `length`, and keys as properties), synchronous
-// over the LocalStore. Uses the JavaScriptCore C API because it hands strings
-// over as UTF-16; the GLib wrapper goes through UTF-8 and would lose lone
-// surrogates.
+// The page's `localStorage`: the standard Storage interface (methods,
+// `length`, and keys as properties), synchronous over the LocalStore.
+//
+// The page sees a script Proxy, which the engine's JIT handles far faster
+// than a native object whose every property lookup calls out. It keeps what
+// it read and trusts it while the store's shared change counter, mapped
+// into the page as a buffer, stays where it was; everything else goes to
+// native functions the page cannot reach. Uses the JavaScriptCore C API
+// because it hands strings over as UTF-16; the GLib wrapper goes through
+// UTF-8 and would lose lone surrogates.
 #include <JavaScriptCore/JavaScript.h>
 
 #include <cstdint>
@@ -15,10 +20,11 @@
 
 namespace qs::localstore {
 
+// Views into strings that outlive the call it is passed to.
 struct StorageChange {
-    std::optional<Text> key;  // none: cleared
-    std::optional<Text> old_value;
-    std::optional<Text> new_value;
+    std::optional<TextView> key;  // none: cleared
+    std::optional<TextView> old_value;
+    std::optional<TextView> new_value;
     std::string url;
 };
 

@@ -13,11 +13,13 @@ namespace qs::localstore {
 std::filesystem::path store_path(const std::filesystem::path& data_dir);
 
 // Held for the whole run. Two copies of the program on one data directory
-// would each cache and write the store behind the other's back.
+// would each cache and write the store behind the other's back. What else
+// lives as long as the store is in use may be held by a derived class.
 class StoreLock {
 public:
     explicit StoreLock(int fd) : fd_(fd) {}
-    ~StoreLock();
+    virtual ~StoreLock();
+    StoreLock(StoreLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
 
