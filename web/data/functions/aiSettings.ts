@@ -3,6 +3,7 @@
 import { useAppStore } from '../../shell/store';
 import { normalizePersonaId } from './aiDefaults';
 import { changed, copy, state } from './context';
+import { keyNotStoredNotice } from './keyNotStoredNotice';
 import { readSecureValue, removeSecureValue, storeSecureValue } from './secureValues';
 import { ensureStarted } from './startup';
 import type { AiSettings } from './types';
@@ -40,11 +41,7 @@ export async function dbGetAiSettings(): Promise<AiSettings> {
 
 function tellKeyNotStored(): void {
   try {
-    useAppStore.getState().ui.pushToast({
-      tone: 'error',
-      title: 'AI key not saved — the system keyring is unavailable',
-      description: 'The key works until Quillstead is closed. Start the keyring service and save the key again.',
-    });
+    useAppStore.getState().ui.pushToast({ tone: 'error', ...keyNotStoredNotice() });
   } catch {
     // A window without a store (a test, a worker) still keeps the key for the session.
   }

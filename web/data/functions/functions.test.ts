@@ -237,7 +237,14 @@ describe('AI settings and keys', () => {
     expect((await fn.dbSaveAiSettings({ apiKeys: {} })).apiKeys).toEqual({});
   });
 
-  it('tells the writer when a key could not be stored', async () => {
+  // The window's own locale (the document's lang) wins over the stored choice, which another window may have changed.
+  it.each([
+    [null, null, 'AI key not saved — the system keyring is unavailable'],
+    [null, 'ru', 'Ключ ИИ не сохранён — системное хранилище ключей недоступно'],
+    ['ua', 'ru', 'Ключ ШІ не збережено — системне сховище ключів недоступне'],
+  ])('tells the writer when a key could not be stored (lang %s, stored %s)', async (lang, stored, title) => {
+    if (lang) document.documentElement.setAttribute('lang', lang);
+    if (stored) localStorage.setItem('quillstead:locale', stored);
     const { useAppStore } = await import('../../shell/store');
     const { installFakeHost, removeFakeHost } = await import('../../shell/testing/fakeNativeHost');
     const host = installFakeHost();
@@ -249,9 +256,10 @@ describe('AI settings and keys', () => {
     try {
       const saved = await fn.dbSaveAiSettings({ apiKeys: { Anthropic: 'k' } });
       expect(saved.apiKeys).toEqual({ Anthropic: 'k' });
-      expect(useAppStore.getState().ui.toasts.at(-1)).toMatchObject({ tone: 'error' });
+      expect(useAppStore.getState().ui.toasts.at(-1)).toMatchObject({ tone: 'error', title });
     } finally {
       removeFakeHost();
+      document.documentElement.removeAttribute('lang');
     }
   });
 

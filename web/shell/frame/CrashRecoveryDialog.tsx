@@ -7,13 +7,6 @@ import type { PersistenceJournal } from '../../data/persistence';
 import { useI18n } from '../../i18n';
 import { trapFocus } from './focusTrap';
 
-export const CRASH_TEXTS = {
-  title: 'An earlier save did not finish',
-  mayBeMissing: 'Changes made shortly before then may not have been stored.',
-  hint: 'Keep writes the data loaded at this start back to storage for the affected parts, so they are complete again. It cannot bring back changes that failed to save. Discard only dismisses this notice; your stored data stays as it is.',
-  confirmDiscard: 'Dismiss this notice? Your stored data stays as it is, and Keep will not be offered again.',
-} as const;
-
 export interface CrashRecoveryDialogProps {
   journal: PersistenceJournal;
   onKeep(): Promise<unknown>;
@@ -60,21 +53,21 @@ export function CrashRecoveryDialog({ journal, onKeep, onDiscard, onClose }: Cra
         style={{ maxWidth: 420 }}
         role="dialog"
         aria-modal="true"
-        aria-label={CRASH_TEXTS.title}
+        aria-label={t('crashRecovery.title')}
         onKeyDown={(e) => {
           if (e.key === 'Escape' && !recovering) onClose();
           if (e.key === 'Tab') trapFocus(e, dialogRef.current);
         }}
       >
-        <h2 className="qs-modal__title">{CRASH_TEXTS.title}</h2>
+        <h2 className="qs-modal__title">{t('crashRecovery.title')}</h2>
         <div className="qs-modal__body">
           {view === 'first' && (
             <>
               <p>
                 {t('crashRecovery.detected')} <strong>{when}</strong>.
               </p>
-              <p>{CRASH_TEXTS.mayBeMissing}</p>
-              <p className="muted">{CRASH_TEXTS.hint}</p>
+              <p>{t('crashRecovery.preserved')}</p>
+              <p className="muted">{t('crashRecovery.saveInterruptedHint')}</p>
             </>
           )}
           {view === 'details' && (
@@ -89,7 +82,7 @@ export function CrashRecoveryDialog({ journal, onKeep, onDiscard, onClose }: Cra
               )}
             </>
           )}
-          {view === 'confirm' && <p>{CRASH_TEXTS.confirmDiscard}</p>}
+          {view === 'confirm' && <p>{t('crashRecovery.confirmDiscard')}</p>}
         </div>
         <div className="qs-modal__footer">
           {view === 'first' && (

@@ -1,5 +1,6 @@
-// The few dashboard notices the shared dictionaries do not carry yet (the
-// failure paths this page adds), in every locale of the program.
+// Notices for the failure paths this page adds. The shared dictionaries hold a
+// fixed set of keys per namespace, so these keep their own table, complete in
+// every locale (the record type makes a missing text a compile error).
 import type { LocaleId } from '@/i18n';
 
 export type DashboardNotice = 'createFailed' | 'createFailedDesc' | 'deleteFailed' | 'coverUnreadable' | 'coverTooLarge';

@@ -1,19 +1,19 @@
 import type { Dictionary } from '../../deepMerge';
 
 const crashRecovery: Dictionary = {
-  title: "Recovered unsaved changes",
+  title: "An earlier save did not finish",
   detected: "Quillstead detected an interrupted save from",
-  preserved: "Your data has been preserved.",
+  preserved: "Changes made shortly before then may not have been stored.",
   recovering: "Recovering…",
   keep: "Keep",
   viewDetails: "View details",
   discard: "Discard",
   affectedDomains: "Affected domains",
-  saveInterruptedHint: "The last save did not finish cleanly. Your writing is still here — choose Keep to finish recovering, or View details if you need more info.",
+  saveInterruptedHint: "Keep writes the data loaded at this start back to storage for the affected parts, so they are complete again. It cannot bring back changes that failed to save. Discard only dismisses this notice; your stored data stays as it is.",
   technicalError: "Technical details",
   none: "none",
   back: "Back",
-  confirmDiscard: "This will permanently discard the recovered data. This cannot be undone.",
+  confirmDiscard: "Dismiss this notice? Your stored data stays as it is, and Keep will not be offered again.",
   yesDiscard: "Yes, discard",
   cancel: "Cancel",
 };
