@@ -2,8 +2,8 @@
 // `ready`, a screenshot of it is kept for a look, and closing the main
 // window goes through the page's flush before the window is destroyed.
 //   node --experimental-websocket tests/desktop/frame.test.mjs
-import { writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { assert, assertEqual, connectPage, freshDataHome, removeDir, repoRoot, runTests, sleep, startDisplay, startProgram } from './harness.mjs';
 
 const display = await startDisplay();
@@ -57,6 +57,7 @@ try {
           const shot = await page.send('Page.snapshotRect', { x: 0, y: 0, width, height, coordinateSystem: 'Viewport' });
           const dataUrl = shot?.result?.dataURL;
           assert(typeof dataUrl === 'string' && dataUrl.startsWith('data:image/png;base64,'), `no snapshot: ${JSON.stringify(shot).slice(0, 300)}`);
+          mkdirSync(dirname(screenshotPath), { recursive: true });
           writeFileSync(screenshotPath, Buffer.from(dataUrl.slice('data:image/png;base64,'.length), 'base64'));
           // The console line of `ready` reaches the program's log once the web view forwards console messages.
           assert(/App bootstrap complete/.test(program.log), `no ready line in the program log:\n${program.log.slice(-2000)}`);

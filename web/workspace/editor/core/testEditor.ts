@@ -5,10 +5,23 @@ import { sceneFragment } from './sceneCrdt';
 import { liveEditorExtensions } from './sceneExtensions';
 import type { SceneDocument } from './sceneDocument';
 
+// Every test editor is destroyed after its test: a live view keeps timers that
+// would otherwise fire after the test environment has gone.
+const liveEditors = new Set<Editor>();
+afterEach(() => {
+  for (const editor of liveEditors) if (!editor.isDestroyed) editor.destroy();
+  liveEditors.clear();
+});
+
+function track(editor: Editor): Editor {
+  liveEditors.add(editor);
+  return editor;
+}
+
 export function makeTestEditor(content?: SceneDocument, options: { editable?: boolean } = {}): Editor {
   const element = document.createElement('div');
   document.body.appendChild(element);
-  return new Editor({ element, extensions: liveEditorExtensions({ fragment: null }), content, editable: options.editable ?? true });
+  return track(new Editor({ element, extensions: liveEditorExtensions({ fragment: null }), content, editable: options.editable ?? true }));
 }
 
 /** An editor bound to a CRDT document, resolved once the document has been rendered into it. */
@@ -16,10 +29,12 @@ export function makeBoundTestEditor(doc: Y.Doc): Promise<Editor> {
   const element = document.createElement('div');
   document.body.appendChild(element);
   return new Promise((resolve) => {
-    const editor: Editor = new Editor({
-      element,
-      extensions: liveEditorExtensions({ fragment: sceneFragment(doc), onFirstRender: () => queueMicrotask(() => resolve(editor)) }),
-    });
+    const editor: Editor = track(
+      new Editor({
+        element,
+        extensions: liveEditorExtensions({ fragment: sceneFragment(doc), onFirstRender: () => queueMicrotask(() => resolve(editor)) }),
+      }),
+    );
   });
 }
 
