@@ -122,7 +122,94 @@ for (const crdt of [false, true]) {
     assert.equal(await page.evaluate(() => window.__qsPwned), undefined);
     await page.close();
   });
+
+  test(`${mode}: Ctrl+S stores the text at once`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    const title = await page.locator('#editor .editor-title').inputValue();
+    await typeAtEnd(page, ' Saved by hand.');
+    await page.keyboard.press('Control+s');
+    await page.getByText('Scene saved').first().waitFor({ timeout: 3000 });
+    assert.match(await page.locator('#editor .editor-save-status').innerText(), /Saved/);
+    await page.reload();
+    await openEditor(page);
+    await openScene(page, title);
+    assert.match(await editorText(page), /Saved by hand\./);
+    await page.close();
+  });
+
+  test(`${mode}: a codex entry made from a selection opens in the editor without touching the scene`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    const title = await page.locator('#editor .editor-title').inputValue();
+    await typeAtEnd(page, ' Zorblat');
+    await page.keyboard.press('Shift+Control+ArrowLeft');
+    await page.getByRole('button', { name: 'Add to Codex' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Add to Codex' });
+    assert.equal(await dialog.getByLabel('Name').inputValue(), 'Zorblat');
+    await dialog.getByLabel('Description').fill('A lighthouse keeper.');
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const sceneBefore = await editorText(page);
+    await page.locator(`${EDITOR} [data-codex]`, { hasText: 'Zorblat' }).first().click();
+    await page.waitForSelector('#editor .editor-layout[data-mode="codex"]');
+    assert.equal(await page.locator('#editor .editor-title').inputValue(), 'Zorblat');
+    await page.waitForFunction((s) => document.querySelector(s)?.textContent === 'A lighthouse keeper.', EDITOR);
+    await page.locator(EDITOR).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('Second line.');
+    await page.waitForTimeout(1700);
+    assert.match(await page.locator('#editor .editor-save-status').innerText(), /Saved/);
+    await page.getByRole('button', { name: '← Back to scene' }).click();
+    await page.waitForSelector('#editor .editor-layout[data-mode="scene"]');
+    await page.waitForFunction((s) => document.querySelector(s)?.textContent?.includes('Zorblat'), EDITOR);
+    assert.equal(await editorText(page), sceneBefore);
+    await page.reload();
+    await openEditor(page);
+    await openScene(page, title);
+    const text = await editorText(page);
+    assert.match(text, /Zorblat/);
+    assert.doesNotMatch(text, /lighthouse|Second line/);
+    const stored = await page.evaluate(() => localStorage.getItem('quillstead:db:codex') ?? '');
+    assert.ok(stored.includes('A lighthouse keeper.') && stored.includes('Second line.'), 'the description is stored');
+    assert.ok(!stored.includes('A lighthouse keeper.Second line.'), 'its lines stay apart');
+    await page.close();
+  });
 }
+
+test('the panels resize by keyboard and remember their split', async ({ context, url }) => {
+  const page = await newPage(context, url, false);
+  const panel = page.locator('#editor .editor-left-panel');
+  const before = (await panel.boundingBox()).width;
+  const handle = page.getByRole('separator', { name: 'Resize left panel' });
+  await handle.focus();
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(Math.round((await panel.boundingBox()).width - before), 20);
+  await page.locator('#editor .editor-rail-btn[title="Codex"]').click();
+  const divider = page.getByRole('separator', { name: 'Drag to resize panels' });
+  await divider.focus();
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.evaluate(() => localStorage.getItem('editorLeftSplit:structure,codex')), '[52,48]');
+  await page.getByRole('button', { name: 'AI Assistant' }).click();
+  await page.waitForSelector('#editor .editor-right-panel:not(.is-hidden)');
+  assert.equal(await page.evaluate(() => localStorage.getItem('quillstead:editor:rightCollapsed')), 'false');
+  await page.close();
+});
+
+test('the editor tour shows once and stays dismissed', async ({ context, url }) => {
+  const page = await newPage(context, url, false);
+  const tip = page.getByRole('tooltip');
+  await tip.waitFor({ timeout: 3000 });
+  assert.match(await tip.innerText(), /Tap to open the AI assistant/);
+  await tip.getByRole('button', { name: 'Dismiss tip' }).click();
+  await tip.waitFor({ state: 'detached' });
+  assert.equal(await page.evaluate(() => localStorage.getItem('quillstead:tour:editor')), 'done');
+  await page.reload();
+  await openEditor(page);
+  await page.waitForTimeout(300);
+  assert.equal(await page.getByRole('tooltip').count(), 0);
+  await page.close();
+});
 
 const server = await serve(distDir);
 const browser = await launchChromium();

@@ -14,3 +14,6 @@ export { EditorPage, SaveStatusLabel } from './page/EditorPage';
 export { EditorPage as default } from './page/EditorPage';
 export { flushPendingSceneSave } from './page/pendingSave';
 export { AUTOSAVE_DELAY_MS } from './page/saveController';
+export { registerEditorRightPanel } from './layout/rightPanelSlot';
+export type { EditorRightPanelProps } from './layout/rightPanelSlot';
+export { EDITOR_TOUR_KEY } from './tour/EditorTour';

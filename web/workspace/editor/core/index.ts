@@ -7,6 +7,7 @@ export { randomPid } from './randomPid';
 export { docPlainText, pmNodePlainText } from './docPlainText';
 export { normalizeSceneText, comparableDocText, sameSceneText } from './normalizeText';
 export { countWords, countDocWords } from './countWords';
+export { docWordCount } from './docWordCount';
 export { textToSceneDocument, textToSceneBlocks } from './textToSceneDocument';
 export { importedTextToDocument, readTextFile, isImportableFileName, FILE_READ_ERROR } from './importText';
 export { safeLinkHref, ALLOWED_LINK_PROTOCOLS } from './safeLink';

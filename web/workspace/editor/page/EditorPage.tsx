@@ -1,7 +1,7 @@
 // The editor page: the left panel (structure and the other tabs), the scene
 // editor with its toolbar and title, focus mode and the save status.
 import { EditorContent } from '@tiptap/react';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent as ReactMouseEvent } from 'react';
 import { appEvents } from '../../../data/events';
 import { dbGetActs, dbGetChapters, dbGetScenesByProject, dbUpdateSceneStyle, dbUpdateSceneTitle } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
@@ -10,8 +10,21 @@ import { matchShortcut, mergeShortcuts } from '../../../shell/frame/shortcuts';
 import type { ShortcutMap } from '../../../shell/settings';
 import logger from '../../../shell/logger';
 import { accessCaps, useAppStore } from '../../../shell/store';
-import { ConfirmModal, useConfirm } from '../../../ui/kit';
-import { SceneBubbleMenu, SceneToolbar, loadSceneDocument, safeLinkHref, type EditorSaveStatus } from '../core';
+import { useViewport } from '../../../shell/frame/useViewport';
+import { BottomSheet, ConfirmModal, useConfirm } from '../../../ui/kit';
+import { SceneBubbleMenu, SceneToolbar, codexDraftFromSelection, loadSceneDocument, safeLinkHref, useCodexMarks, type CodexDraft, type EditorSaveStatus } from '../core';
+import { AddToCodexDialog } from '../codex/AddToCodexDialog';
+import { addSelectionToCodex } from '../codex/addToCodex';
+import { CodexListPanel } from '../codex/CodexListPanel';
+import { useCodexEntries } from '../codex/useCodexEntries';
+import { useCodexMode, type CodexMode } from '../codex/useCodexMode';
+import { LeftPanes } from '../layout/LeftPanes';
+import { gridColumns } from '../layout/panelSizes';
+import { ResizeHandle } from '../layout/ResizeHandle';
+import { editorRightPanel, rightPanelBreadcrumb, subscribeEditorRightPanel } from '../layout/rightPanelSlot';
+import { useEditorLayout } from '../layout/useEditorLayout';
+import { editorText } from '../pendingTexts';
+import { EditorTour } from '../tour/EditorTour';
 import { StructureTree } from '../structure/StructureTree';
 import { useStructureActions } from '../structure/useStructureActions';
 import { readabilityOf } from './readability';
@@ -77,8 +90,22 @@ export function EditorPage() {
   const canEdit = accessCaps(useAppStore((s) => s.collab.myAccess)).canEditText;
   const canComment = accessCaps(useAppStore((s) => s.collab.myAccess)).canComment;
   const { confirm, modalProps } = useConfirm();
-  const actions = useStructureActions(canEdit, (title) => confirm({ title }));
+  // A stable confirm keeps the actions, and so the structure tree, from changing on every render.
+  const askConfirm = useCallback((title: string) => confirm({ title }), [confirm]);
+  const actions = useStructureActions(canEdit, askConfirm);
 
+  const viewport = useViewport();
+  const phone = viewport.isPhoneScreen;
+  const narrow = viewport.isMobileScreen;
+  // Phones and low windows get the AI panel as a bottom sheet instead of a side panel.
+  const aiAsSheet = phone || (narrow && viewport.height < 500);
+  const layout = useEditorLayout(phone);
+  const RightPanelContent = useSyncExternalStore(subscribeEditorRightPanel, editorRightPanel, editorRightPanel);
+  const [aiSheetOpen, setAiSheetOpen] = useState(false);
+  const aiButtonRef = useRef<HTMLButtonElement>(null);
+  const [codexEntryId, setCodexEntryId] = useState<string | null>(null);
+  const codexRef = useRef<CodexMode | null>(null);
+  const [codexDraft, setCodexDraft] = useState<CodexDraft | null>(null);
   const [focusMode, setFocusMode] = useState(false);
   const [typewriterMode, setTypewriterMode] = useState(false);
   const [openTabs, setOpenTabs] = useState<LeftTab[]>(readOpenTabs);
@@ -92,8 +119,68 @@ export function EditorPage() {
 
   const scene = useAppStore((s) => s.projects.scenes.find((x) => x.id === s.projects.activeSceneId));
   const chapter = chapters.find((c) => c.id === scene?.chapterId);
-  const life = useSceneLifecycle({ editable: canEdit, typewriterMode, editorScrollRef: scrollRef, openLink: openExternalLink });
+  const life = useSceneLifecycle({
+    editable: canEdit,
+    typewriterMode,
+    editorScrollRef: scrollRef,
+    openLink: openExternalLink,
+    codexMode: codexEntryId !== null,
+    onCodexChange: (current) => codexRef.current?.changed(current),
+    manualSaveLabel: () => t('editor.snapshotManualSave'),
+  });
   const { editor, record } = life;
+  const { entries: codexEntries, addEntry: addCodexEntry } = useCodexEntries();
+  const { applyCodexMarks } = useCodexMarks(editor, codexEntries);
+  const codex = useCodexMode({
+    entryId: codexEntryId,
+    setEntryId: setCodexEntryId,
+    entries: codexEntries,
+    editor: life.codexEditor,
+    canEdit,
+    saveScene: life.saveNow,
+    applyHighlights: () => applyCodexMarks(),
+  });
+  codexRef.current = codex;
+  const codexMode = codexEntryId !== null;
+
+  // Any change of the active scene, by any route, brings the editor back to it.
+  const shownSceneRef = useRef(activeSceneId);
+  useEffect(() => {
+    if (shownSceneRef.current !== activeSceneId) codex.close();
+    shownSceneRef.current = activeSceneId;
+  }, [activeSceneId, codex.close]);
+
+  // An entry another page asked to open, once the editor knows it.
+  const pendingCodexEntryId = useAppStore((s) => s.ui.pendingCodexEntryId);
+  useEffect(() => {
+    if (!pendingCodexEntryId || !codexEntries.some((e) => e.id === pendingCodexEntryId)) return;
+    useAppStore.getState().ui.setPendingCodexEntryId(null);
+    codex.open(pendingCodexEntryId);
+  }, [pendingCodexEntryId, codexEntries, codex.open]);
+
+  const openScene = (id: string) => {
+    codex.close();
+    useAppStore.getState().projects.setActiveScene(id);
+  };
+
+  const openCodexMarkUnder = (event: ReactMouseEvent<HTMLElement>) => {
+    const target = event.target instanceof Element ? event.target.closest('[data-codex]') : null;
+    const id = target?.getAttribute('data-codex');
+    if (id && codexEntries.some((e) => e.id === id)) codex.open(id);
+  };
+
+  const saveCodexDraft = async (draft: CodexDraft) => {
+    if (!projectId || !canEdit) return;
+    try {
+      const entry = await addSelectionToCodex(projectId, editor, draft);
+      addCodexEntry(entry);
+      applyCodexMarks([entry, ...codexEntries]);
+      setCodexDraft(null);
+    } catch (error) {
+      logger.error(`[editor] codex entry not created: ${String(error)}`, 'editor');
+      useAppStore.getState().ui.pushToast({ tone: 'error', title: t('common.error') });
+    }
+  };
 
   // The structure of the active project.
   useEffect(() => {
@@ -152,6 +239,10 @@ export function EditorPage() {
   );
 
   const changeTitle = (next: string) => {
+    if (codexMode) {
+      codex.rename(next);
+      return;
+    }
     if (!canEdit || !activeSceneId) return;
     const sceneId = activeSceneId;
     setTitle(next);
@@ -172,7 +263,10 @@ export function EditorPage() {
   const sceneFont = record?.fontFamily ?? scene?.fontFamily ?? null;
   const sceneColor = record?.textColor ?? scene?.textColor ?? null;
   const [style, setStyle] = useState<{ font: string | null; color: string | null }>({ font: null, color: null });
-  useEffect(() => setStyle({ font: activeSceneId ? sceneFont : null, color: activeSceneId ? sceneColor : null }), [activeSceneId, sceneFont, sceneColor]);
+  useEffect(
+    () => setStyle({ font: activeSceneId && !codexMode ? sceneFont : null, color: activeSceneId && !codexMode ? sceneColor : null }),
+    [activeSceneId, sceneFont, sceneColor, codexMode],
+  );
   const changeSceneStyle = (fields: { fontFamily?: string; textColor?: string }, next: typeof style) => {
     if (!canEdit || !activeSceneId) return;
     setStyle(next);
@@ -186,9 +280,17 @@ export function EditorPage() {
       if (useAppStore.getState().ui.currentPage !== 'editor') return;
       if (matchShortcut(event, shortcuts.saveScene)) {
         event.preventDefault();
-        void life.saveNow().then((ok) => {
-          useAppStore.getState().ui.pushToast(ok ? { tone: 'success', title: t('editor.sceneSaved') } : { tone: 'error', title: t('editor.saveFailed') });
-        });
+        const toast = useAppStore.getState().ui.pushToast;
+        if (codexRef.current?.entryId) {
+          void codexRef.current.saveNow().then((ok) =>
+            toast(ok ? { tone: 'success', title: t('editor.codexEntrySaved') } : { tone: 'error', title: t('editor.saveFailed') }),
+          );
+          return;
+        }
+        if (!canEdit) return;
+        void life.saveManually()?.then((ok) =>
+          toast(ok ? { tone: 'success', title: t('editor.sceneSaved') } : { tone: 'error', title: t('editor.saveFailed') }),
+        );
       } else if (matchShortcut(event, shortcuts.focusMode)) {
         event.preventDefault();
         setFocusMode((on) => !on);
@@ -199,7 +301,7 @@ export function EditorPage() {
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [shortcuts, life, actions, t]);
+  }, [shortcuts, life, actions, t, canEdit]);
 
   // A jump request: open the scene, then put the cursor at the offset.
   const jumpRef = useRef<{ sceneId: string; charOffset: number } | null>(null);
@@ -207,6 +309,7 @@ export function EditorPage() {
   useEffect(() => {
     const onJump = (request: { sceneId: string; charOffset: number }) => {
       jumpRef.current = request;
+      codexRef.current?.close();
       const { projects } = useAppStore.getState();
       if (projects.activeSceneId !== request.sceneId) projects.setActiveScene(request.sceneId);
       else setJumpTick((n) => n + 1);
@@ -236,34 +339,85 @@ export function EditorPage() {
     () => scenes.reduce((sum, s) => sum + (s.id === activeSceneId ? life.words : Number(s.wordCount) || 0), 0),
     [scenes, activeSceneId, life.words],
   );
-  const figures = useMemo(() => readabilityOf(life.plainText), [life.plainText]);
-  const showApproved = chapter?.status === 'approved' && approvedDismissed !== chapter.id;
+  const readabilityShown = openTabs.includes('readability');
+  const figures = useMemo(() => readabilityOf(readabilityShown ? life.plainText : ''), [readabilityShown, life.plainText]);
+  const showApproved = !codexMode && chapter?.status === 'approved' && approvedDismissed !== chapter.id;
   const goalReached = dailyGoal > 0 && dailyWords >= dailyGoal;
-  const editorReady = !!activeSceneId && life.loadedSceneId === activeSceneId;
+  const editorReady = codexMode ? life.codexEditor !== null : !!activeSceneId && life.loadedSceneId === activeSceneId;
+  const saveStatus = codexMode ? codex.status : life.saveStatus;
+  const leftShown = openTabs.length > 0 && !layout.leftCollapsed;
+  const rightShown = !aiAsSheet && !layout.rightCollapsed;
+  const breadcrumb = rightPanelBreadcrumb({
+    codexEntryName: codexMode ? codex.name : null,
+    chapterTitle: chapter?.title,
+    sceneTitle: scene?.title,
+    codexLabel: t('codex.title'),
+    sceneTitlePlaceholder: t('editor.sceneNamePlaceholder'),
+  });
+  const columns = focusMode
+    ? undefined
+    : gridColumns({ phone, leftWidth: layout.left.width, leftShown, rightWidth: layout.right.width, rightShown });
+
+  // The tree of a 300-scene project is costly to render: it follows its own
+  // props and store slices, not every render of the page (each keystroke).
+  const openSceneRef = useRef(openScene);
+  openSceneRef.current = openScene;
+  const structureTree = useMemo(
+    () => <StructureTree actions={actions} canEdit={canEdit} sceneMode={!codexMode} onOpenScene={(id) => openSceneRef.current(id)} />,
+    [actions, canEdit, codexMode],
+  );
+
+  const renderTab = (tab: LeftTab) => {
+    switch (tab) {
+      case 'structure':
+        return structureTree;
+      case 'acts':
+        return <ActsPanel actions={actions} canEdit={canEdit} />;
+      case 'codex':
+        return <CodexListPanel entries={codexEntries} activeEntryId={codexEntryId} onOpen={codex.open} />;
+      case 'sceneDetails':
+        return <SceneDetailsPanel scene={scene} actions={actions} canEdit={canEdit} />;
+      case 'readability':
+        return <ReadabilityPanel figures={figures} />;
+    }
+  };
 
   return (
-    <div className={`editor-layout${focusMode ? ' focus-mode' : ''}`} data-crdt={life.crdt ? 'on' : 'off'}>
-      <nav className="editor-left-rail" aria-label={t('editor.structure')}>
-        {LEFT_TABS.map((tab) => (
-          <button key={tab} type="button" className={`editor-rail-btn${openTabs.includes(tab) ? ' is-active' : ''}`} aria-pressed={openTabs.includes(tab)} title={t(TAB_LABELS[tab])} onClick={() => toggleTab(tab)}>
-            {t(TAB_LABELS[tab]).slice(0, 2)}
-          </button>
-        ))}
-      </nav>
-      {openTabs.length > 0 && (
+    <div
+      className={`editor-layout${focusMode ? ' focus-mode' : ''}${phone ? ' is-phone' : ''}`}
+      data-crdt={life.crdt ? 'on' : 'off'}
+      data-mode={codexMode ? 'codex' : 'scene'}
+      style={columns ? { gridTemplateColumns: columns } : undefined}
+    >
+      {!phone && (
+        <nav className="editor-left-rail" aria-label={t('editor.structure')}>
+          {LEFT_TABS.map((tab) => (
+            <button key={tab} type="button" className={`editor-rail-btn${openTabs.includes(tab) ? ' is-active' : ''}`} aria-pressed={openTabs.includes(tab)} title={t(TAB_LABELS[tab])} onClick={() => toggleTab(tab)}>
+              {t(TAB_LABELS[tab]).slice(0, 2)}
+            </button>
+          ))}
+        </nav>
+      )}
+      {leftShown ? (
         <aside className="editor-left-panel">
+          {phone && (
+            <button type="button" className="editor-panel-collapse" aria-label={t('editor.collapseLeftPanel')} title={t('editor.collapseLeftPanel')} onClick={() => layout.setLeftCollapsed(true)}>
+              ◀
+            </button>
+          )}
+          {codexMode && (
+            <button type="button" className="editor-back-to-scene" onClick={codex.close}>
+              {'← '}
+              {t('editor.backToScene')}
+            </button>
+          )}
           <div className="editor-project-head">
             <div className="editor-project-title">{project?.title ?? '—'}</div>
             <div className="editor-project-counts">
               {liveWords.toLocaleString(locale)} {t('common.words')} · {chapters.length} {t('editor.chaptersLabel')}
             </div>
           </div>
-          <div className="editor-left-panes">
-            {openTabs.includes('structure') && <StructureTree actions={actions} canEdit={canEdit} sceneMode onOpenScene={(id) => useAppStore.getState().projects.setActiveScene(id)} />}
-            {openTabs.includes('acts') && <ActsPanel actions={actions} canEdit={canEdit} />}
-            {openTabs.includes('sceneDetails') && <SceneDetailsPanel scene={scene} actions={actions} canEdit={canEdit} />}
-            {openTabs.includes('readability') && <ReadabilityPanel figures={figures} />}
-          </div>
+          <LeftPanes tabs={openTabs} dividerLabel={t('editor.resizePanels')} renderTab={renderTab} />
           <div className="editor-daily-goal">
             <div>
               {t('editor.dailyGoal')}
@@ -278,12 +432,34 @@ export function EditorPage() {
             </div>
           </div>
         </aside>
+      ) : (
+        <div className="editor-left-panel is-hidden" aria-hidden="true" />
+      )}
+      {leftShown ? (
+        <ResizeHandle orientation="vertical" label={t('editor.resizeLeftPanel')} className="editor-left-handle" onDrag={layout.left.onDrag} onStep={layout.left.onStep} />
+      ) : (
+        <div className="editor-resize-handle is-hidden" aria-hidden="true" />
       )}
       <main className="editor-column">
+        {phone && layout.leftCollapsed && openTabs.length > 0 && (
+          <button type="button" className="editor-float-btn is-left" aria-label={t('editor.expandLeftPanel')} title={t('editor.expandLeftPanel')} onClick={() => layout.setLeftCollapsed(false)}>
+            ▶
+          </button>
+        )}
+        {narrow && !codexMode && scene && (
+          <div className="editor-crumb">
+            <span>
+              {chapter?.title ?? ''} · {scene.title}
+            </span>
+            <SaveStatusLabel status={saveStatus} />
+          </div>
+        )}
         <SceneToolbar
           editor={editor}
-          canEdit={canEdit && editorReady}
-          canComment={canComment}
+          canEdit={canEdit && editorReady && !codexMode}
+          canComment={canComment && !codexMode}
+          isPhone={phone}
+          isNarrow={narrow}
           focusMode={focusMode}
           onToggleFocusMode={() => setFocusMode((on) => !on)}
           typewriterMode={typewriterMode}
@@ -292,11 +468,11 @@ export function EditorPage() {
           onSceneFontChange={(font) => changeSceneStyle({ fontFamily: font ?? undefined }, { ...style, font })}
           sceneTextColor={style.color}
           onSceneTextColorChange={(color) => changeSceneStyle({ textColor: color ?? undefined }, { ...style, color })}
-          words={life.words}
-          wordTarget={scene?.wordTarget ?? null}
-          saveStatus={<SaveStatusLabel status={life.saveStatus} />}
+          words={codexMode ? 0 : life.words}
+          wordTarget={codexMode ? null : (scene?.wordTarget ?? null)}
+          saveStatus={<SaveStatusLabel status={saveStatus} />}
           onImport={(doc, fileName) => {
-            if (!canEdit || !editor) return;
+            if (!canEdit || !editor || codexMode) return;
             loadSceneDocument(editor, doc, { emitUpdate: true });
             useAppStore.getState().ui.pushToast({ tone: 'success', title: t('editor.importSuccess'), description: fileName });
           }}
@@ -309,7 +485,7 @@ export function EditorPage() {
             </button>
           </div>
         )}
-        {!activeSceneId ? (
+        {!activeSceneId && !codexMode ? (
           <div className="editor-empty-state">
             <h2>{t('editor.emptyStateTitle')}</h2>
             <p>{t('editor.emptyStateBody')}</p>
@@ -318,28 +494,83 @@ export function EditorPage() {
             </button>
           </div>
         ) : null}
-        <div className="editor-scroll" ref={scrollRef} hidden={!activeSceneId}>
+        <div className="editor-scroll" ref={scrollRef} hidden={!activeSceneId && !codexMode}>
           <input
             className="editor-title"
-            placeholder={t('editor.sceneNamePlaceholder')}
-            value={title}
+            placeholder={codexMode ? t('editor.codexNamePlaceholder') : t('editor.sceneNamePlaceholder')}
+            value={codexMode ? codex.name : title}
             readOnly={!canEdit}
             onChange={(e) => changeTitle(e.target.value)}
           />
           <div
             ref={editorBoxRef}
             className={`novel-editor${typewriterMode ? ' typewriter-mode' : ''}`}
-            data-scene-id={life.loadedSceneId ?? undefined}
+            data-scene-id={codexMode ? undefined : (life.loadedSceneId ?? undefined)}
+            data-codex-entry={codexMode ? codexEntryId : undefined}
             style={{
               ...(style.font ? { ['--scene-font-family' as string]: style.font } : {}),
               ...(style.color ? { ['--scene-text-color' as string]: style.color } : {}),
             }}
+            onClick={openCodexMarkUnder}
           >
             <EditorContent editor={editor} />
-            <SceneBubbleMenu editor={editor} enabled={bubble.enabled} size={bubble.size} canEdit={canEdit} canComment={canComment} />
+            <SceneBubbleMenu
+              editor={editor}
+              enabled={bubble.enabled && !codexMode}
+              size={bubble.size}
+              canEdit={canEdit}
+              canComment={canComment}
+              onAddToCodex={projectId ? () => setCodexDraft(codexDraftFromSelection(editor)) : undefined}
+            />
           </div>
         </div>
+        {aiAsSheet && RightPanelContent && (
+          <button type="button" className="editor-float-btn is-ai" aria-label={editorText(t, 'editor.openAiAssistant')} title={editorText(t, 'editor.openAiAssistant')} onClick={() => setAiSheetOpen(true)}>
+            ✦
+          </button>
+        )}
       </main>
+      {rightShown ? (
+        <ResizeHandle orientation="vertical" label={t('editor.resizeRightPanel')} className="editor-right-handle" onDrag={layout.right.onDrag} onStep={layout.right.onStep} />
+      ) : (
+        <div className="editor-resize-handle is-hidden" aria-hidden="true" />
+      )}
+      {rightShown ? (
+        <aside className="editor-right-panel" aria-label={t('editor.aiPanelTitle')}>
+          <div className="editor-right-head">
+            <span className="editor-right-title">{t('editor.aiPanelTitle')}</span>
+            <button type="button" className="editor-panel-collapse" aria-label={t('editor.collapseRightPanel')} title={t('editor.collapseRightPanel')} onClick={() => layout.setRightCollapsed(true)}>
+              ▶
+            </button>
+          </div>
+          <div className="editor-right-crumb">{breadcrumb}</div>
+          {RightPanelContent && <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet={false} />}
+        </aside>
+      ) : (
+        <div className="editor-right-panel is-hidden" aria-hidden="true" />
+      )}
+      {!phone && (
+        <nav className="editor-right-rail" aria-label={t('editor.aiAssistant')}>
+          <button
+            ref={aiButtonRef}
+            type="button"
+            className={`editor-rail-btn editor-ai-btn${rightShown ? ' is-active' : ''}`}
+            aria-pressed={rightShown}
+            aria-label={t('editor.railAiAssistant')}
+            title={t('editor.railAiAssistant')}
+            onClick={() => (aiAsSheet ? setAiSheetOpen(true) : layout.setRightCollapsed(!layout.rightCollapsed))}
+          >
+            ✦
+          </button>
+        </nav>
+      )}
+      {aiAsSheet && RightPanelContent && (
+        <BottomSheet open={aiSheetOpen} onClose={() => setAiSheetOpen(false)} title={t('editor.aiAssistant')} maxH={0.92}>
+          <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet />
+        </BottomSheet>
+      )}
+      <AddToCodexDialog draft={codexDraft} onCancel={() => setCodexDraft(null)} onSave={saveCodexDraft} />
+      <EditorTour sceneOpen={editorReady && !codexMode} viewportWidth={viewport.width} aiButtonRef={aiButtonRef} rightPanelOpen={rightShown} />
       <ConfirmModal {...modalProps} />
     </div>
   );

@@ -78,14 +78,29 @@ export class SceneSaveController {
     this.cancelTimer();
   }
 
+  /**
+   * The writer's own save (the save shortcut): writes this change now with
+   * its own writer, in line after any write already running. A failure leaves
+   * the scene "dirty" with the change still pending, so the autosave retries.
+   */
+  saveManually(change: PendingSceneChange, write: SceneWriter): Promise<boolean> {
+    if (this.pending && this.pending.sceneId !== change.sceneId) void this.flush();
+    this.cancelTimer();
+    this.pending = null;
+    this.options.onStatus('saving', change);
+    const run = this.writing.then(() => this.writeOne(change, write, 'dirty'));
+    this.writing = run;
+    return run;
+  }
+
   dispose(): Promise<boolean> {
     return this.flush();
   }
 
-  private async writeOne(change: PendingSceneChange): Promise<boolean> {
+  private async writeOne(change: PendingSceneChange, write: SceneWriter = this.options.write, failStatus: 'error' | 'dirty' = 'error'): Promise<boolean> {
     let ok = false;
     try {
-      ok = await this.options.write(change);
+      ok = await write(change);
     } catch {
       ok = false;
     }
@@ -94,7 +109,7 @@ export class SceneSaveController {
     if (!ok) {
       // Keep the change so the next edit, or the next flush, retries it.
       if (!this.pending) this.pending = change;
-      this.options.onStatus('error', change);
+      this.options.onStatus(failStatus, change);
       return false;
     }
     this.options.onStatus('saved', change);

@@ -1,7 +1,7 @@
 // Writes a scene's text to storage: the record through the data functions,
 // then the persistence flush. Only a flush that succeeded counts as saved.
-import { countWords, pmNodePlainText } from '../core';
-import { dbSaveScene, dbSaveSceneSnapshot, dbGetSceneRecord } from '../../../data/functions';
+import { countWords, pmNodePlainText, reseedSceneCrdtDocIfLonger } from '../core';
+import { dbPruneSceneSnapshots, dbSaveScene, dbSaveSceneSnapshot, dbGetSceneRecord, SCENE_SNAPSHOTS_KEPT } from '../../../data/functions';
 import { dataEngine } from '../../../data/functions/context';
 import logger from '../../../shell/logger';
 import type { PendingSceneChange } from './saveController';
@@ -17,6 +17,21 @@ export interface SceneWriterDeps {
   withSnapshots: () => boolean;
 }
 
+function storedForm(change: PendingSceneChange) {
+  return { content: JSON.stringify(change.doc.toJSON()), wordCount: countWords(pmNodePlainText(change.doc)) };
+}
+
+function recordOf(change: PendingSceneChange, content: string, wordCount: number) {
+  return {
+    ...(dbGetSceneRecord(change.sceneId) ?? {}),
+    id: change.sceneId,
+    title: change.title,
+    content,
+    wordCount,
+    updatedAt: new Date().toISOString(),
+  };
+}
+
 export function createSceneWriter(deps: SceneWriterDeps) {
   const save = deps.save ?? dbSaveScene;
   // The engine the data functions write through (the window's own).
@@ -25,18 +40,9 @@ export function createSceneWriter(deps: SceneWriterDeps) {
   const saves = new Map<string, number>();
 
   return async function writeScene(change: PendingSceneChange): Promise<boolean> {
-    const content = JSON.stringify(change.doc.toJSON());
-    const wordCount = countWords(pmNodePlainText(change.doc));
-    const stored = dbGetSceneRecord(change.sceneId);
+    const { content, wordCount } = storedForm(change);
     try {
-      await save({
-        ...(stored ?? {}),
-        id: change.sceneId,
-        title: change.title,
-        content,
-        wordCount,
-        updatedAt: new Date().toISOString(),
-      });
+      await save(recordOf(change, content, wordCount));
     } catch (error) {
       logger.error(`[editor] scene save failed: ${String(error)}`, 'editor');
       return false;
@@ -53,5 +59,50 @@ export function createSceneWriter(deps: SceneWriterDeps) {
     const result = await flush();
     if (!result.ok) logger.error(`[editor] scene text not stored: ${result.error ?? 'flush failed'}`, 'editor');
     return result.ok;
+  };
+}
+
+export interface ManualSceneWriterDeps {
+  crdt: boolean;
+  /** The history label of a manual save on the plain path ("Manual save"). */
+  manualLabel: () => string;
+  save?: typeof dbSaveScene;
+  flush?: () => Promise<{ ok: boolean; error?: string }>;
+  snapshot?: typeof dbSaveSceneSnapshot;
+  prune?: typeof dbPruneSceneSnapshots;
+  reseed?: typeof reseedSceneCrdtDocIfLonger;
+}
+
+/**
+ * The save shortcut's writer. With CRDT sync on, the record is mirrored and
+ * the document is reseeded from it only when it is absent or empty; on the
+ * plain path every manual save adds a "Manual save" history version. Either
+ * way it counts as saved only once the flush reached storage.
+ */
+export function createManualSceneWriter(deps: ManualSceneWriterDeps) {
+  const save = deps.save ?? dbSaveScene;
+  const flush = deps.flush ?? (() => dataEngine().persistenceFlushSync());
+  const snapshot = deps.snapshot ?? dbSaveSceneSnapshot;
+  const prune = deps.prune ?? dbPruneSceneSnapshots;
+  const reseed = deps.reseed ?? reseedSceneCrdtDocIfLonger;
+  const failure = deps.crdt ? '[editor] Ctrl+S CRDT mirror save failed' : '[editor] Ctrl+S save failed';
+
+  return async function writeManually(change: PendingSceneChange): Promise<boolean> {
+    const { content, wordCount } = storedForm(change);
+    try {
+      await save(recordOf(change, content, wordCount));
+      if (deps.crdt) {
+        reseed(change.projectId, change.sceneId, content);
+      } else {
+        await snapshot({ sceneId: change.sceneId, contentJson: content, wordCount, label: deps.manualLabel() });
+        await prune(change.sceneId, SCENE_SNAPSHOTS_KEPT);
+      }
+      const result = await flush();
+      if (!result.ok) throw new Error(result.error ?? 'flush failed');
+      return true;
+    } catch (error) {
+      logger.error(`${failure}: ${error instanceof Error ? error.message : String(error)}`, 'editor');
+      return false;
+    }
   };
 }

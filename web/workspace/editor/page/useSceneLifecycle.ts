@@ -3,6 +3,7 @@
 // the writing sessions around it.
 import type { Editor } from '@tiptap/core';
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { ySyncPluginKey } from 'y-prosemirror';
 import type * as Y from 'yjs';
 import { appEvents } from '../../../data/events';
 import { dbGetScene, type SceneRecord } from '../../../data/functions';
@@ -10,6 +11,7 @@ import { isCrdtSyncEnabled } from '../../../data/crdt';
 import { useAppStore } from '../../../shell/store';
 import {
   countWords,
+  docWordCount,
   loadSceneDocument,
   normalizeSceneText,
   openSceneCrdtDoc,
@@ -21,7 +23,8 @@ import {
 } from '../core';
 import { registerPendingSceneSave } from './pendingSave';
 import { SceneSaveController, type PendingSceneChange } from './saveController';
-import { createSceneWriter } from './sceneWriter';
+import { TrailingTask } from './trailingTask';
+import { createManualSceneWriter, createSceneWriter } from './sceneWriter';
 import { WritingSessionTracker } from './writingSession';
 
 interface Binding {
@@ -35,6 +38,16 @@ export interface SceneLifecycleOptions {
   typewriterMode: boolean;
   editorScrollRef: RefObject<HTMLElement | null>;
   openLink?: (href: string) => void;
+  /**
+   * A codex entry is open in the editor: the scene is let go (its pending
+   * text written first) and the editor is unbound from the scene's CRDT
+   * document, so the entry's text can never reach the scene.
+   */
+  codexMode?: boolean;
+  /** Every change of the editor's text while in codex mode. */
+  onCodexChange?: (editor: Editor) => void;
+  /** The history label of a manual save ("Manual save"). */
+  manualSaveLabel?: () => string;
 }
 
 export interface SceneLifecycle {
@@ -47,13 +60,22 @@ export interface SceneLifecycle {
   plainText: string;
   saveStatus: EditorSaveStatus;
   saveNow: () => Promise<boolean>;
+  /** The save shortcut: writes the editor's scene now; null when no scene is drawn in. */
+  saveManually: () => Promise<boolean> | null;
+  /** In codex mode, the editor once it is free of any scene document; else null. */
+  codexEditor: Editor | null;
   setTitleForSave: (sceneId: string, title: string) => void;
 }
 
 const store = () => useAppStore.getState();
+// Figures shown beside the text (word counts, daily words, readability) follow
+// a pause in typing: updating them re-renders the page and the tree.
+const FIGURES_DELAY_MS = 300;
+const FIGURES_MAX_WAIT_MS = 2000;
 
 export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycle {
   const crdt = useMemo(isCrdtSyncEnabled, []);
+  const codexMode = !!options.codexMode;
   const activeProjectId = useAppStore((s) => s.projects.activeProjectId);
   const activeSceneId = useAppStore((s) => s.projects.activeSceneId);
   const cloudProjectId = useAppStore((s) =>
@@ -69,7 +91,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   const { editor, saveStatus, setSaveStatus, onUpdateRef, bound } = useSceneEditor({
     typewriterMode: options.typewriterMode,
     editorScrollRef: options.editorScrollRef,
-    collaborationDoc: crdt ? (binding?.doc ?? null) : null,
+    collaborationDoc: crdt && !codexMode ? (binding?.doc ?? null) : null,
     editable: options.editable,
     openLink: options.openLink,
   });
@@ -79,6 +101,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   const storedTextRef = useRef('');
   const titleRef = useRef('');
   const wordsRef = useRef(0);
+  const figuresLater = useMemo(() => new TrailingTask(FIGURES_DELAY_MS, FIGURES_MAX_WAIT_MS), []);
   const baselineRef = useRef({ scene: 0, daily: 0 });
   const activeRef = useRef(activeSceneId);
   activeRef.current = activeSceneId;
@@ -99,6 +122,12 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   );
   const tracker = useMemo(() => new WritingSessionTracker(), []);
   const saveNow = useCallback(() => controller.flush(), [controller]);
+  const manualLabelRef = useRef(options.manualSaveLabel);
+  manualLabelRef.current = options.manualSaveLabel;
+  const manualWriter = useMemo(
+    () => createManualSceneWriter({ crdt, manualLabel: () => manualLabelRef.current?.() ?? 'Manual save' }),
+    [crdt],
+  );
 
   useEffect(() => registerPendingSceneSave(saveNow), [saveNow]);
 
@@ -166,8 +195,16 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
 
   // The loader: read the record; bind its CRDT document or put the record into the editor.
   useEffect(() => {
+    figuresLater.flush();
     loadedRef.current = null;
     setLoadedSceneId(null);
+    if (codexMode) {
+      // What was typed in the scene is written before the editor shows the entry.
+      void controller.flush();
+      setBinding(null);
+      setWords(0);
+      return;
+    }
     if (!activeSceneId || !activeProjectId) {
       setRecord(null);
       setBinding(null);
@@ -199,15 +236,15 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
       live = false;
       opened?.stop();
     };
-  }, [activeSceneId, activeProjectId, crdt, cloudProjectId, reload]);
+  }, [activeSceneId, activeProjectId, crdt, cloudProjectId, reload, codexMode, controller]);
 
   // Plain path: the record's document goes into the one editor, without a change event.
   useEffect(() => {
-    if (crdt || !editor || !record || record.id !== activeSceneId) return;
+    if (crdt || codexMode || !editor || !record || record.id !== activeSceneId) return;
     loadSceneDocument(editor, parseSceneContent(record.content));
     markLoaded(record.id, editor);
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [crdt, editor, record, activeSceneId]);
+  }, [crdt, codexMode, editor, record, activeSceneId]);
 
   // CRDT path: the scene counts as loaded once its document is drawn in the editor.
   useEffect(() => {
@@ -221,6 +258,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     setLoadedSceneId(sceneId);
     const text = pmNodePlainText(current.state.doc);
     const count = countWords(text);
+    figuresLater.flush();
     wordsRef.current = count;
     baselineRef.current = { ...baselineRef.current, scene: count };
     setWords(count);
@@ -235,25 +273,34 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   }
 
   onUpdateRef.current = (current, change) => {
+    if (codexMode) {
+      if (!isBoundToCrdt(current)) options.onCodexChange?.(current);
+      return;
+    }
     const sceneId = loadedRef.current;
     const projectId = store().projects.activeProjectId;
     // Before its scene is drawn in, an editor's content says nothing about the scene.
     if (!sceneId || !projectId || sceneId !== activeRef.current) return;
     if (crdt && (!bound || current !== editor)) return;
     const doc = current.state.doc;
-    const text = pmNodePlainText(doc);
-    if (change.remote && normalizeSceneText(text) === storedTextRef.current) return;
-    const count = countWords(text);
-    if (!change.remote) {
-      const { scene, daily } = baselineRef.current;
-      store().ui.setDailyWords(daily + Math.max(0, count - scene));
-    }
-    if (count !== wordsRef.current) store().projects.updateScene(sceneId, { wordCount: count });
+    if (change.remote && normalizeSceneText(pmNodePlainText(doc)) === storedTextRef.current) return;
+    // Counted per paragraph: a keystroke recounts only the paragraph it changed.
+    const count = docWordCount(doc);
+    const daily = change.remote ? null : baselineRef.current.daily + Math.max(0, count - baselineRef.current.scene);
     wordsRef.current = count;
-    setWords(count);
-    setPlainText(text);
+    figuresLater.schedule(() => {
+      if (daily !== null) store().ui.setDailyWords(daily);
+      if (store().projects.scenes.find((s) => s.id === sceneId)?.wordCount !== count) store().projects.updateScene(sceneId, { wordCount: count });
+      if (loadedRef.current !== sceneId) return;
+      setWords(count);
+      setPlainText(pmNodePlainText(doc));
+    });
     controller.changed({ projectId, sceneId, doc, title: titleRef.current });
   };
+
+  // Figures still waiting belong to the scene they were counted in: they land
+  // before another scene loads, and when the page goes.
+  useEffect(() => () => figuresLater.flush(), [figuresLater]);
 
   const setTitleForSave = useCallback(
     (sceneId: string, title: string) => {
@@ -263,5 +310,20 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     [controller],
   );
 
-  return { editor, crdt, record, loadedSceneId, words, plainText, saveStatus, saveNow, setTitleForSave };
+  const saveManually = useCallback(() => {
+    const sceneId = loadedRef.current;
+    const projectId = store().projects.activeProjectId;
+    if (!editor || editor.isDestroyed || !sceneId || !projectId || sceneId !== activeRef.current) return null;
+    if (crdt && !bound) return null;
+    return controller.saveManually({ projectId, sceneId, doc: editor.state.doc, title: titleRef.current }, manualWriter);
+  }, [editor, crdt, bound, controller, manualWriter]);
+
+  const codexEditor = codexMode && editor && !editor.isDestroyed && !isBoundToCrdt(editor) ? editor : null;
+
+  return { editor, crdt, record, loadedSceneId, words, plainText, saveStatus, saveNow, saveManually, codexEditor, setTitleForSave };
+}
+
+/** True for an editor drawn from a CRDT document: its content is that document. */
+function isBoundToCrdt(editor: Editor): boolean {
+  return !editor.isDestroyed && ySyncPluginKey.getState(editor.state) !== undefined;
 }

@@ -23,6 +23,13 @@ import {
 
 export const GROUPED_KEY = 'editorChaptersGrouped';
 
+/** A chapter's review states; "approved" shows the approved notice over its scenes. */
+export const CHAPTER_STATUSES = [
+  ['draft', 'editor.chapterStatusDraft'],
+  ['in_review', 'editor.chapterStatusInReview'],
+  ['approved', 'editor.chapterStatusApproved'],
+] as const;
+
 function readGrouped(chapterCount: number): boolean {
   let stored: string | null = null;
   try {
@@ -239,6 +246,7 @@ function ChapterRow({ chapter, scenes, words, actions, canEdit, sceneMode, onOpe
             rows={Math.max(1, (chapter.notes ?? '').split('\n').length)}
             onChange={(e) => actions.changeNotes(chapter.id, e.target.value)}
           />
+          <ChapterMetaRow chapter={chapter} actions={actions} canEdit={canEdit} />
           <input
             className="structure-goal"
             type="number"
@@ -252,6 +260,43 @@ function ChapterRow({ chapter, scenes, words, actions, canEdit, sceneMode, onOpe
         </div>
       )}
     </Sortable>
+  );
+}
+
+function ChapterMetaRow({ chapter, actions, canEdit }: { chapter: LocalChapter; actions: StructureActions; canEdit: boolean }) {
+  const { t } = useI18n();
+  const acts = useAppStore((s) => s.projects.acts);
+  const knownAct = acts.some((a) => a.id === chapter.actId);
+  return (
+    <div className="structure-chapter-meta">
+      {acts.length > 0 && (
+        <label>
+          {t('editor.chapterAct')}
+          <select
+            value={knownAct ? chapter.actId : ''}
+            disabled={!canEdit}
+            onChange={(e) => actions.setChapterAct(chapter.id, e.target.value || undefined)}
+          >
+            <option value="">—</option>
+            {acts.map((act) => (
+              <option key={act.id} value={act.id}>
+                {act.label}
+              </option>
+            ))}
+          </select>
+        </label>
+      )}
+      <label>
+        {t('editor.chapterStatus')}
+        <select value={chapter.status || 'draft'} disabled={!canEdit} onChange={(e) => actions.setChapterStatus(chapter.id, e.target.value)}>
+          {CHAPTER_STATUSES.map(([value, key]) => (
+            <option key={value} value={value}>
+              {t(key)}
+            </option>
+          ))}
+        </select>
+      </label>
+    </div>
   );
 }
 

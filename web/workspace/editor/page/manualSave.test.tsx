@@ -1,0 +1,121 @@
+// The save shortcut and codex mode on the scene's real road (data layer, store
+// and CRDT store), on both paths.
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { resetCrdtStoreForTests } from '../../../data/crdt';
+import * as db from '../../../data/functions';
+import { startFreshWindow } from '../../../data/functions/testEngine';
+import type { PersistenceEngine } from '../../../data/persistence';
+import { useAppStore } from '../../../shell/store';
+import { comparableDocText, editorComparableText, getSceneCrdtDoc, parseSceneContent, sceneCrdtDocText, textToSceneDocument, loadSceneDocument } from '../core';
+import { useSceneLifecycle } from './useSceneLifecycle';
+
+let engine: PersistenceEngine;
+const storedText = (sceneId: string) => comparableDocText(parseSceneContent(db.dbGetSceneRecord(sceneId)?.content));
+
+async function project() {
+  const p = await db.dbCreateProject({ id: 'p1', title: 'Book', genre: '', emoji: '', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: '' });
+  const chapter = await db.dbCreateChapter(p.id, 'One');
+  const a = await db.dbCreateScene(chapter.id, 'A');
+  await db.dbSaveScene({ id: a.id, title: 'A', wordCount: 2, updatedAt: '', content: JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Scene text.' }] }] }) });
+  engine.flushNow();
+  const { projects, ui } = useAppStore.getState();
+  projects.setProjects([p]);
+  projects.setActiveProject(p.id);
+  projects.setChapters([chapter]);
+  projects.setScenes([a]);
+  projects.setActiveScene(a.id);
+  ui.setPage('editor');
+  return { a };
+}
+
+function mount(initial: { codexMode: boolean }) {
+  const onCodexChange = vi.fn();
+  const hook = renderHook((props: { codexMode: boolean }) =>
+    useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null }, codexMode: props.codexMode, onCodexChange, manualSaveLabel: () => 'Manual save' }),
+    { initialProps: initial },
+  );
+  return { ...hook, onCodexChange };
+}
+
+describe.each([
+  ['plain record path', '0'],
+  ['CRDT path', '1'],
+])('the save shortcut and codex mode on the %s', (_name, sync) => {
+  beforeEach(() => {
+    vi.spyOn(console, 'info').mockImplementation(() => {});
+    vi.spyOn(console, 'debug').mockImplementation(() => {});
+    localStorage.clear();
+    localStorage.setItem('qs_crdt_sync', sync);
+    resetCrdtStoreForTests();
+    engine = startFreshWindow();
+  });
+  afterEach(() => {
+    engine.dispose();
+    vi.restoreAllMocks();
+  });
+
+  it('Ctrl+S writes the editor text to storage at once and ends "saved"', async () => {
+    const { a } = await project();
+    const { result } = mount({ codexMode: false });
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    act(() => {
+      result.current.editor!.commands.insertContentAt(1, 'Now. ');
+    });
+    await act(async () => {
+      expect(await result.current.saveManually()).toBe(true);
+    });
+    expect(storedText(a.id)).toBe('Now. Scene text.');
+    expect(localStorage.getItem('quillstead:db:scene-records')).toContain('Now. ');
+    expect(result.current.saveStatus).toBe('saved');
+    const versions = await db.dbListSceneSnapshots(a.id);
+    // The plain path keeps its own history; the CRDT path's history is the document's.
+    expect(versions.map((v) => v.label)).toEqual(sync === '0' ? ['Manual save'] : []);
+  });
+
+  it('a failed Ctrl+S leaves the scene "dirty" and logs the failure', async () => {
+    const { a } = await project();
+    const { result } = mount({ codexMode: false });
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key: string) => {
+      if (key.startsWith('quillstead:db:')) throw new DOMException('full', 'QuotaExceededError');
+    });
+    act(() => {
+      result.current.editor!.commands.insertContent('Kept. ');
+    });
+    await act(async () => {
+      expect(await result.current.saveManually()).toBe(false);
+    });
+    setItem.mockRestore();
+    expect(result.current.saveStatus).toBe('dirty');
+    expect(useAppStore.getState().ui.editorDirty).toBe(true);
+    const logged = errors.mock.calls.map((call) => call.join(' ')).join('\n');
+    expect(logged).toContain(sync === '0' ? '[editor] Ctrl+S save failed:' : '[editor] Ctrl+S CRDT mirror save failed:');
+  });
+
+  it('codex mode writes the scene first and never lets the entry text reach the scene', async () => {
+    const { a } = await project();
+    const { result, rerender, onCodexChange } = mount({ codexMode: false });
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    act(() => {
+      result.current.editor!.commands.insertContentAt(1, 'Typed first. ');
+    });
+    rerender({ codexMode: true });
+    await waitFor(() => expect(result.current.codexEditor).not.toBeNull());
+    expect(storedText(a.id)).toBe('Typed first. Scene text.');
+    act(() => {
+      loadSceneDocument(result.current.codexEditor, textToSceneDocument('A tall woman.'));
+      result.current.codexEditor!.commands.insertContent('Very ');
+    });
+    expect(onCodexChange).toHaveBeenCalled();
+    await act(async () => {
+      await result.current.saveNow();
+    });
+    expect(storedText(a.id)).toBe('Typed first. Scene text.');
+    if (sync === '1') expect(sceneCrdtDocText(getSceneCrdtDoc('p1', a.id))).toBe('Typed first. Scene text.');
+
+    rerender({ codexMode: false });
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    expect(editorComparableText(result.current.editor)).toBe('Typed first. Scene text.');
+  });
+});
