@@ -2,15 +2,18 @@
 // keystroke-to-paint latency (p50, p95) typing into a 10,000-word scene of a
 // 200,000-word, 300-scene project; time to open a scene; autosave cost.
 // Targets: p95 under 16 ms, scene open under 100 ms.
-// Build first: cd web && npx vite build. Run: node bench/editor-bench.mjs [--crdt=0|1]
-import { existsSync } from 'node:fs';
-import { join } from 'node:path';
+// Build first: cd web && npx vite build. Run: node bench/editor-bench.mjs [--crdt=0|1] [--dist=DIR]
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
 
-const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', 'dist');
+const distArg = process.argv.find((arg) => arg.startsWith('--dist='));
+const distDir = distArg ? resolve(distArg.slice('--dist='.length)) : join(fileURLToPath(new URL('.', import.meta.url)), '..', 'dist');
 if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
 const crdt = process.argv.includes('--crdt=0') ? '0' : '1';
+const profileArg = process.argv.find((arg) => arg.startsWith('--profile='));
+const profileDir = profileArg ? resolve(profileArg.slice('--profile='.length)) : null;
 const KEYSTROKES = 200;
 const OPENS = 20;
 
@@ -45,6 +48,32 @@ const quantile = (list, q) => {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 };
 
+/** With --profile=DIR, each phase's CPU profile goes to DIR/<phase>.cpuprofile (open it in DevTools). */
+async function profiled(page, phase, run) {
+  if (!profileDir) return run();
+  if (process.env.QS_BENCH_TRACE) {
+    mkdirSync(profileDir, { recursive: true });
+    await page.context().browser().startTracing(page, { path: join(profileDir, `${phase}-crdt${crdt}.trace.json`), categories: ['devtools.timeline', 'blink.user_timing', ...(process.env.QS_BENCH_TRACE === 'invalidation' ? ['disabled-by-default-devtools.timeline.invalidationTracking'] : [])] });
+    try {
+      return await run();
+    } finally {
+      await page.context().browser().stopTracing();
+    }
+  }
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  await cdp.send('Profiler.start');
+  try {
+    return await run();
+  } finally {
+    const { profile } = await cdp.send('Profiler.stop');
+    mkdirSync(profileDir, { recursive: true });
+    writeFileSync(join(profileDir, `${phase}-crdt${crdt}.cpuprofile`), JSON.stringify(profile));
+    await cdp.detach();
+  }
+}
+
 const server = await serve(distDir);
 const browser = await launchChromium();
 try {
@@ -71,11 +100,14 @@ try {
     await wizard.getByRole('button', { name: 'Continue' }).click();
     await wizard.getByRole('button', { name: 'Skip for now' }).click();
   }
+  // QS_BENCH_CSS tries a style rule before it goes into the stylesheets.
+  if (process.env.QS_BENCH_CSS) await page.addStyleTag({ content: process.env.QS_BENCH_CSS });
   await page.keyboard.press('Alt+2');
   await page.waitForSelector('#editor .novel-editor .ProseMirror', { timeout: 15000 });
 
   // Scene open: click in the tree until the editor shows that scene.
   const opens = [];
+  await profiled(page, 'open', async () => {
   for (let i = 0; i < OPENS; i += 1) {
     const target = i % 2 === 0 ? 'bench-scene-0' : `bench-scene-${2 + i}`;
     const title = target === 'bench-scene-0' ? 'Scene 1' : `Scene ${3 + i}`;
@@ -93,6 +125,7 @@ try {
     }, [target, title]);
     opens.push(ms);
   }
+  });
 
   // Keystroke to paint in the 10,000-word scene (open last, at even i = 0... ensure it is open).
   await page.evaluate(() => {
@@ -109,23 +142,47 @@ try {
       requestAnimationFrame(() => setTimeout(() => window.__qsLatencies.push(performance.now() - start), 0));
     }, true);
   });
-  for (let i = 0; i < KEYSTROKES; i += 1) {
-    await page.keyboard.type(i % 6 === 5 ? ' ' : 'x');
-    await page.waitForTimeout(15);
-  }
+  await profiled(page, 'type', async () => {
+    for (let i = 0; i < KEYSTROKES; i += 1) {
+      await page.keyboard.type(i % 6 === 5 ? ' ' : 'x');
+      await page.waitForTimeout(15);
+    }
+  });
   const latencies = await page.evaluate(() => window.__qsLatencies);
+  if (process.env.QS_BENCH_KEYS) console.log(latencies.map((ms, i) => `${i % 6 === 5 ? '_' : 'x'}${ms.toFixed(0)}`).join(' '));
 
   // Autosave cost: the longest task around the 5000 ms save.
   await page.evaluate(() => {
     window.__qsLongTasks = [];
     new PerformanceObserver((list) => list.getEntries().forEach((e) => window.__qsLongTasks.push(e.duration))).observe({ type: 'longtask' });
   });
-  await page.waitForTimeout(6000);
+  await profiled(page, 'autosave', () => page.waitForTimeout(6000));
   const longTasks = await page.evaluate(() => window.__qsLongTasks);
+
+  // The floor of this measure on this machine: the same keys typed into a bare
+  // contenteditable of the same size, no application. Waiting for the next
+  // frame alone puts its p95 near one frame.
+  const bare = await context.newPage();
+  await bare.setContent(`<div contenteditable style="width:900px">${`<p>${'word '.repeat(100)}</p>`.repeat(100)}</div>`);
+  await bare.click('[contenteditable]');
+  await bare.keyboard.press('Control+End');
+  await bare.evaluate(() => {
+    window.__qsLatencies = [];
+    window.addEventListener('keydown', () => {
+      const start = performance.now();
+      requestAnimationFrame(() => setTimeout(() => window.__qsLatencies.push(performance.now() - start), 0));
+    }, true);
+  });
+  for (let i = 0; i < KEYSTROKES; i += 1) {
+    await bare.keyboard.type(i % 6 === 5 ? ' ' : 'x');
+    await bare.waitForTimeout(15);
+  }
+  const floor = await bare.evaluate(() => window.__qsLatencies);
 
   const fmt = (n) => (Number.isFinite(n) ? n.toFixed(1) : 'n/a');
   console.log(`editor bench (CRDT ${crdt === '1' ? 'on' : 'off'})`);
   console.log(`keystroke-to-paint: p50 ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (target p95 < 16 ms, ${latencies.length} keys)`);
+  console.log(`  floor (bare contenteditable, same keys): p50 ${fmt(quantile(floor, 0.5))} ms, p95 ${fmt(quantile(floor, 0.95))} ms`);
   console.log(`scene open: p50 ${fmt(quantile(opens, 0.5))} ms, max ${fmt(Math.max(...opens))} ms (target < 100 ms)`);
   console.log(`autosave: longest task ${fmt(longTasks.length ? Math.max(...longTasks) : 0)} ms, ${longTasks.length} long tasks`);
   await context.close();

@@ -1,14 +1,42 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
+import type { Plugin } from 'vite';
 import { quillsteadAssets } from './build/vitePlugins';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 
+/**
+ * The main window imports the frame's chunk only after the entry has run;
+ * named in the page, its bytes (and its styles) arrive while the entry is
+ * still being read. Links, not scripts: the strict script policy holds.
+ */
+function preloadFrameChunk(): Plugin {
+  return {
+    name: 'quillstead-preload-frame',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, ctx) {
+        const frame = Object.values(ctx.bundle ?? {}).find(
+          (output) => output.type === 'chunk' && output.facadeModuleId?.replace(/\\/g, '/').endsWith('/shell/frame/App.tsx'),
+        );
+        if (!frame || frame.type !== 'chunk') return [];
+        const styles = [...(frame.viteMetadata?.importedCss ?? [])].map((file) => ({
+          tag: 'link',
+          attrs: { rel: 'preload', as: 'style', crossorigin: true, href: `/${file}` },
+          injectTo: 'head' as const,
+        }));
+        return [{ tag: 'link', attrs: { rel: 'modulepreload', crossorigin: true, href: `/${frame.fileName}` }, injectTo: 'head' as const }, ...styles];
+      },
+    },
+  };
+}
+
 export default defineConfig({
   root: here,
   publicDir: 'public',
-  plugins: [react(), quillsteadAssets()],
+  plugins: [react(), quillsteadAssets(), preloadFrameChunk()],
   resolve: { alias: { '@': here } },
   // The desktop program loads the development front end from this port.
   server: { port: 1420, strictPort: true },

@@ -1,4 +1,5 @@
-// Each document's full state in local storage, so it survives a restart.
+// Each document's state in local storage, so it survives a restart: the full
+// state, plus the log of updates made since it was last written.
 import { clearPersistenceFault, reportPersistenceFault } from '../persistence/status';
 import type { CrdtDocType } from '../events';
 
@@ -67,7 +68,49 @@ export function writeCrdtLocalState(
 export function removeCrdtLocalState(projectId: string, docType: CrdtDocType, docId: string): void {
   try {
     localStorage.removeItem(crdtStateStorageKey(projectId, docType, docId));
+    localStorage.removeItem(crdtUpdateLogKey(projectId, docType, docId));
   } catch {
     // Nothing to keep consistent: a state left behind is simply reused.
+  }
+}
+
+/**
+ * The updates made since the state was last written in full, oldest first
+ * (base64 Yjs updates). Appending one is what makes a keystroke durable; the
+ * state absorbs them later. The key shares the state's prefix, so whatever
+ * removes a project's states removes its logs with them.
+ */
+export function crdtUpdateLogKey(projectId: string, docType: CrdtDocType, docId: string): string {
+  return `${crdtStateStorageKey(projectId, docType, docId)}#updates`;
+}
+
+export function readCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string): string[] {
+  try {
+    const value = JSON.parse(localStorage.getItem(crdtUpdateLogKey(projectId, docType, docId)) ?? '[]') as unknown;
+    return Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === 'string') : [];
+  } catch {
+    return [];
+  }
+}
+
+/** Reads the stored log again before adding to it: another document of the same key may have appended. */
+export function appendCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string, updateBase64: string): number | null {
+  try {
+    const log = readCrdtUpdateLog(projectId, docType, docId);
+    log.push(updateBase64);
+    localStorage.setItem(crdtUpdateLogKey(projectId, docType, docId), JSON.stringify(log));
+    clearPersistenceFault(CRDT_STATE_FAULT);
+    return log.length;
+  } catch (error) {
+    reportPersistenceFault(CRDT_STATE_FAULT, error);
+    return null;
+  }
+}
+
+export function removeCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string): void {
+  try {
+    localStorage.removeItem(crdtUpdateLogKey(projectId, docType, docId));
+  } catch {
+    // A log left behind only repeats updates the state already holds.
   }
 }

@@ -1,10 +1,12 @@
 import * as Y from 'yjs';
 import { getPersistenceStatus, persistenceStatus } from '../persistence/status';
 import { base64ToBytes, bytesToBase64 } from './base64';
-import { CRDT_STATE_FAULT, crdtStateStorageKey, readCrdtLocalState } from './localState';
+import { CRDT_STATE_FAULT, crdtStateStorageKey, crdtUpdateLogKey, readCrdtLocalState, readCrdtUpdateLog } from './localState';
 import { CRDT_OUTBOX_KEY, readCrdtOutbox, removeCrdtOutboxEntries } from './outbox';
 import { sha256Hex } from './sha256';
 import {
+  CRDT_COMPACT_DELAY_MS,
+  CRDT_LOG_MAX_ENTRIES,
   applyRemoteCrdtUpdates,
   crdtOutboxSettled,
   dropSceneCrdtDocs,
@@ -21,7 +23,14 @@ function type(doc: Y.Doc, text: string) {
   doc.getText('t').insert(doc.getText('t').length, text);
 }
 
+/** The text a restart would load: nothing in memory, only what storage holds. */
+function textAfterRestart(docType: 'scene' | 'codex', docId: string): string {
+  resetCrdtStoreForTests();
+  return getCrdtDoc('p', docType, docId).getText('t').toString();
+}
+
 afterEach(() => {
+  vi.useRealTimers();
   resetCrdtStoreForTests();
   persistenceStatus.clearFault(CRDT_STATE_FAULT);
   persistenceStatus.set('saved');
@@ -84,10 +93,10 @@ describe('observeCrdtDoc', () => {
     const stop = observeCrdtDoc('p', null, 'scene', 's');
     type(getCrdtDoc('p', 'scene', 's'), 'abc');
     await crdtOutboxSettled();
-    expect(readCrdtLocalState('p', 'scene', 's')).not.toBeNull();
     expect(localStorage.getItem(CRDT_OUTBOX_KEY)).toBeNull();
     expect(listChangedCrdtDocs()).toEqual([{ projectId: 'p', docType: 'scene', docId: 's' }]);
     stop();
+    expect(textAfterRestart('scene', 's')).toBe('abc');
   });
 
   it('queues each local update of a cloud project in order, with its digest and size', async () => {
@@ -120,10 +129,11 @@ describe('observeCrdtDoc', () => {
     type(doc, 'lost?');
     expect(getPersistenceStatus()).toBe('error');
     setItem.mockRestore();
+    // The change that never reached storage must come along with this one.
     type(doc, ' no');
     expect(getPersistenceStatus()).toBe('saved');
-    expect(readCrdtLocalState('p', 'scene', 's')).not.toBeNull();
     stop();
+    expect(textAfterRestart('scene', 's')).toBe('lost? no');
   });
 
   it('a forgotten document that is still edited merges its state instead of replacing the new one', () => {
@@ -135,11 +145,56 @@ describe('observeCrdtDoc', () => {
     observeCrdtDoc('p', null, 'scene', 's');
     fresh.getText('t').insert(0, 'new ');
     type(old, 'still typing');
-    const stored = new Y.Doc();
-    Y.applyUpdate(stored, base64ToBytes(readCrdtLocalState('p', 'scene', 's')!.stateBase64));
-    const text = stored.getText('t').toString();
+    const text = textAfterRestart('scene', 's');
     expect(text).toContain('new ');
     expect(text).toContain('still typing');
+  });
+});
+
+describe('the update log', () => {
+  const stateAlone = () => {
+    const doc = new Y.Doc();
+    Y.applyUpdate(doc, base64ToBytes(readCrdtLocalState('p', 'scene', 's')!.stateBase64));
+    return doc.getText('t').toString();
+  };
+
+  it('keeps every keystroke a crash could cut short, before any full write', () => {
+    vi.useFakeTimers();
+    observeCrdtDoc('p', null, 'scene', 's');
+    const doc = getCrdtDoc('p', 'scene', 's');
+    for (const key of 'Once upon') type(doc, key);
+    expect(readCrdtLocalState('p', 'scene', 's')).toBeNull();
+    expect(readCrdtUpdateLog('p', 'scene', 's')).toHaveLength('Once upon'.length);
+    expect(textAfterRestart('scene', 's')).toBe('Once upon');
+  });
+
+  it.each([
+    ['a pause in typing', 3, CRDT_COMPACT_DELAY_MS],
+    ['a log grown long', CRDT_LOG_MAX_ENTRIES, 0],
+  ])('%s writes the full state in its stored form and lets the log go', (_name, keys, waitMs) => {
+    vi.useFakeTimers();
+    applyRemoteCrdtUpdates('p', 'scene', 's', [], 4);
+    observeCrdtDoc('p', null, 'scene', 's');
+    const doc = getCrdtDoc('p', 'scene', 's');
+    for (let i = 0; i < keys; i += 1) type(doc, 'x');
+    vi.advanceTimersByTime(waitMs);
+    expect(localStorage.getItem(crdtUpdateLogKey('p', 'scene', 's'))).toBeNull();
+    expect(readCrdtLocalState('p', 'scene', 's')!.headSeq).toBe(4);
+    expect(stateAlone()).toBe('x'.repeat(keys));
+  });
+
+  it('a log left by an earlier document of the key is joined into the next full state', () => {
+    vi.useFakeTimers();
+    const stop = observeCrdtDoc('p', null, 'scene', 's');
+    type(getCrdtDoc('p', 'scene', 's'), 'first ');
+    stop();
+    forgetCrdtDoc('p', 'scene', 's');
+    vi.advanceTimersByTime(CRDT_COMPACT_DELAY_MS);
+    expect(readCrdtUpdateLog('p', 'scene', 's')).toHaveLength(1);
+    observeCrdtDoc('p', null, 'scene', 's');
+    type(getCrdtDoc('p', 'scene', 's'), 'second');
+    vi.advanceTimersByTime(CRDT_COMPACT_DELAY_MS);
+    expect(stateAlone()).toBe('first second');
   });
 });
 
@@ -183,15 +238,17 @@ describe('outbox and drops', () => {
     expect(localStorage.getItem(CRDT_OUTBOX_KEY)).toBe('[]');
   });
 
-  it('dropSceneCrdtDocs removes the document, its mark and its state, and stops its observers', () => {
+  it('dropSceneCrdtDocs removes the document, its mark, its state and log, and stops its observers', () => {
+    vi.useFakeTimers();
     observeCrdtDoc('p', null, 'scene', 's');
     const doc = getCrdtDoc('p', 'scene', 's');
     type(doc, 'x');
     dropSceneCrdtDocs('p', ['s']);
     expect(listChangedCrdtDocs()).toEqual([]);
-    expect(readCrdtLocalState('p', 'scene', 's')).toBeNull();
     type(doc, 'after drop');
+    vi.advanceTimersByTime(CRDT_COMPACT_DELAY_MS);
     expect(readCrdtLocalState('p', 'scene', 's')).toBeNull();
+    expect(readCrdtUpdateLog('p', 'scene', 's')).toEqual([]);
   });
 });
 

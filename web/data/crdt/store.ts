@@ -1,6 +1,11 @@
 // One Yjs document per (project, type, id), kept in memory and mirrored to
 // local storage after every local change; cloud-linked projects also queue
 // each local update for the sync client.
+//
+// A change is stored by appending its update to the document's log, which
+// costs the size of the change rather than of the whole novel; the full state
+// absorbs the log once typing pauses (or the log grows long). Loading applies
+// the state and then the log, so both forms give the same document.
 import * as Y from 'yjs';
 import logger from '../../shell/logger';
 import type { CrdtDocType } from '../events';
@@ -9,11 +14,14 @@ import { keepAside } from '../persistence/quarantine';
 import { reportPersistenceFault } from '../persistence/status';
 import { base64ToBytes, bytesToBase64 } from './base64';
 import {
+  appendCrdtUpdateLog,
   crdtDocKey,
   crdtStateStorageKey,
   getCrdtHeadSeq,
   readCrdtLocalState,
+  readCrdtUpdateLog,
   removeCrdtLocalState,
+  removeCrdtUpdateLog,
   writeCrdtLocalState,
 } from './localState';
 import { appendCrdtOutboxEntry, CRDT_OUTBOX_FAULT } from './outbox';
@@ -38,6 +46,24 @@ const observerStops = new Map<string, Set<() => void>>();
 const mergeOnWrite = new Set<string>();
 const observedDocs = new WeakMap<Y.Doc, number>();
 
+/** A quiet spell this long after the last change writes the full state. */
+export const CRDT_COMPACT_DELAY_MS = 1000;
+/** A log this long is absorbed at once, even while typing goes on. */
+export const CRDT_LOG_MAX_ENTRIES = 200;
+
+interface PendingCompaction {
+  ref: CrdtDocRef;
+  doc: Y.Doc;
+  timer: ReturnType<typeof setTimeout>;
+}
+const pendingCompactions = new Map<string, PendingCompaction>();
+/**
+ * Keys whose last change reached storage in no form: later updates build on
+ * it, so appending them would store changes that cannot be applied. The next
+ * change writes the full state instead.
+ */
+const fullWriteNeeded = new Set<string>();
+
 // Outbox entries keep the order of the local changes even though digests
 // finish asynchronously.
 let outboxChain: Promise<void> = Promise.resolve();
@@ -57,37 +83,101 @@ export function getCrdtDoc(projectId: string, docType: CrdtDocType, docId: strin
       logger.warn(`crdt ${key}: stored state unreadable, starting empty`, 'crdt', { error, keptUnder });
     }
   }
+  const log = readCrdtUpdateLog(projectId, docType, docId);
+  for (const [index, entry] of log.entries()) {
+    try {
+      Y.applyUpdate(doc, base64ToBytes(entry));
+    } catch (error) {
+      // One bad entry must not cost the others: Yjs keeps what it cannot place yet.
+      logger.warn(`crdt ${key}: logged update ${index} unreadable, skipped`, 'crdt', { error });
+    }
+  }
   registry.set(key, doc);
+  if (log.length) scheduleCompaction({ projectId, docType, docId }, doc, CRDT_COMPACT_DELAY_MS);
   return doc;
 }
 
 export function forgetCrdtDoc(projectId: string, docType: CrdtDocType, docId: string): void {
   const key = crdtDocKey(projectId, docType, docId);
+  // Whatever the log holds stays stored; the next load of the key applies it.
+  cancelCompaction(key);
   const doc = registry.get(key);
   if (!doc) return;
   registry.delete(key);
   if ((observedDocs.get(doc) ?? 0) > 0) mergeOnWrite.add(key);
 }
 
-function encodeStateFor(key: string, doc: Y.Doc, ref: CrdtDocRef): string {
+/**
+ * The full state to store: this document's own, joined with the log and, for
+ * a key another live document writes too, with the stored state. The log may
+ * hold updates of that other document (or of an earlier one of this key), so
+ * it is never dropped without being joined in.
+ */
+function encodeStateFor(key: string, doc: Y.Doc, ref: CrdtDocRef, log: readonly string[]): string {
   const own = Y.encodeStateAsUpdate(doc);
-  if (!mergeOnWrite.has(key)) return bytesToBase64(own);
-  const stored = readCrdtLocalState(ref.projectId, ref.docType, ref.docId);
-  if (!stored) return bytesToBase64(own);
+  const parts: Uint8Array[] = [];
+  if (mergeOnWrite.has(key)) {
+    const stored = readCrdtLocalState(ref.projectId, ref.docType, ref.docId);
+    if (stored) parts.push(base64ToBytes(stored.stateBase64));
+  }
+  for (const entry of log) parts.push(base64ToBytes(entry));
+  if (!parts.length) return bytesToBase64(own);
   try {
-    return bytesToBase64(Y.mergeUpdates([base64ToBytes(stored.stateBase64), own]));
+    return bytesToBase64(Y.mergeUpdates([...parts, own]));
   } catch {
-    return bytesToBase64(own);
+    // Something unreadable: join what can be read, one part at a time.
+    const joined = new Y.Doc();
+    for (const part of [...parts, own]) {
+      try {
+        Y.applyUpdate(joined, part);
+      } catch {
+        // Already reported when the document was loaded.
+      }
+    }
+    return bytesToBase64(Y.encodeStateAsUpdate(joined));
   }
 }
 
+/** Writes the full state and, once that is stored, lets the log go. */
 function storeState(ref: CrdtDocRef, doc: Y.Doc, headSeq: number): boolean {
   const key = crdtDocKey(ref.projectId, ref.docType, ref.docId);
-  return writeCrdtLocalState(ref.projectId, ref.docType, ref.docId, {
+  cancelCompaction(key);
+  const log = readCrdtUpdateLog(ref.projectId, ref.docType, ref.docId);
+  const written = writeCrdtLocalState(ref.projectId, ref.docType, ref.docId, {
     headSeq,
-    stateBase64: encodeStateFor(key, doc, ref),
+    stateBase64: encodeStateFor(key, doc, ref, log),
     updatedAt: new Date().toISOString(),
   });
+  if (written && log.length) removeCrdtUpdateLog(ref.projectId, ref.docType, ref.docId);
+  return written;
+}
+
+function cancelCompaction(key: string): void {
+  const pending = pendingCompactions.get(key);
+  if (pending) clearTimeout(pending.timer);
+  pendingCompactions.delete(key);
+}
+
+function scheduleCompaction(ref: CrdtDocRef, doc: Y.Doc, delayMs: number): void {
+  const key = crdtDocKey(ref.projectId, ref.docType, ref.docId);
+  cancelCompaction(key);
+  const timer = setTimeout(() => {
+    pendingCompactions.delete(key);
+    storeState(ref, doc, getCrdtHeadSeq(ref.projectId, ref.docType, ref.docId));
+  }, delayMs);
+  pendingCompactions.set(key, { ref, doc, timer });
+}
+
+/** One local change made durable: appended to the log, or the full state when the append fails. */
+function storeChange(ref: CrdtDocRef, doc: Y.Doc, update: Uint8Array): void {
+  const key = crdtDocKey(ref.projectId, ref.docType, ref.docId);
+  const logged = fullWriteNeeded.has(key) ? null : appendCrdtUpdateLog(ref.projectId, ref.docType, ref.docId, bytesToBase64(update));
+  if (logged === null) {
+    if (storeState(ref, doc, getCrdtHeadSeq(ref.projectId, ref.docType, ref.docId))) fullWriteNeeded.delete(key);
+    else fullWriteNeeded.add(key);
+    return;
+  }
+  scheduleCompaction(ref, doc, logged >= CRDT_LOG_MAX_ENTRIES ? 0 : CRDT_COMPACT_DELAY_MS);
 }
 
 function queueOutboxEntry(ref: CrdtDocRef, cloudProjectId: string, update: Uint8Array): Promise<void> {
@@ -133,7 +223,7 @@ export function observeCrdtDoc(
       return;
     }
     changed.set(key, ref);
-    storeState(ref, doc, getCrdtHeadSeq(projectId, docType, docId));
+    storeChange(ref, doc, update);
     if (cloudProjectId) void queueOutboxEntry(ref, cloudProjectId, update);
   };
   doc.on('update', onUpdate);
@@ -194,6 +284,8 @@ export function dropSceneCrdtDocs(projectId: string, sceneIds: readonly string[]
     registry.delete(key);
     changed.delete(key);
     mergeOnWrite.delete(key);
+    cancelCompaction(key);
+    fullWriteNeeded.delete(key);
     removeCrdtLocalState(projectId, 'scene', sceneId);
   }
 }
@@ -216,5 +308,7 @@ export function resetCrdtStoreForTests(): void {
   registry.clear();
   changed.clear();
   mergeOnWrite.clear();
+  for (const key of [...pendingCompactions.keys()]) cancelCompaction(key);
+  fullWriteNeeded.clear();
   outboxChain = Promise.resolve();
 }
