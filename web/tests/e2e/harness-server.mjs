@@ -49,3 +49,37 @@ export async function launchChromium() {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 }
+
+/**
+ * Runs browser tests one after another, each in a fresh context, printing a
+ * line per test and the closing "N passed, N failed" line; a failure sets the
+ * exit code.
+ */
+export async function runSuite(tests, { root, contextOptions = {}, prepareContext } = {}) {
+  const server = await serve(root);
+  const browser = await launchChromium();
+  let passed = 0;
+  let failed = 0;
+  try {
+    for (const { name, fn } of tests) {
+      const context = await browser.newContext(contextOptions);
+      try {
+        if (prepareContext) await prepareContext(context);
+        await fn({ browser, context, url: server.url });
+        passed += 1;
+        console.log(`ok - ${name}`);
+      } catch (error) {
+        failed += 1;
+        console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').slice(0, 8).join('\n  ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+  return failed;
+}

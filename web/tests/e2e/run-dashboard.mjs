@@ -6,7 +6,7 @@ import { existsSync } from 'node:fs';
 import { readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, serve } from './harness-server.mjs';
+import { runSuite } from './harness-server.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const releaseDist = join(here, '..', '..', '..', 'dist');
@@ -269,30 +269,9 @@ test('deleting a project asks first, then leaves no key or value of it in local 
 });
 
 async function main() {
-  const server = await serve(await distToServe());
-  const browser = await launchChromium();
-  let passed = 0;
-  let failed = 0;
-  try {
-    for (const { name, fn } of tests) {
-      const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-      try {
-        await fn({ context, url: server.url });
-        passed += 1;
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        failed += 1;
-        console.log(`FAIL ${name}\n     ${String(error?.stack ?? error).split('\n').slice(0, 6).join('\n     ')}`);
-      } finally {
-        await context.close();
-      }
-    }
-  } finally {
-    await browser.close();
-    await server.close();
-  }
+  const root = await distToServe();
+  const failed = await runSuite(tests, { root, contextOptions: { viewport: { width: 1400, height: 900 } } });
   if (notes.includes('editor')) console.log('note: the editor page is a placeholder in this build; structure checked through the stored data');
-  console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed === 0 ? 0 : 1;
 }
 

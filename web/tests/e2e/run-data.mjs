@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, serve } from './harness-server.mjs';
+import { runSuite } from './harness-server.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const distDir = join(tmpdir(), 'quillstead-data-harness');
@@ -68,30 +68,7 @@ test('AI keys never appear in any local-storage value', async ({ context, url })
 
 async function main() {
   await buildDataHarness();
-  const server = await serve(distDir);
-  const browser = await launchChromium();
-  let passed = 0;
-  let failed = 0;
-  try {
-    for (const { name, fn } of tests) {
-      const context = await browser.newContext();
-      try {
-        await fn({ context, url: server.url });
-        passed += 1;
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        failed += 1;
-        console.log(`FAIL ${name}\n     ${String(error?.stack ?? error).split('\n').slice(0, 6).join('\n     ')}`);
-      } finally {
-        await context.close();
-      }
-    }
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  await runSuite(tests, { root: distDir });
 }
 
 main().catch((error) => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, serve } from './harness-server.mjs';
+import { runSuite } from './harness-server.mjs';
 
 const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
 if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
@@ -211,27 +211,5 @@ test('the editor tour shows once and stays dismissed', async ({ context, url }) 
   await page.close();
 });
 
-const server = await serve(distDir);
-const browser = await launchChromium();
-let passed = 0;
-let failed = 0;
-try {
-  for (const { name, fn } of tests) {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-    try {
-      await fn({ context, url: server.url });
-      passed += 1;
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed += 1;
-      console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').slice(0, 4).join('\n  ')}`);
-    } finally {
-      await context.close();
-    }
-  }
-} finally {
-  await browser.close();
-  await server.close();
-}
-console.log(`${passed} passed, ${failed} failed`);
+const failed = await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
 process.exit(failed === 0 ? 0 : 1);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, serve } from './harness-server.mjs';
+import { runSuite } from './harness-server.mjs';
 
 const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
 if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
@@ -212,27 +212,4 @@ test('toasts stack at four: five failed Ctrl+S saves show the newest four, which
   await page.waitForFunction(() => document.querySelectorAll('.toast-host .toast').length === 0, null, { timeout: 6000 });
 });
 
-const server = await serve(distDir);
-const browser = await launchChromium();
-let passed = 0;
-let failed = 0;
-try {
-  for (const { name, fn } of tests) {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-    try {
-      await fn({ browser, context, url: server.url });
-      passed++;
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed++;
-      console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').join('\n  ')}`);
-    } finally {
-      await context.close();
-    }
-  }
-} finally {
-  await browser.close();
-  await server.close();
-}
-console.log(`${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;
+await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });

@@ -1,7 +1,7 @@
 // Browser tests of the persistence engine against a production build, in
 // Debian's chromium. Run: node tests/e2e/run-persistence.mjs
 import assert from 'node:assert/strict';
-import { buildHarness, launchChromium, serve } from './harness-server.mjs';
+import { buildHarness, runSuite } from './harness-server.mjs';
 
 // Records every local-storage write and fails those whose key starts with
 // `window.__qsFailPrefix` the way an exhausted quota does.
@@ -134,31 +134,7 @@ test('two windows: a clean window takes over, two changed windows both keep thei
 
 async function main() {
   await buildHarness();
-  const server = await serve();
-  const browser = await launchChromium();
-  let passed = 0;
-  let failed = 0;
-  try {
-    for (const { name, fn } of tests) {
-      const context = await browser.newContext();
-      await context.addInitScript(STORAGE_PROBE);
-      try {
-        await fn({ context, url: server.url });
-        passed += 1;
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        failed += 1;
-        console.log(`FAIL ${name}\n     ${String(error?.stack ?? error).split('\n').slice(0, 6).join('\n     ')}`);
-      } finally {
-        await context.close();
-      }
-    }
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  await runSuite(tests, { prepareContext: (context) => context.addInitScript(STORAGE_PROBE) });
 }
 
 main().catch((error) => {
