@@ -4,7 +4,19 @@
 //   node --experimental-websocket tests/desktop/frame.test.mjs
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { assert, assertEqual, connectPage, freshDataHome, removeDir, repoRoot, runTests, sleep, startDisplay, startProgram } from './harness.mjs';
+import {
+  assert,
+  assertEqual,
+  connectPage,
+  freshDataHome,
+  removeDir,
+  repoRoot,
+  runTests,
+  sleep,
+  startDisplay,
+  startProgram,
+  withProgram as withProgramIn,
+} from './harness.mjs';
 
 const display = await startDisplay();
 const dataHome = freshDataHome();
@@ -22,19 +34,7 @@ async function waitFor(page, expression, timeoutMs = 20000) {
 
 const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
 
-async function withProgram(fn) {
-  const program = await startProgram({ display: display.display, dataHome });
-  try {
-    const page = await connectPage(program.port);
-    try {
-      await fn(page, program);
-    } finally {
-      page.close();
-    }
-  } finally {
-    await program.stop();
-  }
-}
+const withProgram = (fn) => withProgramIn({ display: display.display, dataHome }, fn);
 
 try {
   await runTests([

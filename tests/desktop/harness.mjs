@@ -225,3 +225,18 @@ export function assertEqual(actual, expected, message = '') {
   const e = JSON.stringify(expected);
   if (a !== e) throw new Error(`${message} expected ${e}, got ${a}`);
 }
+
+/** Starts the program, connects to its main page, runs `fn(page, program)`, and stops it. */
+export async function withProgram({ display, dataHome, env }, fn) {
+  const program = await startProgram({ display, dataHome, env });
+  try {
+    const page = await connectPage(program.port);
+    try {
+      await fn(page, program);
+    } finally {
+      page.close();
+    }
+  } finally {
+    await program.stop();
+  }
+}

@@ -9,25 +9,13 @@ import {
   removeDir,
   runTests,
   startDisplay,
-  startProgram,
+  withProgram as withProgramIn,
 } from './harness.mjs';
 
 const display = await startDisplay();
 const dataHome = freshDataHome();
 
-async function withProgram(fn) {
-  const program = await startProgram({ display: display.display, dataHome });
-  try {
-    const page = await connectPage(program.port);
-    try {
-      await fn(page, program);
-    } finally {
-      page.close();
-    }
-  } finally {
-    await program.stop();
-  }
-}
+const withProgram = (fn) => withProgramIn({ display: display.display, dataHome }, fn);
 
 await runTests([
   [

@@ -16,6 +16,22 @@ export function focusableIn(container: HTMLElement): HTMLElement[] {
   );
 }
 
+/** Keeps Tab and Shift+Tab inside `container`, wrapping at its ends. */
+export function wrapTabFocus(event: Pick<KeyboardEvent, 'shiftKey' | 'preventDefault'>, container: HTMLElement | null): void {
+  if (!container) return;
+  const items = focusableIn(container);
+  if (items.length === 0) return;
+  const first = items[0];
+  const last = items[items.length - 1];
+  if (event.shiftKey && document.activeElement === first) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && document.activeElement === last) {
+    event.preventDefault();
+    first.focus();
+  }
+}
+
 // With overlays stacked, only the newest trap answers Tab.
 const trapStack: Array<RefObject<HTMLElement | null>> = [];
 
@@ -27,19 +43,7 @@ export function useFocusTrap<T extends HTMLElement = HTMLDivElement>(active: boo
     trapStack.push(ref);
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Tab' || trapStack[trapStack.length - 1] !== ref) return;
-      const container = ref.current;
-      if (!container) return;
-      const items = focusableIn(container);
-      if (items.length === 0) return;
-      const first = items[0];
-      const last = items[items.length - 1];
-      if (event.shiftKey && document.activeElement === first) {
-        event.preventDefault();
-        last.focus();
-      } else if (!event.shiftKey && document.activeElement === last) {
-        event.preventDefault();
-        first.focus();
-      }
+      wrapTabFocus(event, ref.current);
     };
     window.addEventListener('keydown', onKey);
     return () => {
