@@ -1,4 +1,4 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import { I18nProvider, useI18n } from './I18nProvider';
 import { LOCALE_STORAGE_KEY } from './storedLocale';
 
@@ -31,21 +31,21 @@ describe('I18nProvider', () => {
     ['ua', 'ua', 'uk', 'Зберегти'],
     ['de', 'en', 'en', 'Save'],
     ['ar', 'ar', 'ar', 'حفظ'],
-  ])('stored %j starts in %s with lang %s', (stored, locale, lang, text) => {
+  ])('stored %j starts in %s with lang %s', async (stored, locale, lang, text) => {
     if (stored !== null) localStorage.setItem(LOCALE_STORAGE_KEY, stored);
     render(<I18nProvider><Probe /></I18nProvider>);
-    expect(screen.getByTestId('locale').textContent).toBe(locale);
+    expect((await screen.findByTestId('locale')).textContent).toBe(locale);
     expect(screen.getByTestId('text').textContent).toBe(text);
     expect(root().getAttribute('lang')).toBe(lang);
     expect(root().getAttribute('dir')).toBe(locale === 'ar' ? 'rtl' : 'ltr');
   });
 
-  it('switches to Arabic right to left and back, storing each choice and telling the listener', () => {
+  it('switches to Arabic right to left and back, storing each choice and telling the listener', async () => {
     const onLocaleChange = vi.fn();
     render(<I18nProvider onLocaleChange={onLocaleChange}><Probe /></I18nProvider>);
 
     act(() => screen.getByText('ar').click());
-    expect(root().getAttribute('dir')).toBe('rtl');
+    await waitFor(() => expect(root().getAttribute('dir')).toBe('rtl'));
     expect(root().getAttribute('lang')).toBe('ar');
     expect(screen.getByTestId('text').textContent).toBe('حفظ');
     expect(localStorage.getItem(LOCALE_STORAGE_KEY)).toBe('ar');
@@ -59,37 +59,38 @@ describe('I18nProvider', () => {
   it.each([
     ['uk', 'ua', 'uk'],
     ['de', 'en', 'en'],
-  ])('setLocale(%s) makes %s current with lang %s', (requested, locale, lang) => {
+  ])('setLocale(%s) makes %s current with lang %s', async (requested, locale, lang) => {
     render(<I18nProvider initialLocale="ru"><Probe /></I18nProvider>);
     act(() => screen.getByText(requested).click());
+    await waitFor(() => expect(screen.getByTestId('locale').textContent).toBe(locale));
     expect(screen.getByTestId('locale').textContent).toBe(locale);
     expect(root().getAttribute('lang')).toBe(lang);
     expect(localStorage.getItem(LOCALE_STORAGE_KEY)).toBe(locale);
   });
 
-  it('prefers the locale it is handed over the stored one', () => {
+  it('prefers the locale it is handed over the stored one', async () => {
     localStorage.setItem(LOCALE_STORAGE_KEY, 'ru');
     render(<I18nProvider initialLocale="zh"><Probe /></I18nProvider>);
-    expect(screen.getByTestId('locale').textContent).toBe('zh');
+    expect((await screen.findByTestId('locale')).textContent).toBe('zh');
   });
 
-  it('falls back to English for a key Chinese leaves untranslated, with placeholders filled', () => {
+  it('falls back to English for a key Chinese leaves untranslated, with placeholders filled', async () => {
     render(
       <I18nProvider initialLocale="zh">
         <Probe textKey="topbar.windowsOpenCount" values={{ count: 2 }} />
       </I18nProvider>,
     );
-    expect(screen.getByTestId('text').textContent).toBe('2 open');
+    expect((await screen.findByTestId('text')).textContent).toBe('2 open');
   });
 
-  it('still switches when the choice cannot be stored', () => {
+  it('still switches when the choice cannot be stored', async () => {
     const spy = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('full', 'QuotaExceededError');
     });
     try {
       render(<I18nProvider><Probe /></I18nProvider>);
       act(() => screen.getByText('ar').click());
-      expect(screen.getByTestId('locale').textContent).toBe('ar');
+      await waitFor(() => expect(screen.getByTestId('locale').textContent).toBe('ar'));
       expect(root().getAttribute('dir')).toBe('rtl');
     } finally {
       spy.mockRestore();

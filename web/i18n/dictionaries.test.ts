@@ -1,6 +1,13 @@
 import type { Dictionary } from './deepMerge';
-import { dictionaries, englishDictionary, ownDictionaries } from './dictionaries';
-import { LOCALE_IDS } from './locales';
+import { englishDictionary, loadDictionary } from './dictionaries';
+import ar from './dictionaries/ar';
+import ru from './dictionaries/ru';
+import ua from './dictionaries/ua';
+import zh from './dictionaries/zh';
+import { LOCALE_IDS, type LocaleId } from './locales';
+
+// Each locale's own texts, before English fills their gaps.
+const ownDictionaries: Record<Exclude<LocaleId, 'en'>, Dictionary> = { ru, ua, zh, ar };
 
 function flatten(dictionary: Dictionary, prefix = ''): Map<string, string> {
   const texts = new Map<string, string>();
@@ -49,7 +56,7 @@ describe('English dictionary', () => {
   });
 });
 
-describe.each(LOCALE_IDS.filter((locale) => locale !== 'en'))('%s dictionary', (locale) => {
+describe.each(LOCALE_IDS.filter((locale): locale is Exclude<LocaleId, 'en'> => locale !== 'en'))('%s dictionary', (locale) => {
   const own = flatten(ownDictionaries[locale]);
 
   it('only translates keys that English has', () => {
@@ -76,9 +83,10 @@ describe.each(LOCALE_IDS.filter((locale) => locale !== 'en'))('%s dictionary', (
     expect([...own].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
   });
 
-  it('answers every English key after the merge', () => {
-    const merged = flatten(dictionaries[locale]);
+  it('answers every English key once loaded, in its own text where it has one', async () => {
+    const merged = flatten(await loadDictionary(locale));
     expect([...english.keys()].filter((key) => !merged.has(key))).toEqual([]);
+    expect([...own].filter(([key, text]) => merged.get(key) !== text).map(([key]) => key)).toEqual([]);
   });
 
   if (locale === 'ru' || locale === 'ua') {

@@ -8,4 +8,4 @@ export { translate, fillPlaceholders } from './translate';
 export type { TranslationValues } from './translate';
 export { deepMerge } from './deepMerge';
 export type { Dictionary } from './deepMerge';
-export { dictionaries, englishDictionary } from './dictionaries';
+export { englishDictionary, loadDictionary, loadedDictionary } from './dictionaries';

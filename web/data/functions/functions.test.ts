@@ -160,6 +160,17 @@ describe('the tutorial seed', () => {
     expect((await fn.dbGetScenesByProject('orchard')).length).toBe(6);
   });
 
+  it.each([
+    ['only one domain holds text', { 'quillstead:db:appointments': '{"schemaVersion":1,"data":[]}' }, []],
+    ['every stored text is empty', { 'quillstead:db:projects': '', 'quillstead:db:scenes': '' }, ['orchard']],
+  ])('a start where %s shows projects %j', async (_case, stored, projectIds) => {
+    engine.dispose();
+    localStorage.clear();
+    for (const [key, text] of Object.entries(stored)) localStorage.setItem(key, text);
+    engine = startFreshWindow();
+    expect((await fn.dbGetProjects()).map((p) => p.id)).toEqual(projectIds);
+  });
+
   it('a second start leaves migrated canvas ids as they are', async () => {
     await engine.persistenceFlushSync();
     const before = localStorage.getItem('quillstead:db:canvas');

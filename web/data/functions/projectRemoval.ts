@@ -2,8 +2,8 @@
 // and the CRDT store. A deleted project's records are removed outright, its
 // comments and categories too: a soft delete would only keep rows that no
 // page can reach and the statistics would keep counting its sessions.
-import { clearCrdtChangedMark, dropSceneCrdtDocs, forgetCrdtDoc } from '../crdt';
 import { removeWhere, state, type DomainName } from './context';
+import type { CrdtStore } from './crdtStore';
 
 export interface ProjectRemoval {
   domains: DomainName[];
@@ -58,15 +58,19 @@ export function removeProjectRecords(projectId: string): ProjectRemoval {
  * Drops the project's documents from this window's CRDT store, so no pending
  * change of theirs is uploaded or written back after the delete.
  */
-export function forgetProjectDocs(projectId: string, removal: Pick<ProjectRemoval, 'sceneIds' | 'canvasIds'>): void {
-  dropSceneCrdtDocs(projectId, removal.sceneIds);
+export function forgetProjectDocs(
+  store: CrdtStore,
+  projectId: string,
+  removal: Pick<ProjectRemoval, 'sceneIds' | 'canvasIds'>,
+): void {
+  store.dropSceneCrdtDocs(projectId, removal.sceneIds);
   const others = [
     ['codex', 'codex'],
     ['timeline', 'timeline'],
     ...removal.canvasIds.map((id) => ['canvas', id] as const),
   ] as const;
   for (const [docType, docId] of others) {
-    forgetCrdtDoc(projectId, docType, docId);
-    clearCrdtChangedMark(projectId, docType, docId);
+    store.forgetCrdtDoc(projectId, docType, docId);
+    store.clearCrdtChangedMark(projectId, docType, docId);
   }
 }

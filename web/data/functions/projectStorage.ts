@@ -3,7 +3,8 @@
 // keys features keep per project. Keys are matched by their exact shapes, not
 // by "contains the id": a project may be called "scenes" or "codex", and such
 // an id must never take another project's keys (or a domain) with it.
-import { CRDT_OUTBOX_KEY, CRDT_STATE_PREFIX } from '../crdt';
+import { CRDT_STATE_PREFIX } from '../crdt/localState';
+import { CRDT_OUTBOX_KEY } from '../crdt/outbox';
 import { QUARANTINE_PREFIX } from '../persistence/quarantine';
 
 export const SCENE_HISTORY_KEY = 'quillstead:crdt:scene-history:v1';

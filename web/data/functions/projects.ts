@@ -3,7 +3,7 @@ import { appEvents } from '../events';
 import { CACHE_TTL } from '../queryCache';
 import type { GlobalStats } from '../native/records';
 import logger from '../../shell/logger';
-import { crdtOutboxSettled } from '../crdt';
+import { loadCrdtStore } from './crdtStore';
 import { applyPaging, cachedRead, changed, copy, localDate, replaceOrAppend, state } from './context';
 import { forgetProjectDocs, removeProjectRecords } from './projectRemoval';
 import { forgetProjectStorage, windowStorage } from './projectStorage';
@@ -43,10 +43,13 @@ export async function dbUpdateProject(id: string, fields: Partial<LocalProject>)
 export async function dbDeleteProject(id: string): Promise<void> {
   ensureStarted();
   if (!state.projects.some((p) => p.id === id)) return;
+  // Loaded first, so the records and their documents go in one step.
+  const crdtStore = await loadCrdtStore();
+  if (!state.projects.some((p) => p.id === id)) return;
   const removal = removeProjectRecords(id);
   changed(removal.domains, removal.patterns);
-  forgetProjectDocs(id, removal);
-  await crdtOutboxSettled();
+  forgetProjectDocs(crdtStore, id, removal);
+  await crdtStore.crdtOutboxSettled();
   const storage = windowStorage();
   if (storage) {
     try {

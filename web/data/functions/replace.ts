@@ -2,47 +2,19 @@
 // shared project). The bundle is checked whole before anything changes, its
 // records are written into the target project only, and a failed write puts
 // the previous records back: the caller hears of failure, never half a project.
-import { z } from 'zod';
+// The checking and the CRDT store are loaded when a bundle arrives.
 import logger from '../../shell/logger';
-import { dropSceneCrdtDocs, forgetCrdtDoc, isCrdtSyncEnabled, removeCrdtLocalState } from '../crdt';
+import { removeCrdtLocalState } from '../crdt/localState';
+import { isCrdtSyncEnabled } from '../crdt/switch';
 import { appEvents } from '../events';
 import { queryCache } from '../queryCache';
-import { changed, dataEngine, state, type DataState, type DomainName } from './context';
+import { changed, dataEngine, state, type DomainName } from './context';
+import { loadCrdtStore, type CrdtStore } from './crdtStore';
+import type { ProjectBundle, Replaced } from './projectBundle';
 import { ensureStarted } from './startup';
-import type {
-  FingerprintSnapshot,
-  LocalAct,
-  LocalCanvas,
-  LocalCanvasEdge,
-  LocalCanvasNode,
-  LocalChapter,
-  LocalCodexCustomType,
-  LocalCodexEntry,
-  LocalProject,
-  LocalScene,
-  SceneRecord,
-  WritingSession,
-} from './types';
+import type { SceneRecord } from './types';
 
-const withId = z.looseObject({ id: z.string().min(1) });
-const list = <T extends z.ZodTypeAny>(item: T) => z.array(item).default([]);
-
-export const projectBundleSchema = z.looseObject({
-  project: z.looseObject({ id: z.string().optional(), title: z.string() }).optional(),
-  acts: list(withId),
-  chapters: list(withId.extend({ title: z.string() })),
-  scenes: list(withId.extend({ chapterId: z.string().min(1), title: z.string() })),
-  sceneTexts: list(withId.extend({ content: z.string() })),
-  codex: list(withId),
-  codexTypes: list(withId),
-  canvas: z
-    .looseObject({ nodes: list(withId), edges: list(withId), canvases: z.array(withId).optional() })
-    .default({ nodes: [], edges: [] }),
-  sessions: list(withId),
-  fingerprints: list(z.looseObject({ id: z.number().int() })),
-});
-
-export type ProjectBundle = z.input<typeof projectBundleSchema>;
+export type { ProjectBundle } from './projectBundle';
 export type ReplaceResult = { ok: true } | { ok: false; error: string };
 
 const REPLACED: readonly DomainName[] = [
@@ -70,126 +42,16 @@ export function setSceneDocSeeder(seeder: SceneDocSeeder | null): void {
   seedSceneDoc = seeder;
 }
 
-function firstCollision<T extends { id: unknown }>(
-  what: string,
-  incoming: readonly T[],
-  existing: readonly T[],
-  belongsHere: (record: T) => boolean,
-): string | null {
-  const foreign = new Set(existing.filter((r) => !belongsHere(r)).map((r) => r.id));
-  const seen = new Set<unknown>();
-  for (const record of incoming) {
-    if (foreign.has(record.id)) return `${what} ${String(record.id)} belongs to another project`;
-    if (seen.has(record.id)) return `${what} ${String(record.id)} appears twice`;
-    seen.add(record.id);
-  }
-  return null;
-}
-
-type Replaced = Pick<
-  DataState,
-  'projects' | 'acts' | 'chapters' | 'scenes' | 'sceneRecords' | 'codex' | 'customTypes' | 'canvas' | 'sessions' | 'fingerprints' | 'nextFingerprintId'
->;
-
 function currentValues(): Replaced {
   const { projects, acts, chapters, scenes, sceneRecords, codex, customTypes, canvas, sessions, fingerprints, nextFingerprintId } = state;
   return { projects, acts, chapters, scenes, sceneRecords, codex, customTypes, canvas, sessions, fingerprints, nextFingerprintId };
 }
 
-function plan(projectId: string, bundle: z.output<typeof projectBundleSchema>): { next: Replaced; sceneTexts: SceneRecord[] } | string {
-  const own = <T>(records: readonly unknown[]): T[] => records.map((r) => ({ ...(r as object), projectId }) as T);
-  const acts = own<LocalAct>(bundle.acts);
-  const chapters = own<LocalChapter>(bundle.chapters);
-  const scenes = bundle.scenes.map((s) => ({ ...s }) as unknown as LocalScene);
-  const sceneTexts = bundle.sceneTexts.map((r) => ({ ...r }) as unknown as SceneRecord);
-  const codex = own<LocalCodexEntry>(bundle.codex);
-  const customTypes = own<LocalCodexCustomType>(bundle.codexTypes);
-  const nodes = own<LocalCanvasNode>(bundle.canvas.nodes);
-  const edges = own<LocalCanvasEdge>(bundle.canvas.edges);
-  const canvases = own<LocalCanvas>(bundle.canvas.canvases ?? []);
-  const sessions = own<WritingSession>(bundle.sessions);
-
-  const currentChapterIds = new Set(state.chapters.filter((c) => c.projectId === projectId).map((c) => c.id));
-  const bundleChapterIds = new Set(chapters.map((c) => c.id));
-  const concerned = new Set([...currentChapterIds, ...bundleChapterIds]);
-  const scenesConcerned = new Set(state.scenes.filter((s) => concerned.has(s.chapterId)).map((s) => s.id));
-  const bundleSceneIds = new Set(scenes.map((s) => s.id));
-
-  for (const scene of scenes) {
-    if (!bundleChapterIds.has(scene.chapterId)) return `scene ${scene.id} names chapter ${scene.chapterId}, which the bundle lacks`;
-  }
-  for (const text of sceneTexts) {
-    if (!bundleSceneIds.has(text.id)) return `scene text ${text.id} has no scene in the bundle`;
-  }
-  const here = (r: { projectId?: string }) => r.projectId === projectId;
-  const collision =
-    firstCollision('chapter', chapters, state.chapters, here) ??
-    firstCollision('scene', scenes, state.scenes, (s) => scenesConcerned.has(s.id)) ??
-    firstCollision('scene text', sceneTexts, [...state.sceneRecords.values()], (r) => scenesConcerned.has(r.id)) ??
-    firstCollision('act', acts, state.acts, here) ??
-    firstCollision('codex entry', codex, state.codex, here) ??
-    firstCollision('codex type', customTypes, state.customTypes, here) ??
-    firstCollision('canvas node', nodes, state.canvas.nodes, here) ??
-    firstCollision('canvas edge', edges, state.canvas.edges, here) ??
-    firstCollision('canvas', canvases, state.canvas.canvases, here) ??
-    firstCollision('session', sessions, state.sessions, here);
-  if (collision) return collision;
-
-  // Fingerprint ids are this window's counter; clashing ones are numbered anew.
-  let nextFingerprintId = state.nextFingerprintId;
-  const otherFingerprintIds = new Set(state.fingerprints.filter((f) => !here(f)).map((f) => f.id));
-  const fingerprints = own<FingerprintSnapshot>(bundle.fingerprints).map((f) => {
-    if (!otherFingerprintIds.has(f.id)) {
-      nextFingerprintId = Math.max(nextFingerprintId, f.id + 1);
-      return f;
-    }
-    return { ...f, id: nextFingerprintId++ };
-  });
-
-  const projects = state.projects.slice();
-  if (bundle.project) {
-    const project = { ...(bundle.project as object), id: projectId } as LocalProject;
-    const index = projects.findIndex((p) => p.id === projectId);
-    if (index >= 0) projects[index] = project;
-    else projects.push(project);
-  }
-
-  const sceneRecords = new Map(state.sceneRecords);
-  const textIds = new Set(sceneTexts.map((t) => t.id));
-  for (const id of scenesConcerned) {
-    // A scene the bundle keeps but sends no text for keeps its text.
-    if (bundleSceneIds.has(id) && !textIds.has(id)) continue;
-    sceneRecords.delete(id);
-  }
-  for (const text of sceneTexts) sceneRecords.set(text.id, text);
-
-  return {
-    sceneTexts,
-    next: {
-      projects,
-      acts: [...state.acts.filter((a) => !here(a)), ...acts],
-      chapters: [...state.chapters.filter((c) => !here(c) && !bundleChapterIds.has(c.id)), ...chapters],
-      scenes: [...state.scenes.filter((s) => !scenesConcerned.has(s.id)), ...scenes],
-      sceneRecords,
-      codex: [...state.codex.filter((e) => !here(e)), ...codex],
-      customTypes: [...state.customTypes.filter((t) => !here(t)), ...customTypes],
-      canvas: {
-        nodes: [...state.canvas.nodes.filter((n) => !here(n)), ...nodes],
-        edges: [...state.canvas.edges.filter((e) => !here(e)), ...edges],
-        canvases: [...state.canvas.canvases.filter((c) => !here(c)), ...canvases],
-      },
-      sessions: [...state.sessions.filter((s) => !here(s)), ...sessions],
-      fingerprints: [...state.fingerprints.filter((f) => !here(f)), ...fingerprints],
-      nextFingerprintId,
-    },
-  };
-}
-
 /** The project's CRDT documents would otherwise show the content from before. */
-function resetProjectDocs(projectId: string, sceneTexts: SceneRecord[], canvasIds: string[]): void {
+function resetProjectDocs(store: CrdtStore, projectId: string, sceneTexts: SceneRecord[], canvasIds: string[]): void {
   if (sceneTexts.length > 0) {
     if (isCrdtSyncEnabled()) {
-      dropSceneCrdtDocs(projectId, sceneTexts.map((t) => t.id));
+      store.dropSceneCrdtDocs(projectId, sceneTexts.map((t) => t.id));
       for (const text of sceneTexts) {
         if (!text.content || !seedSceneDoc) continue;
         try {
@@ -207,20 +69,31 @@ function resetProjectDocs(projectId: string, sceneTexts: SceneRecord[], canvasId
     ...canvasIds.map((id) => ['canvas', id] as ['canvas', string]),
   ];
   for (const [docType, docId] of docs) {
-    forgetCrdtDoc(projectId, docType, docId);
+    store.forgetCrdtDoc(projectId, docType, docId);
     removeCrdtLocalState(projectId, docType, docId);
   }
+}
+
+async function loadReplacementTools() {
+  const [bundles, store] = await Promise.all([import('./projectBundle'), loadCrdtStore()]);
+  return { bundles, store };
 }
 
 export async function dbReplaceProjectData(projectId: string, bundle: ProjectBundle): Promise<ReplaceResult> {
   ensureStarted();
   if (typeof projectId !== 'string' || projectId.trim() === '') return { ok: false, error: 'project id is empty' };
-  const parsed = projectBundleSchema.safeParse(bundle);
-  if (!parsed.success) {
-    const issue = parsed.error.issues[0];
-    return { ok: false, error: `invalid bundle at ${issue?.path.join('.') || '(root)'}: ${issue?.message ?? 'unknown'}` };
+  let tools: Awaited<ReturnType<typeof loadReplacementTools>>;
+  try {
+    tools = await loadReplacementTools();
+  } catch (error) {
+    logger.error('project data not replaced: the bundle check could not be loaded', 'data', { error });
+    return { ok: false, error: `bundle check could not be loaded: ${error instanceof Error ? error.message : String(error)}` };
   }
-  const planned = plan(projectId, parsed.data);
+  const { bundles, store } = tools;
+  const checked = bundles.checkProjectBundle(bundle);
+  if (!checked.ok) return checked;
+  // From here to the assignment nothing awaits: the plan is made against the memory it replaces.
+  const planned = bundles.planReplacement(projectId, checked.bundle);
   if (typeof planned === 'string') {
     logger.warn(`project data not replaced: ${planned}`, 'data');
     return { ok: false, error: planned };
@@ -242,6 +115,6 @@ export async function dbReplaceProjectData(projectId: string, bundle: ProjectBun
     logger.error('project data could not be written; the previous records are kept', 'data', { error: result.error });
     return { ok: false, error: result.error ?? 'write failed' };
   }
-  resetProjectDocs(projectId, planned.sceneTexts, canvasIds);
+  resetProjectDocs(store, projectId, planned.sceneTexts, canvasIds);
   return { ok: true };
 }

@@ -25,6 +25,7 @@ import {
   type DataState,
   type DomainName,
 } from './context';
+import { windowStorage } from './projectStorage';
 import type { AiSettings, CanvasDomain, FingerprintSnapshot, LocalCanvas, SceneRecord, TimelineDomain } from './types';
 
 const CONTEXT = 'data';
@@ -69,12 +70,23 @@ function aiSettingsFrom(value: unknown): AiSettings {
 /**
  * A fresh profile has no stored domain at all. Only then does the tutorial
  * arrive; a list the writer emptied (or one that could not be read) stays as it
- * is, so deleted tutorial records never come back.
+ * is, so deleted tutorial records never come back. Whether a domain's text is
+ * there is all this needs: each text is parsed once, by the load that follows
+ * (a large manuscript's scene texts take a while). The engine of a window
+ * reads the window's local storage, as this does.
  */
-function isTrueFirstRun(): boolean {
+function isTrueFirstRun(storage: Storage | null): boolean {
   return dataEngine()
-    .checkStoredDomains()
-    .every((report) => report.state === 'missing');
+    .registry.list()
+    .every(({ storageKey }) => !storedText(storage, storageKey));
+}
+
+function storedText(storage: Storage | null, key: string): string | null {
+  try {
+    return storage?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
 }
 
 function fillFromStorage(values: Record<string, unknown>, firstRun: boolean): DataState {
@@ -222,7 +234,7 @@ export function startDataLayer(): void {
   if (started) return;
   started = true;
   const engine = dataEngine();
-  const firstRun = isTrueFirstRun();
+  const firstRun = isTrueFirstRun(windowStorage());
   const next = fillFromStorage(engine.loadAllDomains(), firstRun);
   const canvasMigrated = migrateCanvasIds(next.canvas);
   const typesMigrated = migrateLegacyCustomTypes(next);

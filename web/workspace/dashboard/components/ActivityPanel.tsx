@@ -1,23 +1,21 @@
-import { useMemo, useState } from 'react';
-import { Bar, BarChart, Cell, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import { lazy, Suspense, useMemo, useState } from 'react';
 import type { WritingSession } from '@/data/functions/types';
 import { useI18n } from '@/i18n';
-import { chartBars, heatmapCells, type ChartBar } from '../model/chartSeries';
+import { chartBars, heatmapCells } from '../model/chartSeries';
 import { dailyTotals, wordsPerSession } from '../model/sessionTotals';
 import { computeStreak } from '../model/streak';
 
 type View = 'chart' | 'heatmap';
 
+const ActivityChart = lazy(() => import('./ActivityChart'));
+
+/** The chart's height, kept by its stand-in too, so nothing below moves when it arrives. */
+const CHART_HEIGHT = 120;
+
 interface ActivityPanelProps {
   sessions: readonly WritingSession[];
   /** The clock; tests and the page pass one so the panel and its figures agree. */
   now?: Date;
-}
-
-function BarTooltip({ active, payload }: { active?: boolean; payload?: { payload: ChartBar }[] }) {
-  if (!active || !payload?.length) return null;
-  const bar = payload[0].payload;
-  return <div className="qs-dash-chart-tip">{`${bar.date}: ${bar.total}`}</div>;
 }
 
 export function ActivityPanel({ sessions, now }: ActivityPanelProps) {
@@ -59,24 +57,9 @@ export function ActivityPanel({ sessions, now }: ActivityPanelProps) {
       {view === 'chart' ? (
         <>
           <div className="qs-dash-bars" role="img" aria-label={t('dashboard.wordsDynamic')} data-bars={figures.bars.length}>
-            <ResponsiveContainer width="100%" height={120}>
-              <BarChart data={figures.bars} margin={{ top: 0, right: 0, bottom: 0, left: 0 }} barCategoryGap={2}>
-                <defs>
-                  <linearGradient id="qs-dash-bar-fill" x1="0" y1="0" x2="0" y2="1">
-                    <stop offset="0%" stopColor="var(--qs-gold2, #e8c36a)" />
-                    <stop offset="100%" stopColor="var(--qs-gold, #d4a847)" />
-                  </linearGradient>
-                </defs>
-                <XAxis dataKey="date" hide />
-                <YAxis domain={[0, 100]} hide />
-                <Tooltip content={<BarTooltip />} cursor={false} isAnimationActive={false} />
-                <Bar dataKey="heightPercent" radius={[4, 4, 0, 0]} isAnimationActive={false}>
-                  {figures.bars.map((bar) => (
-                    <Cell key={bar.date} fill="url(#qs-dash-bar-fill)" fillOpacity={0.85} />
-                  ))}
-                </Bar>
-              </BarChart>
-            </ResponsiveContainer>
+            <Suspense fallback={<div aria-hidden="true" style={{ height: CHART_HEIGHT }} />}>
+              <ActivityChart bars={figures.bars} height={CHART_HEIGHT} />
+            </Suspense>
           </div>
           <div className="qs-dash-figures">
             <div>

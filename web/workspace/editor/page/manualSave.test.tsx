@@ -114,8 +114,14 @@ describe.each([
     expect(storedText(a.id)).toBe('Typed first. Scene text.');
     if (sync === '1') expect(sceneCrdtDocText(getSceneCrdtDoc('p1', a.id))).toBe('Typed first. Scene text.');
 
+    // Leaving codex mode reads the scene again; until that read lands, the
+    // editor may still hold the record it had before codex mode.
+    const recordBefore = result.current.record;
     rerender({ codexMode: false });
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => {
+      expect(result.current.record).not.toBe(recordBefore);
+      expect(result.current.loadedSceneId).toBe(a.id);
+    });
     expect(editorComparableText(result.current.editor)).toBe('Typed first. Scene text.');
   });
 });
