@@ -7,7 +7,7 @@ import { startFreshWindow } from '../../../data/functions/testEngine';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { comparableDocText, editorComparableText, getSceneCrdtDoc, parseSceneContent, sceneCrdtDocText, textToSceneDocument, loadSceneDocument } from '../core';
-import { useSceneLifecycle } from './useSceneLifecycle';
+import { useSceneLifecycle, type SceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
 const storedText = (sceneId: string) => comparableDocText(parseSceneContent(db.dbGetSceneRecord(sceneId)?.content));
@@ -16,26 +16,42 @@ async function project() {
   const p = await db.dbCreateProject({ id: 'p1', title: 'Book', genre: '', emoji: '', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: '' });
   const chapter = await db.dbCreateChapter(p.id, 'One');
   const a = await db.dbCreateScene(chapter.id, 'A');
+  const b = await db.dbCreateScene(chapter.id, 'B');
   await db.dbSaveScene({ id: a.id, title: 'A', wordCount: 2, updatedAt: '', content: JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Scene text.' }] }] }) });
   engine.flushNow();
   const { projects, ui } = useAppStore.getState();
   projects.setProjects([p]);
   projects.setActiveProject(p.id);
   projects.setChapters([chapter]);
-  projects.setScenes([a]);
+  projects.setScenes([a, b]);
   projects.setActiveScene(a.id);
   ui.setPage('editor');
-  return { a };
+  return { a, b };
 }
 
-function mount(initial: { codexMode: boolean }) {
+function mount(initial: { codexMode: boolean }, onRender?: (life: SceneLifecycle) => void) {
   const onCodexChange = vi.fn();
-  const hook = renderHook((props: { codexMode: boolean }) =>
-    useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null }, codexMode: props.codexMode, onCodexChange, manualSaveLabel: () => 'Manual save' }),
+  const hook = renderHook(
+    (props: { codexMode: boolean }) => {
+      const life = useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null }, codexMode: props.codexMode, onCodexChange, manualSaveLabel: () => 'Manual save' });
+      onRender?.(life);
+      return life;
+    },
     { initialProps: initial },
   );
   return { ...hook, onCodexChange };
 }
+
+/** Every scene read lands a few milliseconds late, as a real disk read can. */
+function slowSceneReads() {
+  const read = db.dbGetScene;
+  vi.spyOn(db, 'dbGetScene').mockImplementation(async (id) => {
+    await new Promise((resolve) => setTimeout(resolve, 5));
+    return read(id);
+  });
+}
+
+type Hook = ReturnType<typeof mount>;
 
 describe.each([
   ['plain record path', '0'],
@@ -114,8 +130,8 @@ describe.each([
     expect(storedText(a.id)).toBe('Typed first. Scene text.');
     if (sync === '1') expect(sceneCrdtDocText(getSceneCrdtDoc('p1', a.id))).toBe('Typed first. Scene text.');
 
-    // Leaving codex mode reads the scene again; until that read lands, the
-    // editor may still hold the record it had before codex mode.
+    // Leaving codex mode reads the scene again; it counts as loaded only
+    // once that read has landed.
     const recordBefore = result.current.record;
     rerender({ codexMode: false });
     await waitFor(() => {
@@ -123,5 +139,50 @@ describe.each([
       expect(result.current.loadedSceneId).toBe(a.id);
     });
     expect(editorComparableText(result.current.editor)).toBe('Typed first. Scene text.');
+  });
+
+  // Each route comes back to scene A after its typing was written, while the
+  // record read before that typing is still held by the page.
+  it.each([
+    [
+      'leaving codex mode',
+      async ({ result, rerender }: Hook) => {
+        rerender({ codexMode: true });
+        await waitFor(() => expect(result.current.codexEditor).not.toBeNull());
+        rerender({ codexMode: false });
+      },
+    ],
+    [
+      'coming back before the other scene has been read',
+      async (_hook: Hook, b: string, a: string) => {
+        act(() => useAppStore.getState().projects.setActiveScene(b));
+        act(() => useAppStore.getState().projects.setActiveScene(a));
+      },
+    ],
+  ])('%s never shows nor saves the text from before the last write', async (_route, comeBack) => {
+    const { a, b } = await project();
+    const seen: { text: string; loaded: string | null }[] = [];
+    let watching = false;
+    const hook = mount({ codexMode: false }, (life) => {
+      if (watching) seen.push({ text: editorComparableText(life.editor), loaded: life.loadedSceneId });
+    });
+    await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(a.id));
+    act(() => {
+      hook.result.current.editor!.commands.insertContentAt(1, 'Typed first. ');
+    });
+    slowSceneReads();
+    watching = true;
+
+    await comeBack(hook, b.id, a.id);
+    // The save shortcut pressed before the fresh read lands has no scene to write.
+    await act(async () => {
+      await hook.result.current.saveManually();
+    });
+    await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(a.id));
+
+    expect(editorComparableText(hook.result.current.editor)).toBe('Typed first. Scene text.');
+    expect(storedText(a.id)).toBe('Typed first. Scene text.');
+    expect(seen.map((s) => s.text)).not.toContain('Scene text.');
+    expect(seen.filter((s) => s.loaded === a.id).map((s) => s.text)).not.toContain('');
   });
 });

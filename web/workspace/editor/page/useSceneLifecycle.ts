@@ -53,6 +53,7 @@ export interface SceneLifecycleOptions {
 export interface SceneLifecycle {
   editor: Editor | null;
   crdt: boolean;
+  /** The active scene's record as the load now running read it; null while loading. */
   record: SceneRecord | null;
   /** The scene whose text the editor shows; null while loading. */
   loadedSceneId: string | null;
@@ -98,6 +99,10 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
 
   // Refs read by handlers that outlive a render.
   const loadedRef = useRef<string | null>(null);
+  // The record read by the load now running; null until its read lands. A
+  // record held from an earlier read can be older than what has been written
+  // since (typing saved on the way into codex mode or to another scene).
+  const freshRecordRef = useRef<SceneRecord | null>(null);
   const storedTextRef = useRef('');
   const titleRef = useRef('');
   const wordsRef = useRef(0);
@@ -197,7 +202,9 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   useEffect(() => {
     figuresLater.flush();
     loadedRef.current = null;
+    freshRecordRef.current = null;
     setLoadedSceneId(null);
+    setRecord(null);
     if (codexMode) {
       // What was typed in the scene is written before the editor shows the entry.
       void controller.flush();
@@ -206,7 +213,6 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
       return;
     }
     if (!activeSceneId || !activeProjectId) {
-      setRecord(null);
       setBinding(null);
       setWords(0);
       setPlainText('');
@@ -216,6 +222,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     let opened: Binding | null = null;
     void dbGetScene(activeSceneId).then((found) => {
       if (!live) return;
+      freshRecordRef.current = found;
       setRecord(found);
       if (!found) return;
       titleRef.current = found.title;
@@ -239,8 +246,10 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   }, [activeSceneId, activeProjectId, crdt, cloudProjectId, reload, codexMode, controller]);
 
   // Plain path: the record's document goes into the one editor, without a change event.
+  // Only the record this load has read: effects of the render that started the
+  // load still see the record held before it.
   useEffect(() => {
-    if (crdt || codexMode || !editor || !record || record.id !== activeSceneId) return;
+    if (crdt || codexMode || !editor || !record || record !== freshRecordRef.current || record.id !== activeSceneId) return;
     loadSceneDocument(editor, parseSceneContent(record.content));
     markLoaded(record.id, editor);
     // eslint-disable-next-line react-hooks/exhaustive-deps
