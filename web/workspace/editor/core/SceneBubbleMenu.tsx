@@ -6,6 +6,7 @@ import { useI18n } from '../../../i18n';
 import { clearFormatting } from './clearFormatting';
 import { formattingState } from './formattingState';
 import { BUBBLE_COLORS } from './presets';
+import { ToolIcon } from './ToolIcon';
 
 export interface SceneBubbleMenuProps {
   editor: Editor | null;
@@ -56,6 +57,8 @@ export function SceneBubbleMenu({ editor, enabled = true, size = 13, canEdit, ca
   if (!editor || enabled === false || !canEdit) return null;
 
   const chain = () => editor.chain().focus();
+  // The drawings follow the buttons' font size, a touch larger so thin strokes stay legible.
+  const glyph = Math.round(size * 1.2);
   const closeRows = () => {
     setColorsOpen(false);
     setMoreOpen(false);
@@ -70,32 +73,32 @@ export function SceneBubbleMenu({ editor, enabled = true, size = 13, canEdit, ca
     >
       <div className="bubble-row">
         <MenuButton label={t('editor.boldTooltip')} size={size} active={state?.bold} onPress={() => chain().toggleBold().run()}>
-          <strong>B</strong>
+          <ToolIcon name="bold" size={glyph} />
         </MenuButton>
         <MenuButton label={t('editor.italicTooltip')} size={size} active={state?.italic} onPress={() => chain().toggleItalic().run()}>
-          <em>I</em>
+          <ToolIcon name="italic" size={glyph} />
         </MenuButton>
         <MenuButton label={t('editor.underlineTooltip')} size={size} active={state?.underline} onPress={() => chain().toggleUnderline().run()}>
-          <u>U</u>
+          <ToolIcon name="underline" size={glyph} />
         </MenuButton>
         <MenuButton label={t('editor.strikeTooltip')} size={size} active={state?.strike} onPress={() => chain().toggleStrike().run()}>
-          <s>S</s>
+          <ToolIcon name="strikethrough" size={glyph} />
         </MenuButton>
         <MenuButton label={t('editor.bubbleTextColor')} size={size} active={colorsOpen} onPress={() => setColorsOpen((open) => !open)}>
-          A
+          <ToolIcon name="palette" size={glyph} />
         </MenuButton>
         {onAddToCodex && (
           <MenuButton label={t('editor.addToCodex')} size={size} onPress={onAddToCodex}>
-            ✦
+            <ToolIcon name="codex" size={glyph} />
           </MenuButton>
         )}
         {canComment && onAddComment && (
           <MenuButton label={t('editor.addComment')} size={size} onPress={onAddComment}>
-            💬
+            <ToolIcon name="comment" size={glyph} />
           </MenuButton>
         )}
         <MenuButton label={t('editor.bubbleMore')} size={size} active={moreOpen} onPress={() => setMoreOpen((open) => !open)}>
-          ⋯
+          <ToolIcon name="more" size={glyph} />
         </MenuButton>
       </div>
       {colorsOpen && (
@@ -108,7 +111,7 @@ export function SceneBubbleMenu({ editor, enabled = true, size = 13, canEdit, ca
               active={(state?.inlineColor ?? null) === preset.value}
               onPress={() => (preset.value ? chain().setColor(preset.value).run() : chain().unsetColor().run())}
             >
-              <span className="bubble-swatch" style={{ background: preset.value ?? 'transparent' }} />
+              {preset.value ? <span className="bubble-swatch" style={{ background: preset.value }} /> : <span className="bubble-swatch is-default" />}
             </MenuButton>
           ))}
         </div>
@@ -116,16 +119,16 @@ export function SceneBubbleMenu({ editor, enabled = true, size = 13, canEdit, ca
       {moreOpen && (
         <div className="bubble-row bubble-more">
           <MenuButton label={t('editor.h1Tooltip')} size={size} active={state?.heading1} onPress={() => chain().toggleHeading({ level: 1 }).run()}>
-            H1
+            <ToolIcon name="heading1" size={glyph} />
           </MenuButton>
           <MenuButton label={t('editor.h2Tooltip')} size={size} active={state?.heading2} onPress={() => chain().toggleHeading({ level: 2 }).run()}>
-            H2
+            <ToolIcon name="heading2" size={glyph} />
           </MenuButton>
           <MenuButton label={t('editor.blockquoteTooltip')} size={size} active={state?.blockquote} onPress={() => chain().toggleBlockquote().run()}>
-            ❝
+            <ToolIcon name="quote" size={glyph} />
           </MenuButton>
           <MenuButton label={t('editor.bubbleClearStyles')} size={size} onPress={() => clearFormatting(editor)}>
-            ⌫
+            <ToolIcon name="clearFormatting" size={glyph} />
           </MenuButton>
         </div>
       )}

@@ -16,6 +16,7 @@ import {
   wordTargetProgress,
 } from './presets';
 import type { SceneDocument } from './sceneDocument';
+import { ToolIcon, type ToolIconName } from './ToolIcon';
 
 export interface SceneToolbarProps {
   editor: Editor | null;
@@ -54,18 +55,20 @@ export interface SceneToolbarProps {
 interface ToolButtonProps {
   label: string;
   active?: boolean;
+  /** A button with a text beside its icon. */
+  wide?: boolean;
   disabled?: boolean;
   onPress: () => void;
   children: ReactNode;
 }
 
-function ToolButton({ label, active, disabled, onPress, children }: ToolButtonProps) {
+function ToolButton({ label, active, wide, disabled, onPress, children }: ToolButtonProps) {
   // Mouse-down is cancelled so the editor keeps its selection.
   const keepFocus = (event: ReactMouseEvent) => event.preventDefault();
   return (
     <button
       type="button"
-      className={`toolbar-btn${active ? ' is-active' : ''}`}
+      className={`toolbar-btn${active ? ' is-active' : ''}${wide ? ' is-wide' : ''}`}
       aria-label={label}
       aria-pressed={active}
       title={label}
@@ -84,11 +87,11 @@ function rootEditorFontSize(): number {
   return Number.isFinite(value) && value > 0 ? value : DEFAULT_EDITOR_FONT_SIZE;
 }
 
-const ALIGNMENTS: Array<{ value: TextAlignment; key: string; glyph: string }> = [
-  { value: 'left', key: 'editor.alignLeftTooltip', glyph: '⇤' },
-  { value: 'center', key: 'editor.alignCenterTooltip', glyph: '↔' },
-  { value: 'right', key: 'editor.alignRightTooltip', glyph: '⇥' },
-  { value: 'justify', key: 'editor.alignJustifyTooltip', glyph: '☰' },
+const ALIGNMENTS: Array<{ value: TextAlignment; key: string; icon: ToolIconName }> = [
+  { value: 'left', key: 'editor.alignLeftTooltip', icon: 'alignL' },
+  { value: 'center', key: 'editor.alignCenterTooltip', icon: 'alignC' },
+  { value: 'right', key: 'editor.alignRightTooltip', icon: 'alignR' },
+  { value: 'justify', key: 'editor.alignJustifyTooltip', icon: 'alignJ' },
 ];
 
 export function SceneToolbar(props: SceneToolbarProps) {
@@ -181,11 +184,12 @@ export function SceneToolbar(props: SceneToolbarProps) {
       <div className="toolbar-colors" role="group" aria-label={t('editor.inlineColorTooltip')}>
         {TOOLBAR_COLORS.map((color) => (
           <ToolButton key={color.label} label={color.label} active={shownColor === color.value} disabled={off} onPress={() => chooseColor(color.value)}>
-            <span className="toolbar-swatch" style={{ background: color.value ?? 'transparent' }} />
+            {color.value ? <span className="toolbar-swatch" style={{ background: color.value }} /> : <span className="toolbar-swatch is-default" />}
           </ToolButton>
         ))}
         <input
           type="color"
+          className="toolbar-custom-color"
           aria-label={t('editor.toolbarCustomColor')}
           title={t('editor.toolbarCustomColor')}
           disabled={off}
@@ -198,10 +202,11 @@ export function SceneToolbar(props: SceneToolbarProps) {
       </div>
       <div className="toolbar-size">
         <ToolButton label={t('editor.decreaseFontSizeTooltip')} disabled={off} onPress={() => step(-1)}>
-          −
+          <ToolIcon name="minus" />
         </ToolButton>
         <input
           type="number"
+          className="toolbar-size-input"
           min={8}
           max={72}
           step={1}
@@ -213,12 +218,12 @@ export function SceneToolbar(props: SceneToolbarProps) {
           onBlur={onSizeBlur}
         />
         <ToolButton label={t('editor.increaseFontSizeTooltip')} disabled={off} onPress={() => step(1)}>
-          +
+          <ToolIcon name="plus" />
         </ToolButton>
       </div>
       {(state?.inlineColor || state?.inlineFontSize) && (
         <ToolButton label={t('editor.clearInlineStyle')} disabled={off} onPress={() => chain().unsetColor().unsetFontSize().run()}>
-          ⌀
+          <ToolIcon name="clearFormatting" />
         </ToolButton>
       )}
     </div>
@@ -228,7 +233,7 @@ export function SceneToolbar(props: SceneToolbarProps) {
     <div className="toolbar-group toolbar-align">
       {ALIGNMENTS.map((align) => (
         <ToolButton key={align.value} label={t(align.key)} active={state?.align === align.value} disabled={off} onPress={() => chain().setTextAlign(align.value).run()}>
-          {align.glyph}
+          <ToolIcon name={align.icon} />
         </ToolButton>
       ))}
     </div>
@@ -238,47 +243,47 @@ export function SceneToolbar(props: SceneToolbarProps) {
     <div className="editor-toolbar" role="toolbar">
       <div className="toolbar-group">
         <ToolButton label={t('editor.boldTooltip')} active={state?.bold} disabled={off} onPress={() => chain().toggleBold().run()}>
-          <strong>B</strong>
+          <ToolIcon name="bold" />
         </ToolButton>
         <ToolButton label={t('editor.italicTooltip')} active={state?.italic} disabled={off} onPress={() => chain().toggleItalic().run()}>
-          <em>I</em>
+          <ToolIcon name="italic" />
         </ToolButton>
         <ToolButton label={t('editor.underlineTooltip')} active={state?.underline} disabled={off} onPress={() => chain().toggleUnderline().run()}>
-          <u>U</u>
+          <ToolIcon name="underline" />
         </ToolButton>
         <ToolButton label={t('editor.strikeTooltip')} active={state?.strike} disabled={off} onPress={() => chain().toggleStrike().run()}>
-          <s>S</s>
+          <ToolIcon name="strikethrough" />
         </ToolButton>
       </div>
       {!isNarrow && alignmentControls}
       {!isNarrow && (
         <div className="toolbar-group">
           <ToolButton label={t('editor.h1Tooltip')} active={state?.heading1} disabled={off} onPress={() => chain().toggleHeading({ level: 1 }).run()}>
-            H1
+            <ToolIcon name="heading1" />
           </ToolButton>
           <ToolButton label={t('editor.h2Tooltip')} active={state?.heading2} disabled={off} onPress={() => chain().toggleHeading({ level: 2 }).run()}>
-            H2
+            <ToolIcon name="heading2" />
           </ToolButton>
           <ToolButton label={t('editor.blockquoteTooltip')} active={state?.blockquote} disabled={off} onPress={() => chain().toggleBlockquote().run()}>
-            ❝
+            <ToolIcon name="quote" />
           </ToolButton>
         </div>
       )}
       <div className="toolbar-group">
         <ToolButton label={t('editor.undoTooltip')} disabled={off || !state?.canUndo} onPress={() => chain().undo().run()}>
-          ↶
+          <ToolIcon name="undo" />
         </ToolButton>
         <ToolButton label={t('editor.redoTooltip')} disabled={off || !state?.canRedo} onPress={() => chain().redo().run()}>
-          ↷
+          <ToolIcon name="redo" />
         </ToolButton>
       </div>
       {!isPhone && (
         <div className="toolbar-group">
           <ToolButton label={t('editor.focusModeTooltip')} active={props.focusMode} onPress={props.onToggleFocusMode}>
-            ◎
+            <ToolIcon name="focusMode" />
           </ToolButton>
           <ToolButton label={t('editor.typewriterModeTooltip')} active={props.typewriterMode} onPress={props.onToggleTypewriterMode}>
-            ⌨
+            <ToolIcon name="typewriter" />
           </ToolButton>
         </div>
       )}
@@ -286,30 +291,30 @@ export function SceneToolbar(props: SceneToolbarProps) {
         <div className="toolbar-group">
           {props.onAddComment && (
             <ToolButton label={t('editor.addComment')} disabled={!state?.hasSelection} onPress={props.onAddComment}>
-              💬
+              <ToolIcon name="comment" />
             </ToolButton>
           )}
           {props.onAddTodo && (
             <ToolButton label={t('editor.addTodo')} disabled={!state?.hasSelection} onPress={props.onAddTodo}>
-              ☐
+              <ToolIcon name="todo" />
             </ToolButton>
           )}
           {props.onAddMarginNote && !isNarrow && (
             <ToolButton label={t('editor.addMarginNote')} onPress={props.onAddMarginNote}>
-              ✎
+              <ToolIcon name="marginNote" />
             </ToolButton>
           )}
         </div>
       )}
       {props.onAiReview && (
         <ToolButton label={t('editor.aiReviewScene')} onPress={props.onAiReview}>
-          ✦
+          <ToolIcon name="spark" />
         </ToolButton>
       )}
       {isNarrow ? (
         <div className="toolbar-overflow">
           <ToolButton label={t('editor.bubbleMore')} active={overflowOpen} onPress={() => setOverflowOpen((open) => !open)}>
-            ···
+            <ToolIcon name="more" />
           </ToolButton>
           {overflowOpen && (
             <div className="toolbar-overflow-panel">
@@ -321,27 +326,31 @@ export function SceneToolbar(props: SceneToolbarProps) {
       ) : (
         formattingControls
       )}
-      <div className="toolbar-stats" aria-live="polite">
-        <span className="toolbar-words">
-          {props.words.toLocaleString()}
-          {target > 0 ? ` / ${target.toLocaleString()}` : ''}
-        </span>
-        {target > 0 && (
-          <span className={`toolbar-progress${progress >= 100 ? ' is-done' : ''}`} role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(progress)}>
-            <span style={{ width: `${progress}%` }} />
+      {/* One block, so the counts, save state and import wrap together. */}
+      <div className="toolbar-end">
+        <div className="toolbar-stats" aria-live="polite">
+          <span className="toolbar-words">
+            {props.words.toLocaleString()}
+            {target > 0 ? ` / ${target.toLocaleString()}` : ''}
           </span>
+          {target > 0 && (
+            <span className={`toolbar-progress${progress >= 100 ? ' is-done' : ''}`} role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(progress)}>
+              <span style={{ width: `${progress}%` }} />
+            </span>
+          )}
+        </div>
+        {props.saveStatus}
+        {props.historyButton}
+        {canEdit && props.onImport && (
+          <>
+            <ToolButton label={t('editor.importFileTooltip')} wide onPress={() => fileInput.current?.click()}>
+              <ToolIcon name="importFile" size={15} />
+              <span className="toolbar-btn-text">{t('editor.importFile')}</span>
+            </ToolButton>
+            <input ref={fileInput} type="file" accept=".txt,.md" hidden onChange={onFile} />
+          </>
         )}
       </div>
-      {props.saveStatus}
-      {props.historyButton}
-      {canEdit && props.onImport && (
-        <>
-          <ToolButton label={t('editor.importFileTooltip')} onPress={() => fileInput.current?.click()}>
-            {t('editor.importFile')}
-          </ToolButton>
-          <input ref={fileInput} type="file" accept=".txt,.md" hidden onChange={onFile} />
-        </>
-      )}
     </div>
   );
 }

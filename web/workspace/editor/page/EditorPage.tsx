@@ -11,7 +11,7 @@ import type { ShortcutMap } from '../../../shell/settings';
 import logger from '../../../shell/logger';
 import { accessCaps, useAppStore } from '../../../shell/store';
 import { useViewport } from '../../../shell/frame/useViewport';
-import { BottomSheet, ConfirmModal, useConfirm } from '../../../ui/kit';
+import { BottomSheet, ConfirmModal, Icon, useConfirm, type IconName } from '../../../ui/kit';
 import { SceneBubbleMenu, SceneToolbar, codexDraftFromSelection, loadSceneDocument, safeLinkHref, useCodexMarks, type CodexDraft, type EditorSaveStatus } from '../core';
 import { AddToCodexDialog } from '../codex/AddToCodexDialog';
 import { addSelectionToCodex } from '../codex/addToCodex';
@@ -43,6 +43,14 @@ const TAB_LABELS: Record<LeftTab, string> = {
   codex: 'codex.title',
   sceneDetails: 'editor.sceneDetails',
   readability: 'editor.readability',
+};
+
+const TAB_ICONS: Record<LeftTab, IconName> = {
+  structure: 'list',
+  acts: 'board',
+  codex: 'codex',
+  sceneDetails: 'sliders',
+  readability: 'chart',
 };
 
 function readOpenTabs(): LeftTab[] {
@@ -392,8 +400,8 @@ export function EditorPage() {
       {!phone && (
         <nav className="editor-left-rail" aria-label={t('editor.structure')}>
           {LEFT_TABS.map((tab) => (
-            <button key={tab} type="button" className={`editor-rail-btn${openTabs.includes(tab) ? ' is-active' : ''}`} aria-pressed={openTabs.includes(tab)} title={t(TAB_LABELS[tab])} onClick={() => toggleTab(tab)}>
-              {t(TAB_LABELS[tab]).slice(0, 2)}
+            <button key={tab} type="button" className={`editor-rail-btn${openTabs.includes(tab) ? ' is-active' : ''}`} aria-pressed={openTabs.includes(tab)} aria-label={t(TAB_LABELS[tab])} title={t(TAB_LABELS[tab])} onClick={() => toggleTab(tab)}>
+              <Icon name={TAB_ICONS[tab]} size={18} />
             </button>
           ))}
         </nav>
@@ -402,7 +410,7 @@ export function EditorPage() {
         <aside className="editor-left-panel">
           {phone && (
             <button type="button" className="editor-panel-collapse" aria-label={t('editor.collapseLeftPanel')} title={t('editor.collapseLeftPanel')} onClick={() => layout.setLeftCollapsed(true)}>
-              ◀
+              <Icon name="chevL" size={16} />
             </button>
           )}
           {codexMode && (
@@ -443,7 +451,7 @@ export function EditorPage() {
       <main className="editor-column">
         {phone && layout.leftCollapsed && openTabs.length > 0 && (
           <button type="button" className="editor-float-btn is-left" aria-label={t('editor.expandLeftPanel')} title={t('editor.expandLeftPanel')} onClick={() => layout.setLeftCollapsed(false)}>
-            ▶
+            <Icon name="chevR" size={16} />
           </button>
         )}
         {narrow && !codexMode && scene && (
@@ -526,7 +534,7 @@ export function EditorPage() {
         </div>
         {aiAsSheet && RightPanelContent && (
           <button type="button" className="editor-float-btn is-ai" aria-label={editorText(t, 'editor.openAiAssistant')} title={editorText(t, 'editor.openAiAssistant')} onClick={() => setAiSheetOpen(true)}>
-            ✦
+            <Icon name="spark" size={18} />
           </button>
         )}
       </main>
@@ -540,7 +548,7 @@ export function EditorPage() {
           <div className="editor-right-head">
             <span className="editor-right-title">{t('editor.aiPanelTitle')}</span>
             <button type="button" className="editor-panel-collapse" aria-label={t('editor.collapseRightPanel')} title={t('editor.collapseRightPanel')} onClick={() => layout.setRightCollapsed(true)}>
-              ▶
+              <Icon name="chevR" size={16} />
             </button>
           </div>
           <div className="editor-right-crumb">{breadcrumb}</div>
@@ -560,7 +568,7 @@ export function EditorPage() {
             title={t('editor.railAiAssistant')}
             onClick={() => (aiAsSheet ? setAiSheetOpen(true) : layout.setRightCollapsed(!layout.rightCollapsed))}
           >
-            ✦
+            <Icon name="spark" size={18} />
           </button>
         </nav>
       )}
