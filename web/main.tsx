@@ -4,6 +4,7 @@ performance.mark('qs:first-script');
 import './ui/styles';
 import './shell/theme/boot';
 import { startFrontEnd } from './shell/boot/start';
+import { startMainWindowEarlyWork } from './shell/boot/startEarly';
 
 void startFrontEnd({
   // The UI gallery at #/dev/ui, tested before the window label.
@@ -13,4 +14,6 @@ void startFrontEnd({
       return () => <UiGallery overlays={overlays} />;
     }),
   loadApp: () => import('./shell/frame/App').then((m) => m.App),
+  // The native answers the bootstrap's first steps wait for.
+  startAppWork: startMainWindowEarlyWork,
 });

@@ -6,6 +6,7 @@ import logger from '../logger';
 import { detectLocale, loadAppSettings, saveAppSettings } from '../settings';
 import { readLastProjectId, readLastSceneId, useAppStore } from '../store';
 import { currentAiClient } from './aiClientSlot';
+import { takeEarlyWork } from './earlyWork';
 import { runHealthCheck } from './healthCheck';
 import type { BootstrapDeps, SessionUser } from './runBootstrap';
 import { startAutoUpdateCheck } from './updateCheck';
@@ -14,12 +15,12 @@ const CONTEXT = 'Bootstrap';
 
 export function defaultBootstrapDeps(): BootstrapDeps {
   return {
-    initDb: () => nativeDb.init(),
+    initDb: () => takeEarlyWork('initDb') ?? nativeDb.init(),
     runHealthCheck: () => runHealthCheck(() => dbGetProjects()),
     isOAuthReturn,
     restoreSession,
     currentAuthUser: () => (useAppStore.getState().auth.user as SessionUser | null) ?? null,
-    loadAppSettings,
+    loadAppSettings: () => takeEarlyWork('loadAppSettings') ?? loadAppSettings(),
     saveAppSettings,
     detectLocale,
     dbGetAiSettings,

@@ -1,6 +1,7 @@
 // What every window does when its main module runs: guard the reload keys,
 // then render the gallery, a detached window's root or the frame.
 import { StrictMode, type ComponentType, type ReactNode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import '../theme/boot';
 import { I18nProvider } from '../../i18n';
@@ -13,6 +14,8 @@ export interface StartOptions {
   /** The UI gallery shown at `#/dev/ui`. */
   loadGallery(): Promise<ComponentType>;
   loadApp(): Promise<ComponentType>;
+  /** Work the main window's frame will wait for, started while its chunk loads. */
+  startAppWork?(): void;
 }
 
 const LEGACY_MERGE_JOURNAL_KEY = 'qs_merge_journal_v1';
@@ -49,7 +52,12 @@ export async function startFrontEnd(options: StartOptions): Promise<void> {
   const render = (node: ReactNode) => {
     element.removeAttribute('style');
     element.textContent = '';
-    createRoot(element).render(<StrictMode>{node}</StrictMode>);
+    const root = createRoot(element);
+    // A render in React's own time would run the mount effects (the frame's
+    // bootstrap among them) only in a later task, which WebKit delivers after
+    // its first rendering of the page, tens of milliseconds on; a synchronous
+    // render runs them before this task ends, in their usual order.
+    flushSync(() => root.render(<StrictMode>{node}</StrictMode>));
   };
 
   if (route.kind === 'gallery') {
@@ -79,7 +87,9 @@ export async function startFrontEnd(options: StartOptions): Promise<void> {
     return;
   }
 
-  const App = await options.loadApp();
+  const app = options.loadApp();
+  options.startAppWork?.();
+  const App = await app;
   render(
     <I18nProvider>
       <App />

@@ -1,0 +1,48 @@
+// The first steps of the bootstrap mostly wait on the native core, and at
+// start-up its answers queue behind the page's first render. So the main
+// window asks for them from the entry, before the frame's chunk has arrived,
+// and the steps wait on these answers instead of asking again; each step
+// still runs in its turn and reports its own timing.
+import type { AppSettings } from '../settings';
+
+export interface EarlyWorkSources {
+  initDb(): Promise<unknown>;
+  loadAppSettings(): Promise<Partial<AppSettings>>;
+}
+
+type EarlyWork = { [K in keyof EarlyWorkSources]: ReturnType<EarlyWorkSources[K]> };
+
+let pending: Partial<EarlyWork> = {};
+
+function started<T>(work: () => Promise<T>): Promise<T> {
+  let promise: Promise<T>;
+  try {
+    promise = work();
+  } catch (error) {
+    promise = Promise.reject(error);
+  }
+  // The step that takes it handles a failure; until then it is not unhandled.
+  promise.catch(() => {});
+  return promise;
+}
+
+/** Starts the work once; a second call while it is untaken changes nothing. */
+export function startEarlyWork(sources: EarlyWorkSources): void {
+  pending.initDb ??= started(() => sources.initDb());
+  pending.loadAppSettings ??= started(() => sources.loadAppSettings());
+}
+
+/**
+ * The started work of that name, handed out once: a retried bootstrap, or a
+ * window where nothing was started early, does the work afresh.
+ */
+export function takeEarlyWork<K extends keyof EarlyWork>(name: K): EarlyWork[K] | undefined {
+  const promise = pending[name];
+  delete pending[name];
+  return promise;
+}
+
+/** For tests: forgets whatever was started. */
+export function resetEarlyWork(): void {
+  pending = {};
+}
