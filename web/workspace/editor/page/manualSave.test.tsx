@@ -6,28 +6,13 @@ import * as db from '../../../data/functions';
 import { startFreshWindow } from '../../../data/functions/testEngine';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
-import { comparableDocText, editorComparableText, getSceneCrdtDoc, parseSceneContent, sceneCrdtDocText, textToSceneDocument, loadSceneDocument } from '../core';
+import { editorComparableText, getSceneCrdtDoc, sceneCrdtDocText, textToSceneDocument, loadSceneDocument } from '../core';
+import { openTwoSceneProject, storedText } from './testProject';
 import { useSceneLifecycle, type SceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
-const storedText = (sceneId: string) => comparableDocText(parseSceneContent(db.dbGetSceneRecord(sceneId)?.content));
 
-async function project() {
-  const p = await db.dbCreateProject({ id: 'p1', title: 'Book', genre: '', emoji: '', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: '' });
-  const chapter = await db.dbCreateChapter(p.id, 'One');
-  const a = await db.dbCreateScene(chapter.id, 'A');
-  const b = await db.dbCreateScene(chapter.id, 'B');
-  await db.dbSaveScene({ id: a.id, title: 'A', wordCount: 2, updatedAt: '', content: JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Scene text.' }] }] }) });
-  engine.flushNow();
-  const { projects, ui } = useAppStore.getState();
-  projects.setProjects([p]);
-  projects.setActiveProject(p.id);
-  projects.setChapters([chapter]);
-  projects.setScenes([a, b]);
-  projects.setActiveScene(a.id);
-  ui.setPage('editor');
-  return { a, b };
-}
+const project = () => openTwoSceneProject(engine, { scene: 'a', text: 'Scene text.' });
 
 function mount(initial: { codexMode: boolean }, onRender?: (life: SceneLifecycle) => void) {
   const onCodexChange = vi.fn();

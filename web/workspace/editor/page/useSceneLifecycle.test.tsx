@@ -2,34 +2,18 @@
 // every way out of a scene writes its pending text first.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { resetCrdtStoreForTests } from '../../../data/crdt';
-import * as db from '../../../data/functions';
 import { startFreshWindow } from '../../../data/functions/testEngine';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
-import { comparableDocText, parseSceneContent } from '../core';
+import { comparableDocText } from '../core';
 import { flushPendingSceneSave } from './pendingSave';
+import { openTwoSceneProject, storedText } from './testProject';
 import { useSceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
 
-const storedText = (sceneId: string) => comparableDocText(parseSceneContent(db.dbGetSceneRecord(sceneId)?.content));
 
-async function project() {
-  const p = await db.dbCreateProject({ id: 'p1', title: 'Book', genre: '', emoji: '', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: '' });
-  const chapter = await db.dbCreateChapter(p.id, 'One');
-  const a = await db.dbCreateScene(chapter.id, 'A');
-  const b = await db.dbCreateScene(chapter.id, 'B');
-  await db.dbSaveScene({ id: b.id, title: 'B', wordCount: 2, updatedAt: '', content: JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Second scene.' }] }] }) });
-  engine.flushNow();
-  const { projects, ui } = useAppStore.getState();
-  projects.setProjects([p]);
-  projects.setActiveProject(p.id);
-  projects.setChapters([chapter]);
-  projects.setScenes([a, b]);
-  projects.setActiveScene(a.id);
-  ui.setPage('editor');
-  return { a, b };
-}
+const project = () => openTwoSceneProject(engine, { scene: 'b', text: 'Second scene.' });
 
 function mount() {
   return renderHook(() => useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null } }));
