@@ -1,13 +1,11 @@
 // The save shortcut and codex mode on the scene's real road (data layer, store
 // and CRDT store), on both paths.
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { resetCrdtStoreForTests } from '../../../data/crdt';
 import * as db from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { editorComparableText, getSceneCrdtDoc, sceneCrdtDocText, textToSceneDocument, loadSceneDocument } from '../core';
-import { openTwoSceneProject, storedText } from './testProject';
+import { freshWindowPerTest, openTwoSceneProject, storedText } from './testProject';
 import { useSceneLifecycle, type SceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
@@ -42,17 +40,9 @@ describe.each([
   ['plain record path', '0'],
   ['CRDT path', '1'],
 ])('the save shortcut and codex mode on the %s', (_name, sync) => {
+  const currentEngine = freshWindowPerTest(sync);
   beforeEach(() => {
-    vi.spyOn(console, 'info').mockImplementation(() => {});
-    vi.spyOn(console, 'debug').mockImplementation(() => {});
-    localStorage.clear();
-    localStorage.setItem('qs_crdt_sync', sync);
-    resetCrdtStoreForTests();
-    engine = startFreshWindow();
-  });
-  afterEach(() => {
-    engine.dispose();
-    vi.restoreAllMocks();
+    engine = currentEngine();
   });
 
   it('Ctrl+S writes the editor text to storage at once and ends "saved"', async () => {

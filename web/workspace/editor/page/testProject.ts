@@ -1,6 +1,8 @@
 // A small project for the page's tests: one chapter with scenes A and B, one
 // of them holding stored text, opened in the editor with A active.
+import { resetCrdtStoreForTests } from '../../../data/crdt';
 import * as db from '../../../data/functions';
+import { startFreshWindow } from '../../../data/functions/testEngine';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { comparableDocText, parseSceneContent } from '../core';
@@ -29,4 +31,26 @@ export async function openTwoSceneProject(engine: PersistenceEngine, stored: { s
   projects.setActiveScene(a.id);
   ui.setPage('editor');
   return { a, b };
+}
+
+/**
+ * Gives each test of the enclosing block a fresh window on the chosen save
+ * path ("0" plain records, "1" CRDT), quiet logs, and cleans up after it.
+ * Answers a getter for the window's persistence engine.
+ */
+export function freshWindowPerTest(sync: string): () => PersistenceEngine {
+  let engine: PersistenceEngine;
+  beforeEach(() => {
+    vi.spyOn(console, 'info').mockImplementation(() => {});
+    vi.spyOn(console, 'debug').mockImplementation(() => {});
+    localStorage.clear();
+    localStorage.setItem('qs_crdt_sync', sync);
+    resetCrdtStoreForTests();
+    engine = startFreshWindow();
+  });
+  afterEach(() => {
+    engine.dispose();
+    vi.restoreAllMocks();
+  });
+  return () => engine;
 }

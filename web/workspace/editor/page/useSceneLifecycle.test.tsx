@@ -1,13 +1,11 @@
 // The scene's road through the page with the real data layer and store:
 // every way out of a scene writes its pending text first.
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { resetCrdtStoreForTests } from '../../../data/crdt';
-import { startFreshWindow } from '../../../data/functions/testEngine';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { comparableDocText } from '../core';
 import { flushPendingSceneSave } from './pendingSave';
-import { openTwoSceneProject, storedText } from './testProject';
+import { freshWindowPerTest, openTwoSceneProject, storedText } from './testProject';
 import { useSceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
@@ -23,17 +21,9 @@ describe.each([
   ['plain record path', '0'],
   ['CRDT path', '1'],
 ])('the scene lifecycle on the %s', (_name, sync) => {
+  const currentEngine = freshWindowPerTest(sync);
   beforeEach(() => {
-    vi.spyOn(console, 'info').mockImplementation(() => {});
-    vi.spyOn(console, 'debug').mockImplementation(() => {});
-    localStorage.clear();
-    localStorage.setItem('qs_crdt_sync', sync);
-    resetCrdtStoreForTests();
-    engine = startFreshWindow();
-  });
-  afterEach(() => {
-    engine.dispose();
-    vi.restoreAllMocks();
+    engine = currentEngine();
   });
 
   it('switching scenes before the autosave writes the first scene, and the second loads its own text', async () => {
