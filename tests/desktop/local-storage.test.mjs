@@ -155,9 +155,14 @@ await runTests(only([
             { key: 'ls-test:a', oldValue: 'from main', newValue: 'from second', url: SECOND, area: true, type: 'StorageEvent' },
           ]);
 
+          // The main window is the running program, which may write its own
+          // keys again right after a clear; what matters is that ours are gone.
+          await second.evaluate("localStorage.setItem('ls-test:b', 'before clear')");
+          assertEqual(await main.evaluate("localStorage.getItem('ls-test:b')"), 'before clear');
           await second.evaluate('localStorage.clear()');
-          assertEqual(await main.evaluate('localStorage.length'), 0);
-          const cleared = await waitFor(main, "window.__heard.length >= 2 && window.__heard[1]", 'the clear event');
+          assertEqual(await main.evaluate("localStorage.getItem('ls-test:b')"), null);
+          assertEqual(await main.evaluate("Object.keys(localStorage).filter((k) => k.startsWith('ls-test:'))"), []);
+          const cleared = await waitFor(main, "window.__heard.length >= 3 && window.__heard[2]", 'the clear event');
           assertEqual(cleared, { key: null, oldValue: null, newValue: null, url: SECOND, area: true, type: 'StorageEvent' });
           await sleep(300);
           assertEqual(await second.evaluate('window.__heard.length'), 2, 'the writing window hears nothing of its own writes:');
