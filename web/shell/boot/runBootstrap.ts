@@ -85,6 +85,15 @@ const isSetText = (value: unknown): value is string => typeof value === 'string'
 /** Settings used when none could be loaded: only what later steps test is present. */
 export const FALLBACK_SETTINGS: Partial<AppSettings> = Object.freeze({ autoUpdateCheck: true, localeSetByUser: false });
 
+/** Each step's start on the page's timeline, for the start-up benchmark. */
+function markStep(step: BootstrapStepId): void {
+  try {
+    performance.mark(`qs:step:${step}`);
+  } catch {
+    // Marks are a measurement aid only.
+  }
+}
+
 async function runStep<T>(
   step: BootstrapStepId,
   handlers: BootstrapHandlers,
@@ -93,6 +102,7 @@ async function runStep<T>(
   fallback: (message: string) => T,
 ): Promise<T> {
   handlers.onStep(step);
+  markStep(step);
   const started = deps.now();
   try {
     const result = await work();

@@ -90,6 +90,7 @@ export async function startFrontEnd(options: StartOptions): Promise<void> {
   const app = options.loadApp();
   options.startAppWork?.();
   const App = await app;
+  performance.mark('qs:app-chunk');
   render(
     <I18nProvider>
       <App />
