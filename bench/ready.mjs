@@ -21,6 +21,9 @@ async function once(binary, urlPrefix, mark, display, dataHome) {
   const child = spawn(binary, [], {
     env: { ...process.env, DISPLAY: display, XDG_DATA_HOME: dataHome, WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}`, NO_AT_BRIDGE: '1' },
     stdio: ['ignore', 'ignore', 'ignore'],
+    // A group of its own, so the web and network processes go with it and
+    // never run on into the next measurement.
+    detached: true,
   });
   try {
     const page = await connectPage(port, urlPrefix, 60000);
@@ -33,9 +36,26 @@ async function once(binary, urlPrefix, mark, display, dataHome) {
     if (at === null) throw new Error(`${binary} never set ${mark}`);
     return at - spawnedAt;
   } finally {
-    child.kill('SIGKILL');
-    await sleep(200);
+    await killGroup(child.pid);
   }
+}
+
+async function killGroup(pid) {
+  const alive = () => {
+    try {
+      process.kill(-pid, 0);
+      return true;
+    } catch {
+      return false;
+    }
+  };
+  try {
+    process.kill(-pid, 'SIGKILL');
+  } catch {
+    // already gone
+  }
+  for (let i = 0; i < 100 && alive(); i++) await sleep(20);
+  await sleep(100);
 }
 
 /** A profile holding one project of 400 scenes of 500 words, 200,000 words in all. */
@@ -111,6 +131,7 @@ try {
     { case: `Quillstead, ${large.words.toLocaleString('en')}-word project (ready)`, medianMs: Math.round(median(results.large)) },
   ];
   console.log(`runs: ${runs}`);
+  if (process.env.QS_BENCH_VERBOSE) console.log(JSON.stringify(results));
   console.table(rows);
   const ratio = median(results.large) / floor;
   console.log(`large project: ${ratio.toFixed(2)}x the bare page (target: within ${TARGET_RATIO}x)`);

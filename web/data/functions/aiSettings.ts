@@ -4,12 +4,11 @@ import { useAppStore } from '../../shell/store';
 import { normalizePersonaId } from './aiDefaults';
 import { changed, copy, state } from './context';
 import { keyNotStoredNotice } from './keyNotStoredNotice';
-import { readSecureValue, removeSecureValue, storeSecureValue } from './secureValues';
+import { AI_KEY_SECURE_NAME, AI_KEYS_SECURE_NAME, readSecureValue, removeSecureValue, storeSecureValue } from './secureValues';
 import { ensureStarted } from './startup';
 import type { AiSettings } from './types';
 
-export const AI_KEY_SECURE_NAME = 'quillstead-ai-api-key';
-export const AI_KEYS_SECURE_NAME = 'quillstead-ai-api-keys';
+export { AI_KEY_SECURE_NAME, AI_KEYS_SECURE_NAME };
 
 
 function parseKeyMap(text: string | null): Record<string, string> | null {

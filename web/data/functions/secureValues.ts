@@ -6,6 +6,24 @@ import { nativeDb } from '../native';
 
 const SESSION_PREFIX = 'quillstead:secure:';
 
+export const AI_KEY_SECURE_NAME = 'quillstead-ai-api-key';
+export const AI_KEYS_SECURE_NAME = 'quillstead-ai-api-keys';
+
+// Reads asked for before anyone needs them: the main window asks for the AI
+// keys while the frame's code loads, since the credential store's first
+// answer is slow. Each is handed out once; a write of its key drops it.
+const early = new Map<string, Promise<string | null>>();
+
+/** Starts reading the value now; the next `readSecureValue` of the key takes the answer. */
+export function prefetchSecureValue(key: string): void {
+  if (!isDesktop() || early.has(key)) return;
+  const read = nativeDb.getSecureValue(key);
+  read.catch(() => {
+    // The reader that takes it sees the failure.
+  });
+  early.set(key, read);
+}
+
 function session(): Storage | null {
   try {
     return sessionStorage;
@@ -23,11 +41,17 @@ export async function readSecureValue(key: string): Promise<string | null> {
       return null;
     }
   }
+  const prefetched = early.get(key);
+  if (prefetched) {
+    early.delete(key);
+    return prefetched;
+  }
   return nativeDb.getSecureValue(key);
 }
 
 /** Rejects when the value could not be kept. */
 export async function storeSecureValue(key: string, value: string): Promise<void> {
+  early.delete(key);
   if (!isDesktop()) {
     const store = session();
     if (!store) throw new Error('session storage unavailable');
@@ -38,6 +62,7 @@ export async function storeSecureValue(key: string, value: string): Promise<void
 }
 
 export async function removeSecureValue(key: string): Promise<void> {
+  early.delete(key);
   if (!isDesktop()) {
     try {
       session()?.removeItem(SESSION_PREFIX + key);
@@ -47,4 +72,9 @@ export async function removeSecureValue(key: string): Promise<void> {
     return;
   }
   await nativeDb.deleteSecureValue(key);
+}
+
+/** For tests: forgets every read started early. */
+export function resetSecureValuePrefetchForTests(): void {
+  early.clear();
 }

@@ -5,6 +5,7 @@ import './frame.css';
 import { discardPersistenceJournal, installFlushTriggers, recoverFromJournal } from '../../data/persistence';
 import { BootstrapScreen } from '../boot/BootstrapScreen';
 import { OnboardingWizard } from '../boot/OnboardingWizard';
+import type { BootstrapState } from '../boot/steps';
 import { LOAD_FAILURE_TEXTS, useBootstrapRun } from '../boot/useBootstrapRun';
 import { GlobalSearchOverlay } from '../search/GlobalSearchOverlay';
 import { useAppStore } from '../store';
@@ -32,13 +33,21 @@ import {
 import { isPhoneLayout } from './viewport';
 import { useViewport } from './useViewport';
 
+/**
+ * The start-up screen reads the step and its timings itself: they change a
+ * dozen times while the bootstrap runs, and only this overlay shows them.
+ */
+function BootstrapOverlay({ state, error, onRetry }: { state: BootstrapState; error: string | null; onRetry(): void }) {
+  const step = useAppStore((s) => s.ui.bootstrapStep);
+  const timings = useAppStore((s) => s.ui.bootstrapTimings);
+  return <BootstrapScreen state={state} step={step} timings={timings} error={error} onRetry={onRetry} />;
+}
+
 export function App() {
   const { locale, t } = useI18n();
   const viewport = useViewport();
   const phone = isPhoneLayout(viewport);
   const bootstrapState = useAppStore((s) => s.ui.bootstrapState);
-  const bootstrapStep = useAppStore((s) => s.ui.bootstrapStep);
-  const timings = useAppStore((s) => s.ui.bootstrapTimings);
   const saveStatus = useAppStore((s) => s.ui.saveStatus);
   const boot = useBootstrapRun();
   const [journal, closeCrashDialog] = useCrashRecovery();
@@ -103,7 +112,7 @@ export function App() {
         <ToastHost />
         {searchOpen && <GlobalSearchOverlay onClose={() => setSearchOpen(false)} />}
         {!ready && (
-          <BootstrapScreen state={bootstrapState} step={bootstrapStep} timings={timings} error={boot.error} onRetry={boot.retry} />
+          <BootstrapOverlay state={bootstrapState} error={boot.error} onRetry={boot.retry} />
         )}
         {boot.loadFailure && (
           <div className="qs-load-failure" role="alert">

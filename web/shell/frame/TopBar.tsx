@@ -1,7 +1,7 @@
 // The desktop top bar: brand and project, page tabs, save status and the
 // settings tab. Below 960 px the tabs fold into a "More" menu, so every
 // window size keeps a way to reach the pages with the pointer.
-import { useEffect, useRef, useState } from 'react';
+import { memo, useEffect, useRef, useState } from 'react';
 import { BarChart3, BookOpen, GripVertical, LayoutDashboard, MessageSquare, MoreHorizontal, Network, PenLine, Settings, Table2 } from 'lucide-react';
 import type { LucideIcon } from 'lucide-react';
 import { useI18n } from '../../i18n';
@@ -138,7 +138,8 @@ function MoreMenu({ tabs, current }: { tabs: TabModel[]; current: PageId }) {
   );
 }
 
-export function TopBar({ width }: { width: number }) {
+// Memoised: the frame renders again at every start-up step, the bar only when its own state changes.
+export const TopBar = memo(function TopBar({ width }: { width: number }) {
   const { t } = useI18n();
   const current = useAppStore((s) => s.ui.currentPage) as PageId;
   const project = useAppStore((s) => s.projects.projects.find((p) => p.id === s.projects.activeProjectId) ?? null);
@@ -174,4 +175,4 @@ export function TopBar({ width }: { width: number }) {
       </div>
     </header>
   );
-}
+});

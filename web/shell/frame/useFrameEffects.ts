@@ -6,7 +6,7 @@ import logger from '../logger';
 import { isDesktop, listenEvent } from '../native';
 import { loadAppSettings } from '../settings';
 import { canSeePage, useAppStore } from '../store';
-import { applyLocalFonts, applyThemeById } from '../theme';
+import { appliedThemeVariable, applyLocalFonts, applyThemeById } from '../theme';
 import { moveInHistory, startHistory, visitPage, type PageHistory } from './pageHistory';
 import { isDetachable, needsProject, pageForDigit, type PageId } from './pages';
 import { defaultShortcuts, matchShortcut, mergeShortcuts, type ShortcutMap } from './shortcuts';
@@ -57,8 +57,7 @@ export function useThemeApplication(): void {
   }, []);
   useEffect(() => {
     const applied = applyThemeById(previewId ?? themeId, customThemes);
-    const style = getComputedStyle(document.documentElement);
-    logger.info(`📋 Theme "${applied}" applied | bg: ${style.getPropertyValue('--bg').trim()} | text: ${style.getPropertyValue('--text').trim()}`, 'Theme');
+    logger.info(`📋 Theme "${applied}" applied | bg: ${appliedThemeVariable('--bg')} | text: ${appliedThemeVariable('--text')}`, 'Theme');
   }, [themeId, previewId, customThemes]);
   useEffect(() => {
     const revert = () => useAppStore.getState().ui.revertThemePreview();

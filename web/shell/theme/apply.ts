@@ -3,7 +3,7 @@
 // `data-theme` on the root, the `theme-color` meta and the stored id.
 import { logger } from '../logger';
 import { BUILT_IN_REGISTRY, DEFAULT_THEME_ID, LITERARY_DARK } from './builtins';
-import { rulesToCss, themeRules, type ThemeRule } from './css';
+import { rulesToCss, themeDeclarationList, themeRules, type ThemeRule } from './css';
 import { withFontFallback, type LocalFontLike } from './fontStacks';
 import { isBuiltInThemeId, isSafeThemeId, isUserThemeId, normalizeSafeThemeId } from './ids';
 import { resolveTheme } from './resolve';
@@ -29,6 +29,20 @@ export function setDeviceFontsForStacks(fonts: readonly LocalFontLike[]): void {
 
 export function getAppliedTheme(): ResolvedTheme | undefined {
   return applied?.theme;
+}
+
+/**
+ * A custom property of the applied theme's root rule, as written there; the
+ * log reads this instead of the computed style, which would force a style
+ * pass over the whole page in the middle of start-up.
+ */
+export function appliedThemeVariable(name: string): string {
+  if (!applied) return '';
+  let value = '';
+  for (const [declared, declaredValue] of themeDeclarationList(applied.theme, deviceFonts)) {
+    if (declared === name) value = declaredValue;
+  }
+  return value.trim();
 }
 
 export function getFontFallbackNotes(): FontFallbackNote[] {

@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { BUILT_IN_REGISTRY, BUILT_IN_THEMES, LITERARY_DARK } from './builtins';
 import { themeDeclarations, themeToCss } from './css';
-import { applyTheme, applyThemeById, getAppliedTheme, getFontFallbackNotes, resetAppliedTheme } from './apply';
+import { appliedThemeVariable, applyTheme, applyThemeById, getAppliedTheme, getFontFallbackNotes, resetAppliedTheme } from './apply';
 import { resolveTheme } from './resolve';
 import { sanitizeResolvedTheme } from './sanitize';
 import { withFontFallback } from './fontStacks';
@@ -164,6 +164,16 @@ describe('applyTheme and applyThemeById', () => {
     expect(document.querySelector('meta[name="theme-color"]')?.getAttribute('content')).toBe('#f4f1e8');
     expect(localStorage.getItem('quillstead:theme')).toBe('paper-light');
     expect(getAppliedTheme()?.id).toBe('paper-light');
+  });
+
+  it('answers the applied root rule\'s custom properties as written there, without asking for computed style', () => {
+    expect(appliedThemeVariable('--bg')).toBe('');
+    applyThemeById('paper-light');
+    for (const name of ['--bg', '--text', '--qs-bg']) {
+      expect(appliedThemeVariable(name)).toBe(themeRuleStyle().getPropertyValue(name).trim());
+    }
+    expect(appliedThemeVariable('--bg')).toBe('#f4f1e8');
+    expect(appliedThemeVariable('--no-such-token')).toBe('');
   });
 
   it('leaves the document untouched when the same theme is applied again', () => {
