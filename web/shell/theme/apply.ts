@@ -22,9 +22,29 @@ interface AppliedState {
 let applied: AppliedState | null = null;
 let deviceFonts: readonly LocalFontLike[] = [];
 
+// What the last `applyThemeById` was asked and answered. The frame asks again
+// for the theme already shown at every change of its inputs; resolving and
+// checking a theme only to find the same rules costs milliseconds at start-up.
+interface ByIdCall {
+  wanted: string;
+  customText: string;
+  fonts: readonly LocalFontLike[];
+  result: string;
+  state: AppliedState | null;
+}
+let lastById: ByIdCall | null = null;
+
 /** The device fonts the stacks may name; set by the device-font module. */
 export function setDeviceFontsForStacks(fonts: readonly LocalFontLike[]): void {
   deviceFonts = fonts;
+}
+
+function customThemesText(customThemes: CustomThemes): string {
+  try {
+    return JSON.stringify(customThemes);
+  } catch {
+    return '';
+  }
 }
 
 export function getAppliedTheme(): ResolvedTheme | undefined {
@@ -66,9 +86,12 @@ function themeStyleElement(doc: Document): HTMLStyleElement {
 }
 
 function writeRules(style: HTMLStyleElement, rules: readonly ThemeRule[]): void {
-  style.textContent = '';
+  if (style.firstChild) style.textContent = '';
   const sheet = style.sheet;
   if (!sheet) return;
+  // Rules inserted through the CSSOM are no text of the element: emptying
+  // its text leaves them in place, and the sheet would grow at every change.
+  while (sheet.cssRules.length > 0) sheet.deleteRule(sheet.cssRules.length - 1);
   for (const rule of rules) {
     try {
       const index = sheet.insertRule(`${rule.selector}{}`, sheet.cssRules.length);
@@ -145,6 +168,26 @@ function needsRemoteFonts(theme: ThemeDefinition, registry: ThemeRegistry): bool
 /** Applies the theme of that id (built-in, else the writer's); returns the id now applied. */
 export function applyThemeById(id: unknown, customThemes: CustomThemes = {}): string {
   const wanted = normalizeSafeThemeId(id);
+  const customText = customThemesText(customThemes);
+  const last = lastById;
+  if (
+    last &&
+    last.state !== null &&
+    last.state === applied &&
+    last.wanted === wanted &&
+    last.customText === customText &&
+    last.fonts === deviceFonts &&
+    typeof document !== 'undefined' &&
+    document.documentElement.getAttribute('data-theme') === last.state.theme.id
+  ) {
+    return last.result;
+  }
+  const result = applyThemeByIdAfresh(wanted, customThemes);
+  lastById = customText === '' ? null : { wanted, customText, fonts: deviceFonts, result, state: applied };
+  return result;
+}
+
+function applyThemeByIdAfresh(wanted: string, customThemes: CustomThemes): string {
   const registry = registryWith(customThemes);
   const definition = Object.prototype.hasOwnProperty.call(registry, wanted) ? registry[wanted] : undefined;
   if (definition) {

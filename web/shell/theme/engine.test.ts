@@ -203,6 +203,24 @@ describe('applyTheme and applyThemeById', () => {
     expect(style.getPropertyValue('--qs-text').trim()).toBe('#f0ede7');
   });
 
+  it('applies a custom theme again when its values change under the same id, and after a reset', () => {
+    const first = { 'user:mine': theme({ id: 'user:mine', color: { bg: '#222222' } }) };
+    applyThemeById('user:mine', first);
+    applyThemeById('user:mine', first);
+    expect(themeRuleStyle().getPropertyValue('--qs-bg').trim()).toBe('#222222');
+    const sheet = () => (document.getElementById('qs-theme') as HTMLStyleElement).sheet!;
+    const ruleCount = sheet().cssRules.length;
+    applyThemeById('user:mine', { 'user:mine': theme({ id: 'user:mine', color: { bg: '#333333' } }) });
+    expect(themeRuleStyle().getPropertyValue('--qs-bg').trim()).toBe('#333333');
+    expect(sheet().cssRules.length).toBe(ruleCount); // replaced, not piled up
+    document.getElementById('qs-theme')?.remove();
+    document.documentElement.removeAttribute('data-theme');
+    resetAppliedTheme();
+    applyThemeById('user:mine', { 'user:mine': theme({ id: 'user:mine', color: { bg: '#333333' } }) });
+    expect(document.documentElement.getAttribute('data-theme')).toBe('user:mine');
+    expect(themeRuleStyle().getPropertyValue('--qs-bg').trim()).toBe('#333333');
+  });
+
   it('keeps the applied theme when the wanted one needs remote fonts', () => {
     applyThemeById('ember-rust');
     const remote = {
