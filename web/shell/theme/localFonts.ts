@@ -135,7 +135,9 @@ export function applyLocalFonts(list: readonly LocalFont[] = listLocalFonts()): 
     style.id = LOCAL_FONTS_STYLE_ID;
     document.head.appendChild(style);
   }
-  style.textContent = localFontFaceCss(list);
+  const css = localFontFaceCss(list);
+  // The same text again would still make a new sheet and restyle the page.
+  if (style.textContent !== css) style.textContent = css;
 }
 
 export const LOCAL_FONT_NOTICES = {
