@@ -135,6 +135,10 @@ try {
   console.table(rows);
   const ratio = median(results.large) / floor;
   console.log(`large project: ${ratio.toFixed(2)}x the bare page (target: within ${TARGET_RATIO}x)`);
+  // Each round starts the three one after another; the ratio within a round
+  // is less moved by a machine whose speed drifts between rounds.
+  const paired = median(results.large.map((ms, i) => ms / results.bare[i]));
+  console.log(`large project, median of the per-round ratios: ${paired.toFixed(2)}x`);
 } finally {
   display.stop();
   for (const home of homes) removeDir(home);

@@ -22,12 +22,31 @@ function preloadFrameChunk(): Plugin {
           (output) => output.type === 'chunk' && output.facadeModuleId?.replace(/\\/g, '/').endsWith('/shell/frame/App.tsx'),
         );
         if (!frame || frame.type !== 'chunk') return [];
+        // The chunks it imports too: found only once the frame's own bytes
+        // are read, each would otherwise start a second round of fetching.
+        const chunks: string[] = [];
+        // The entry's own imports are preloaded by the build already.
+        const withEntry = new Set(
+          Object.values(ctx.bundle ?? {}).flatMap((output) => (output.type === 'chunk' && output.isEntry ? output.imports : [])),
+        );
+        const visit = (fileName: string) => {
+          const chunk = ctx.bundle?.[fileName];
+          if (!chunk || chunk.type !== 'chunk' || chunk.isEntry || withEntry.has(fileName) || chunks.includes(fileName)) return;
+          chunks.push(fileName);
+          chunk.imports.forEach(visit);
+        };
+        visit(frame.fileName);
         const styles = [...(frame.viteMetadata?.importedCss ?? [])].map((file) => ({
           tag: 'link',
           attrs: { rel: 'preload', as: 'style', crossorigin: true, href: `/${file}` },
           injectTo: 'head' as const,
         }));
-        return [{ tag: 'link', attrs: { rel: 'modulepreload', crossorigin: true, href: `/${frame.fileName}` }, injectTo: 'head' as const }, ...styles];
+        const modules = chunks.map((file) => ({
+          tag: 'link',
+          attrs: { rel: 'modulepreload', crossorigin: true, href: `/${file}` },
+          injectTo: 'head' as const,
+        }));
+        return [...modules, ...styles];
       },
     },
   };

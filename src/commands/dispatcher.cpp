@@ -25,7 +25,12 @@ struct CallContext {
 
 using Runner = Answer (*)(const CallContext&);
 
-enum class Runs { Dispatcher, Task };
+// Dispatcher: answered on the thread that received the call (the main loop).
+// Task: on the runtime, in any order. InOrder: on the runtime, one after
+// another in arrival order; the credential store's calls may wait on D-Bus
+// (a bus or keyring started on demand, an unlock prompt) and must not hold
+// the main loop, while a value stored and then read must read back.
+enum class Runs { Dispatcher, Task, InOrder };
 
 struct Command {
     std::string_view name;
@@ -168,9 +173,9 @@ constexpr std::array kCommands = {
     Command{"get_global_stats", Runs::Dispatcher, db_only<get_global_stats>},
     Command{"get_schema_version", Runs::Dispatcher, db_only<get_schema_version>},
     Command{"export_project_json", Runs::Dispatcher, one_with_db<"projectId", std::string, export_project_json>},
-    Command{"store_secure_value", Runs::Dispatcher, run_store_secure_value},
-    Command{"get_secure_value", Runs::Dispatcher, with_key<get_secure_value>},
-    Command{"delete_secure_value", Runs::Dispatcher, with_key<delete_secure_value>},
+    Command{"store_secure_value", Runs::InOrder, run_store_secure_value},
+    Command{"get_secure_value", Runs::InOrder, with_key<get_secure_value>},
+    Command{"delete_secure_value", Runs::InOrder, with_key<delete_secure_value>},
     Command{"supports_self_update", Runs::Dispatcher, run_supports_self_update},
     Command{"open_detached_window", Runs::Task, run_open_detached_window},
     Command{"close_detached_window", Runs::Dispatcher, run_close_detached_window},
@@ -224,11 +229,14 @@ bool dispatch_command(Invocation& call) {
         return true;
     }
     // A task takes its own arguments out on the runtime; nobody waits for it.
-    call.app->runtime().spawn([run = command.run, name = command.name, payload = call.payload, reply = call.reply,
-                               app = call.app] {
+    auto job = [run = command.run, name = command.name, payload = call.payload, reply = call.reply, app = call.app] {
         CallContext context{ArgumentReader(name, payload), *app};
         answer(reply, run(context));
-    });
+    };
+    if (command.runs == Runs::InOrder)
+        call.app->runtime().spawn_in_order(std::move(job));
+    else
+        call.app->runtime().spawn(std::move(job));
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "shell/reload_guard.h"
 #include "shell/windows.h"
 #include "store/database_manager.h"
+#include "store/secure_store.h"
 
 namespace qs::shell {
 
@@ -68,6 +69,8 @@ void setup(platform::App& app, std::chrono::steady_clock::time_point start) {
     for (auto& window : app.windows()) {
         app.run_on_main([window] { register_reload_guard(window->native_web_view()); });
     }
+    // Ahead of the credential-store commands, in their lane, while the page loads.
+    app.runtime().spawn_in_order([] { store::secure::warm_up(); });
 }
 
 }  // namespace

@@ -91,4 +91,13 @@ Result<void> remove(const std::string& key) {
     return {};
 }
 
+void warm_up() {
+    GError* error = nullptr;
+    // libsecret keeps the service and its session for the life of the
+    // process; later calls reuse them.
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    if (service != nullptr) g_object_unref(service);
+    if (error != nullptr) g_error_free(error);
+}
+
 }  // namespace qs::store::secure

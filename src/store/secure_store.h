@@ -3,8 +3,8 @@
 // device identity), one Secret Service item per key. The store's own error
 // texts are passed on; values never appear in a log line or an error text.
 //
-// The calls are the blocking ones: the commands run to completion on the main
-// thread, so a slow or prompting keyring holds the main loop for that long.
+// The calls are the blocking ones; the commands run them in order on a worker
+// of the runtime, so a slow or prompting keyring never holds the main loop.
 #include <optional>
 #include <string>
 
@@ -22,5 +22,10 @@ Result<void> store(const std::string& key, const std::string& value);
 Result<std::optional<std::string>> lookup(const std::string& key);
 // Removing a key that has no item is no error.
 Result<void> remove(const std::string& key);
+
+// Connects to the Secret Service and opens its session, so that the first
+// value the page asks for does not wait for a bus to start; failures are left
+// for the first real call to report.
+void warm_up();
 
 }  // namespace qs::store::secure

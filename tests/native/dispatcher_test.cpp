@@ -2,7 +2,16 @@
 // page sees them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
+
 #include "commands/dispatcher.h"
+#include "platform/runtime.h"
 #include "headless_app.h"
 
 namespace {
@@ -130,6 +139,39 @@ TEST(Dispatcher, OptionalProviderMayBeAbsentOrNull) {
         ASSERT_FALSE(answer["ok"]);
         EXPECT_EQ(answer["error"].get<std::string>().rfind("invalid args", 0), std::string::npos) << answer;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Runtime, InOrderJobsRunOneAfterAnotherOffTheCallingThread) {
+    qs::platform::Runtime runtime(4);
+    std::mutex lock;
+    std::condition_variable done;
+    std::vector<int> order;
+    std::atomic<int> running{0}, overlapped{0};
+    std::atomic<bool> on_caller{false};
+    const auto caller = std::this_thread::get_id();
+    constexpr int kJobs = 200;
+    for (int i = 0; i < kJobs; ++i) {
+        runtime.spawn_in_order([&, i] {
+            if (running.fetch_add(1) != 0) overlapped.fetch_add(1);
+            if (std::this_thread::get_id() == caller) on_caller = true;
+            if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a slow call holds the lane
+            running.fetch_sub(1);
+            std::lock_guard guard(lock);
+            order.push_back(i);
+            done.notify_all();
+        });
+    }
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(done.wait_for(guard, std::chrono::seconds(10), [&] { return order.size() == kJobs; }));
+    std::vector<int> expected(kJobs);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(overlapped.load(), 0);
+    EXPECT_FALSE(on_caller.load());
 }
 
 }  // namespace

@@ -131,6 +131,64 @@ TEST_F(LocalStoreTest, StringsRoundTripCodeUnitForCodeUnit) {
     EXPECT_EQ(reopened->length().value(), std::size(cases));
 }
 
+// What the page's read hands over: the text itself, ASCII as its own bytes
+// (NUL-terminated for the engine's C-string call), the rest as UTF-16.
+struct PageRead {
+    bool found = false;
+    bool as_ascii = false;
+    bool terminated = false;
+    Text text;
+};
+
+PageRead read_for_page(LocalStore& store, const Text& key) {
+    PageRead out;
+    auto done = store.read_for_page(key, [&](const LocalStore::ValueView& value) {
+        out.found = value.found;
+        if (value.wide) out.text = *value.wide;
+        if (value.found && !value.wide) {
+            out.as_ascii = true;
+            out.terminated = value.ascii.data()[value.ascii.size()] == '\0';
+            out.text.assign(value.ascii.begin(), value.ascii.end());
+        }
+    });
+    EXPECT_TRUE(done.ok());
+    return out;
+}
+
+TEST_F(LocalStoreTest, ThePagesReadHandsOverStoredAsciiAsBytesAndTheRestAsUtf16) {
+    struct Case {
+        Text value;
+        bool stored_as_ascii;
+    };
+    const Case cases[] = {
+        {u"{\"plain\":\"json\"}", true},
+        {u"", true},
+        {Text(u"nul\0inside", 11), true},
+        {u"caf\u00e9", false},
+        {Text(1, char16_t(0xD800)), false},
+        {Text(3 * 1024 * 1024, u'x'), true},
+    };
+    auto writer = open();
+    for (std::size_t i = 0; i < std::size(cases); ++i) set(*writer, u"k" + Text(1, char16_t(u'0' + i)), cases[i].value);
+    auto reader = open();  // nothing cached: every value comes from its row
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Text key = u"k" + Text(1, char16_t(u'0' + i));
+        auto fresh = read_for_page(*reader, key);
+        EXPECT_TRUE(fresh.found) << i;
+        EXPECT_EQ(fresh.text, cases[i].value) << i;
+        EXPECT_EQ(fresh.as_ascii, cases[i].stored_as_ascii) << i;
+        if (fresh.as_ascii) EXPECT_TRUE(fresh.terminated) << i;
+        auto cached = read_for_page(*writer, key);  // the writer holds it as written
+        EXPECT_EQ(cached.text, cases[i].value) << i;
+    }
+    EXPECT_FALSE(read_for_page(*reader, u"absent").found);
+    // The page's read keeps nothing, yet a write still reports the stored old value.
+    auto overwrite = reader->set(u"k0", u"new");
+    EXPECT_EQ(overwrite.value().old_value, cases[0].value);
+    set(*writer, u"k0", u"newer");
+    EXPECT_EQ(read_for_page(*reader, u"k0").text, u"newer");
+}
+
 TEST_F(LocalStoreTest, AnotherConnectionSeesEachWriteOnItsNextRead) {
     auto first = open();
     auto second = open();

@@ -63,6 +63,13 @@ public:
         return data ? Text(data, bytes / sizeof(char16_t)) : Text();
     }
     std::int64_t integer(int index) const { return sqlite3_column_int64(statement_, index); }
+    bool is_text(int index) const { return sqlite3_column_type(statement_, index) == SQLITE_TEXT; }
+    // Valid until the next step or reset; SQLite ends it with a NUL.
+    std::string_view text_bytes(int index) const {
+        auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+        auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_, index));
+        return data ? std::string_view(data, bytes) : std::string_view("", 0);
+    }
 
 private:
     sqlite3_stmt* statement_;
@@ -214,6 +221,29 @@ Outcome<const Text*> LocalStore::find(TextView key) {
     if (!value) return value.error();
     auto& slot = *value.value();
     return slot ? &*slot : nullptr;
+}
+
+Outcome<void> LocalStore::read_for_page(TextView key, const std::function<void(const ValueView&)>& sink) {
+    if (auto fresh = refresh_for_read(); !fresh) return fresh.error();
+    if (auto hit = values_.find(key); hit != values_.end()) {
+        sink(hit->second ? ValueView{true, &*hit->second, {}} : ValueView{});
+        return {};
+    }
+    Use use(statements_->get);
+    use.bind(1, key);
+    int rc = use.step();
+    if (rc == SQLITE_DONE) {
+        sink(ValueView{});
+        return {};
+    }
+    if (rc != SQLITE_ROW) return failure(rc);
+    if (use.is_text(0)) {
+        sink(ValueView{true, nullptr, use.text_bytes(0)});
+    } else {
+        const Text wide = use.column(0);
+        sink(ValueView{true, &wide, {}});
+    }
+    return {};
 }
 
 Outcome<std::optional<Text>> LocalStore::get(TextView key) {

@@ -14,6 +14,7 @@
 // value as a BLOB of its UTF-16LE code units. Keys are always UTF-16LE.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -106,6 +107,17 @@ public:
     // The cached value itself (null: absent), valid until the next call on
     // the store; spares a copy of a large value.
     Outcome<const Text*> find(TextView key);
+    // The page's read: what `find` answers, but a value not cached yet is
+    // read straight from its row and not kept (the page keeps its own copy),
+    // and one stored as ASCII text is handed over as those bytes, never
+    // widened. `sink` runs once, before this returns, with the value or with
+    // nothing for an absent key; what it is given lives only during the call.
+    struct ValueView {
+        bool found = false;
+        const Text* wide = nullptr;    // found and held as UTF-16
+        std::string_view ascii;        // found and stored as ASCII text (NUL-terminated)
+    };
+    Outcome<void> read_for_page(TextView key, const std::function<void(const ValueView&)>& sink);
     Outcome<bool> contains(TextView key);
     // Setting a key to the value it already holds changes nothing.
     Outcome<Change> set(TextView key, TextView value);

@@ -220,6 +220,18 @@ JSValueRef make_string(JSContextRef context, TextView text) {
     return JSValueMakeString(context, string.get());
 }
 
+// Stored ASCII becomes a one-byte string in the engine (half the memory, a
+// faster JSON.parse) without a widened copy on our side. Text holding a NUL
+// cannot go through the C-string call and is widened instead.
+JSValueRef make_ascii_string(JSContextRef context, std::string_view ascii) {
+    if (ascii.find('\0') == std::string_view::npos && ascii.data()[ascii.size()] == '\0') {
+        JsString string(ascii.data());
+        return JSValueMakeString(context, string.get());
+    }
+    Text wide(ascii.begin(), ascii.end());
+    return make_string(context, wide);
+}
+
 template <class Optional>
 JSValueRef make_optional_string(JSContextRef context, const Optional& text) {
     return text ? make_string(context, *text) : JSValueMakeNull(context);
@@ -303,12 +315,20 @@ JSValueRef native_get(JSContextRef context, JSObjectRef, JSObjectRef, size_t cou
     if (!key.get()) return nullptr;
     LocalStore* store = open_store(context, exception);
     if (!store) return nullptr;
-    auto value = store->find(key.text());
-    if (!value) {
-        *exception = store_error(context, value.error());
+    JSValueRef result = nullptr;
+    auto read = store->read_for_page(key.text(), [&](const LocalStore::ValueView& value) {
+        if (!value.found)
+            result = JSValueMakeNull(context);
+        else if (value.wide)
+            result = make_string(context, *value.wide);
+        else
+            result = make_ascii_string(context, value.ascii);
+    });
+    if (!read) {
+        *exception = store_error(context, read.error());
         return nullptr;
     }
-    return value.value() ? make_string(context, *value.value()) : JSValueMakeNull(context);
+    return result;
 }
 
 JSValueRef native_set(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count, const JSValueRef args[],
