@@ -1,18 +1,40 @@
 import { act, render, screen } from '@testing-library/react';
 import { useAppStore } from '../store';
 
+// Each page's code resolves when the test says so.
+const gates = new Map<string, { open(): void; fail(error: Error): void; promise: Promise<unknown> }>();
+function gate(name: string) {
+  let open!: () => void;
+  let fail!: (error: Error) => void;
+  const promise = new Promise<void>((resolve, reject) => {
+    open = resolve;
+    fail = reject;
+  });
+  gates.set(name, { open, fail, promise });
+  return promise;
+}
+const loads: string[] = [];
+const page = (name: string) => async () => {
+  loads.push(name);
+  await (gates.get(name)?.promise ?? gate(name));
+  return { default: () => <p>{name} page</p> };
+};
+
 vi.mock('./pageModules', () => ({
-  PAGE_MODULES: {
-    dashboard: async () => ({ default: () => <p>dashboard page</p> }),
-    editor: async () => ({ default: () => <p>editor page</p> }),
-  },
+  PAGE_MODULES: { dashboard: page('dashboard'), editor: page('editor') },
 }));
 
-const { PageArea } = await import('./PageArea');
+const { PageArea, resetLoadedPagesForTests } = await import('./PageArea');
 
 const setBootstrap = (state: 'loading' | 'ready') => act(() => useAppStore.getState().ui.setBootstrapState(state));
+const openGate = (name: string) => act(async () => (gates.get(name) ?? (gate(name), gates.get(name)!)).open());
 
 describe('the page area at start-up', () => {
+  beforeEach(() => {
+    gates.clear();
+    loads.length = 0;
+    resetLoadedPagesForTests();
+  });
   afterEach(() => {
     act(() => {
       useAppStore.getState().ui.setPage('dashboard');
@@ -20,24 +42,44 @@ describe('the page area at start-up', () => {
     });
   });
 
-  it('holds a hidden editor back until ready, and keeps it through a retried bootstrap', async () => {
+  it('renders no page before ready, loads only the shown one meanwhile, and shows it at ready in the same pass', async () => {
     setBootstrap('loading');
     render(<PageArea />);
-    expect(await screen.findByText('dashboard page')).toBeTruthy();
+    await openGate('dashboard');
+    expect(loads).toEqual(['dashboard']); // the hidden editor's code waits
+    expect(document.querySelector('section#dashboard')).not.toBeNull();
     expect(document.querySelector('section#editor')).not.toBeNull();
-    expect(screen.queryByText('editor page')).toBeNull();
+    expect(screen.queryByText('dashboard page')).toBeNull();
 
     setBootstrap('ready');
-    expect(await screen.findByText('editor page')).toBeTruthy();
-
-    setBootstrap('loading');
+    expect(screen.getByText('dashboard page')).toBeTruthy(); // no wait: its code was here
+    expect(loads).toEqual(['dashboard', 'editor']);
+    await openGate('editor');
     expect(screen.getByText('editor page')).toBeTruthy();
+
+    setBootstrap('loading'); // a retried bootstrap takes nothing away
+    expect(screen.getByText('editor page')).toBeTruthy();
+    expect(screen.getByText('dashboard page')).toBeTruthy();
   });
 
-  it('loads the editor at once when it is the page shown', async () => {
+  it('shows a page whose code arrives after ready as soon as it arrives', async () => {
     act(() => useAppStore.getState().ui.setPage('editor'));
     setBootstrap('loading');
     render(<PageArea />);
-    expect(await screen.findByText('editor page')).toBeTruthy();
+    expect(loads).toEqual(['editor']); // the hidden dashboard's code waits for ready
+    setBootstrap('ready');
+    expect(screen.queryByText('editor page')).toBeNull();
+    await openGate('editor');
+    expect(screen.getByText('editor page')).toBeTruthy();
+  });
+
+  it('hands a page whose code failed to load to its error boundary', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    setBootstrap('ready');
+    render(<PageArea />);
+    await act(async () => gates.get('dashboard')!.fail(new Error('chunk missing')));
+    expect(document.querySelector('section#dashboard')?.textContent).not.toContain('dashboard page');
+    expect(document.querySelector('section#dashboard')?.textContent ?? '').not.toBe('');
+    vi.restoreAllMocks();
   });
 });

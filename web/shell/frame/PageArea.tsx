@@ -1,55 +1,87 @@
 // The page sections: the dashboard always, the editor unless it is elsewhere,
 // and the other pages while they are in the mounted list.
-import { lazy, memo, Suspense, useMemo, useState, type ComponentType } from 'react';
+import { memo, useMemo, useState, useSyncExternalStore, type ComponentType } from 'react';
 import { useAppStore } from '../store';
 import { ErrorBoundary } from './kit';
 import { PAGE_MODULES } from './pageModules';
 import { PagePlaceholder } from './PagePlaceholder';
 import { ERROR_BOUNDARY_NAMES, initialMountedPages, isDetachable, nextMountedPages, PAGE_IDS, readMountedPageLimit, type PageId } from './pages';
 
-const lazyPages = new Map<PageId, ComponentType>();
+// Each page's code, loaded once. A page renders only once its code is here,
+// through a plain state change: a lazy component would suspend, and React
+// holds back a suspended boundary's content for a while after the last one
+// was shown, which left the first page blank well after the start-up screen.
+type Loaded = { component: ComponentType } | { error: unknown };
+const loadedPages = new Map<PageId, Loaded>();
+const loadingPages = new Set<PageId>();
+const loadListeners = new Set<() => void>();
+let loadVersion = 0;
 
-function pageComponent(page: PageId): ComponentType | null {
+function announceLoad(): void {
+  loadVersion += 1;
+  loadListeners.forEach((listener) => listener());
+}
+
+/** Starts loading a page's code if it has any and is not loading yet. */
+export function preloadPage(page: PageId): void {
   const load = PAGE_MODULES[page];
-  if (!load) return null;
-  let component = lazyPages.get(page);
-  if (!component) {
-    component = lazy(load);
-    lazyPages.set(page, component);
+  if (!load || loadingPages.has(page)) return;
+  loadingPages.add(page);
+  let started: Promise<{ default: ComponentType }>;
+  try {
+    started = load();
+  } catch (error) {
+    started = Promise.reject(error);
   }
-  return component;
+  started.then(
+    (module) => loadedPages.set(page, { component: module.default }),
+    (error: unknown) => loadedPages.set(page, { error }),
+  ).finally(announceLoad);
+}
+
+function subscribeToLoads(listener: () => void): () => void {
+  loadListeners.add(listener);
+  return () => loadListeners.delete(listener);
+}
+
+/** For tests: forgets every loaded page. */
+export function resetLoadedPagesForTests(): void {
+  loadedPages.clear();
+  loadingPages.clear();
+  announceLoad();
+}
+
+function FailedPage({ error }: { error: unknown }): never {
+  throw error instanceof Error ? error : new Error(String(error));
 }
 
 /**
- * A hidden editor waits for `ready`: its module is the largest of all and
- * would otherwise be fetched, run and rendered while the start-up steps and
- * the first page compete for the same thread. Shown, it loads at once.
+ * Before `ready` no page renders: the start-up screen covers them, and their
+ * code would be run and rendered while the start-up steps compete for the
+ * same thread. The shown page's code loads meanwhile, so at `ready` it
+ * renders at once.
  */
-export function deferredUntilReady(page: PageId, currentPage: PageId, ready: boolean): boolean {
-  return page === 'editor' && currentPage !== 'editor' && !ready;
+export function heldUntilReady(ready: boolean): boolean {
+  return !ready;
 }
 
 interface PageSectionProps {
   page: PageId;
   active: boolean;
-  /** The page's component; null while it is held back or has no module yet. */
-  Page: ComponentType | null;
+  /** The page's code: null while it is held back or still loading. */
+  loaded: Loaded | null;
 }
 
 // Memoised, as is the area: the frame re-renders at every bootstrap step and
 // the area at `ready`; a page renders again only when its own state changes.
-const PageSection = memo(function PageSection({ page, active, Page }: PageSectionProps) {
+const PageSection = memo(function PageSection({ page, active, loaded }: PageSectionProps) {
+  let content = null;
+  if (!PAGE_MODULES[page]) content = <PagePlaceholder page={page} />;
+  else if (loaded && 'component' in loaded) content = <loaded.component />;
+  else if (loaded) content = <FailedPage error={loaded.error} />;
   return (
     <section id={page} className={`screen${active ? ' is-active' : ''}`} hidden={!active}>
-      <ErrorBoundary name={ERROR_BOUNDARY_NAMES[page]}>
-        {Page ? (
-          <Suspense fallback={null}>
-            <Page />
-          </Suspense>
-        ) : PAGE_MODULES[page] ? null : (
-          <PagePlaceholder page={page} />
-        )}
-      </ErrorBoundary>
+      <ErrorBoundary name={ERROR_BOUNDARY_NAMES[page]}>{content}</ErrorBoundary>
     </section>
   );
 });
@@ -64,6 +96,7 @@ export const PageArea = memo(function PageArea() {
   const limit = useMemo(readMountedPageLimit, []);
   const [mounted, setMounted] = useState<PageId[]>(() => initialMountedPages(currentPage));
   const [seenPage, setSeenPage] = useState(currentPage);
+  useSyncExternalStore(subscribeToLoads, () => loadVersion);
   // Derived during render, so the new page's section exists in the same commit as the switch.
   if (seenPage !== currentPage) {
     setSeenPage(currentPage);
@@ -76,8 +109,11 @@ export const PageArea = memo(function PageArea() {
         const elsewhere = isDetachable(page) && detachedPages[page];
         const rendered = !elsewhere && (page === 'dashboard' || page === 'editor' || mounted.includes(page));
         if (!rendered) return null;
-        const Page = deferredUntilReady(page, currentPage, ready || wasReady) ? null : pageComponent(page);
-        return <PageSection key={page} page={page} active={page === currentPage} Page={Page} />;
+        const held = heldUntilReady(ready || wasReady);
+        // Before ready only the page to be shown loads; the editor's code is the largest of all.
+        if (!held || page === currentPage) preloadPage(page);
+        const loaded = held ? null : (loadedPages.get(page) ?? null);
+        return <PageSection key={page} page={page} active={page === currentPage} loaded={loaded} />;
       })}
     </>
   );

@@ -105,11 +105,18 @@ test('two windows: a clean window takes over, two changed windows both keep thei
   await b.waitForFunction(() => window.qs.memory().comments.length === 1);
   assert.deepEqual(await b.evaluate(() => window.qs.dirty()), []);
 
+  // Chromium hands one tab's write to another tab's storage a moment later (a
+  // busy machine makes it a long moment): B flushes once it can see A's write.
+  const seesWrite = (page, key, fragment) =>
+    page.waitForFunction(([k, f]) => (localStorage.getItem(k) ?? '').includes(f), [key, fragment]);
+
   await a.evaluate(() => window.qs.edit('scenes', [{ id: 'scene-a', title: 'A' }]));
   await b.evaluate(() => window.qs.edit('scenes', [{ id: 'scene-b', title: 'B' }]));
   await a.evaluate(() => window.qs.flush());
+  await seesWrite(b, 'quillstead:db:scenes', 'scene-a');
   await b.evaluate(() => window.qs.flush());
-  const stored = await a.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:scenes')).data.map((s) => s.id).sort());
+  // Read where it was written; A's view follows a moment later, as above.
+  const stored = await b.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:scenes')).data.map((s) => s.id).sort());
   assert.deepEqual(stored, ['scene-a', 'scene-b']);
   await a.waitForFunction(() => window.qs.memory().scenes.length === 2);
   const bMemory = await b.evaluate(() => window.qs.memory().scenes.map((s) => s.id).sort());
@@ -122,6 +129,7 @@ test('two windows: a clean window takes over, two changed windows both keep thei
   await a.evaluate(() => window.qs.edit('codex', [{ id: 'codex-1', name: 'Mara A2' }]));
   await b.evaluate(() => window.qs.edit('codex', [{ id: 'codex-1', name: 'Mara B2' }]));
   await a.evaluate(() => window.qs.flush());
+  await seesWrite(b, 'quillstead:db:codex', 'Mara A2');
   await b.evaluate(() => window.qs.flush());
   const conflict = await b.evaluate(() => {
     const key = Object.keys(localStorage).find((k) => k.startsWith('quillstead:quarantine:conflict:codex:'));
