@@ -1,7 +1,8 @@
 // Launch-to-ready benchmark: starts the real program N times under Xvfb and
-// reports the median milliseconds from process start to the frame's `ready`
-// mark, with an empty profile and with a 200,000-word project, beside the
-// bare WebKitGTK page's first script (the floor of bench/startup.mjs).
+// reports the median milliseconds from process start to the bootstrap's
+// `ready` (and to the first page drawn after it), with an empty profile and
+// with a 200,000-word project, beside the bare WebKitGTK page's first script
+// (the floor of bench/startup.mjs).
 //   node --experimental-websocket bench/ready.mjs [runs]
 import { spawn } from 'node:child_process';
 import { join } from 'node:path';
@@ -15,7 +16,8 @@ const TARGET_RATIO = 1.5;
 const MARK_AT = (name) =>
   `(() => { const m = performance.getEntriesByName(${JSON.stringify(name)})[0]; return m ? performance.timeOrigin + m.startTime : null; })()`;
 
-async function once(binary, urlPrefix, mark, display, dataHome) {
+/** Milliseconds from process start to each mark, in the order given. */
+async function once(binary, urlPrefix, marks, display, dataHome) {
   const port = await freePort();
   const spawnedAt = Date.now();
   const child = spawn(binary, [], {
@@ -27,14 +29,18 @@ async function once(binary, urlPrefix, mark, display, dataHome) {
   });
   try {
     const page = await connectPage(port, urlPrefix, 60000);
-    let at = null;
-    for (let i = 0; i < 600 && at === null; i++) {
-      at = await page.evaluate(MARK_AT(mark));
-      if (at === null) await sleep(25);
+    const times = [];
+    for (const mark of marks) {
+      let at = null;
+      for (let i = 0; i < 600 && at === null; i++) {
+        at = await page.evaluate(MARK_AT(mark));
+        if (at === null) await sleep(25);
+      }
+      if (at === null) throw new Error(`${binary} never set ${mark}`);
+      times.push(at - spawnedAt);
     }
     page.close();
-    if (at === null) throw new Error(`${binary} never set ${mark}`);
-    return at - spawnedAt;
+    return times;
   } finally {
     await killGroup(child.pid);
   }
@@ -114,21 +120,28 @@ const homes = [];
 try {
   const large = await largeProfile(display.display);
   homes.push(large.dataHome);
-  const results = { empty: [], large: [], bare: [] };
+  const results = { empty: [], large: [], bare: [], emptyPage: [], largePage: [] };
+  const PROGRAM_MARKS = ['qs:ready', 'qs:first-page'];
   for (let i = 0; i < runs; i++) {
     const empty = freshDataHome();
     homes.push(empty);
-    results.empty.push(await once(program, 'app://quillstead/', 'qs:ready', display.display, empty));
-    results.large.push(await once(program, 'app://quillstead/', 'qs:ready', display.display, large.dataHome));
+    const [emptyReady, emptyPage] = await once(program, 'app://quillstead/', PROGRAM_MARKS, display.display, empty);
+    const [largeReady, largePage] = await once(program, 'app://quillstead/', PROGRAM_MARKS, display.display, large.dataHome);
+    results.empty.push(emptyReady);
+    results.emptyPage.push(emptyPage);
+    results.large.push(largeReady);
+    results.largePage.push(largePage);
     const bareHome = freshDataHome();
     homes.push(bareHome);
-    results.bare.push(await once(bare, 'http://bare.localhost/', 'qs:first-script', display.display, bareHome));
+    results.bare.push((await once(bare, 'http://bare.localhost/', ['qs:first-script'], display.display, bareHome))[0]);
   }
   const floor = median(results.bare);
   const rows = [
     { case: 'bare WebKitGTK page (first script)', medianMs: Math.round(floor) },
     { case: 'Quillstead, empty profile (ready)', medianMs: Math.round(median(results.empty)) },
     { case: `Quillstead, ${large.words.toLocaleString('en')}-word project (ready)`, medianMs: Math.round(median(results.large)) },
+    { case: 'Quillstead, empty profile (first page drawn)', medianMs: Math.round(median(results.emptyPage)) },
+    { case: 'Quillstead, large project (first page drawn)', medianMs: Math.round(median(results.largePage)) },
   ];
   console.log(`runs: ${runs}`);
   if (process.env.QS_BENCH_VERBOSE) console.log(JSON.stringify(results));

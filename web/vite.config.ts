@@ -7,10 +7,13 @@ import { quillsteadAssets } from './build/vitePlugins';
 const here = fileURLToPath(new URL('.', import.meta.url));
 
 /**
- * The main window imports the frame's chunk only after the entry has run;
- * named in the page, its bytes (and its styles) arrive while the entry is
+ * The main window imports the frame's chunk only after the entry has run,
+ * and the frame the first page's (the dashboard) only once it renders;
+ * named in the page, their bytes (and styles) arrive while the entry is
  * still being read. Links, not scripts: the strict script policy holds.
  */
+const PRELOADED_CHUNKS = ['/shell/frame/App.tsx', '/workspace/dashboard/index.ts'];
+
 function preloadFrameChunk(): Plugin {
   return {
     name: 'quillstead-preload-frame',
@@ -18,10 +21,12 @@ function preloadFrameChunk(): Plugin {
     transformIndexHtml: {
       order: 'post',
       handler(_html, ctx) {
-        const frame = Object.values(ctx.bundle ?? {}).find(
-          (output) => output.type === 'chunk' && output.facadeModuleId?.replace(/\\/g, '/').endsWith('/shell/frame/App.tsx'),
-        );
-        if (!frame || frame.type !== 'chunk') return [];
+        const roots = PRELOADED_CHUNKS.map((ending) =>
+          Object.values(ctx.bundle ?? {}).find(
+            (output) => output.type === 'chunk' && output.facadeModuleId?.replace(/\\/g, '/').endsWith(ending),
+          ),
+        ).filter((output) => output !== undefined && output.type === 'chunk');
+        if (roots.length === 0) return [];
         // The chunks it imports too: found only once the frame's own bytes
         // are read, each would otherwise start a second round of fetching.
         const chunks: string[] = [];
@@ -35,8 +40,12 @@ function preloadFrameChunk(): Plugin {
           chunks.push(fileName);
           chunk.imports.forEach(visit);
         };
-        visit(frame.fileName);
-        const styles = [...(frame.viteMetadata?.importedCss ?? [])].map((file) => ({
+        for (const root of roots) visit(root.fileName);
+        const css = new Set(chunks.flatMap((file) => {
+          const chunk = ctx.bundle?.[file];
+          return chunk && chunk.type === 'chunk' ? [...(chunk.viteMetadata?.importedCss ?? [])] : [];
+        }));
+        const styles = [...css].map((file) => ({
           tag: 'link',
           attrs: { rel: 'preload', as: 'style', crossorigin: true, href: `/${file}` },
           injectTo: 'head' as const,

@@ -85,10 +85,10 @@ const isSetText = (value: unknown): value is string => typeof value === 'string'
 /** Settings used when none could be loaded: only what later steps test is present. */
 export const FALLBACK_SETTINGS: Partial<AppSettings> = Object.freeze({ autoUpdateCheck: true, localeSetByUser: false });
 
-/** Each step's start on the page's timeline, for the start-up benchmark. */
+/** Each step's start on the page's timeline, for the start-up benchmark; `ready` is `qs:ready`. */
 function markStep(step: BootstrapStepId): void {
   try {
-    performance.mark(`qs:step:${step}`);
+    performance.mark(step === 'ready' ? 'qs:ready' : `qs:step:${step}`);
   } catch {
     // Marks are a measurement aid only.
   }
@@ -254,6 +254,8 @@ export async function runBootstrap(handlers: BootstrapHandlers, deps: BootstrapD
       deps.log.warn('⚠️ Project data load failed — pages will load on demand');
       handlers.onLoadFailure('load-project-data', message);
     });
+    // Launch-to-ready is measured to here: the pages render after it.
+    markStep('ready');
     handlers.onStep('ready');
     deps.log.info('✅ App bootstrap complete');
     if (settings.autoUpdateCheck !== false) {

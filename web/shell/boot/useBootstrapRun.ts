@@ -42,7 +42,7 @@ export function useBootstrapRun(deps: () => BootstrapDeps = defaultBootstrapDeps
     });
     void runBootstrap(handlers, deps()).then(async (ok) => {
       if (!ok) return;
-      markReady();
+      announceReady();
       const settings = await loadAppSettings().catch(() => null);
       if (!settings) return;
       if (settings.onboardingComplete !== true) setWizardDue(true);
@@ -69,12 +69,7 @@ export function useBootstrapRun(deps: () => BootstrapDeps = defaultBootstrapDeps
   return { error, loadFailure, wizardDue, retry: start, chooseLocale, completeWizard };
 }
 
-/** Launch-to-ready is measured from this mark; the console line survives release builds. */
-function markReady(): void {
-  try {
-    performance.mark('qs:ready');
-  } catch {
-    // Marks are a measurement aid only.
-  }
+/** The console line survives release builds (the mark `qs:ready` is set by the bootstrap itself). */
+function announceReady(): void {
   if (!logger.shouldLog('info')) console.info('✅ App bootstrap complete');
 }

@@ -1,6 +1,6 @@
 // The page sections: the dashboard always, the editor unless it is elsewhere,
 // and the other pages while they are in the mounted list.
-import { memo, useMemo, useState, useSyncExternalStore, type ComponentType } from 'react';
+import { memo, useEffect, useMemo, useState, useSyncExternalStore, type ComponentType } from 'react';
 import { useAppStore } from '../store';
 import { ErrorBoundary } from './kit';
 import { PAGE_MODULES } from './pageModules';
@@ -74,7 +74,24 @@ interface PageSectionProps {
 
 // Memoised, as is the area: the frame re-renders at every bootstrap step and
 // the area at `ready`; a page renders again only when its own state changes.
+let firstPageMarked = false;
+
+/** When the first page shown was drawn, for the start-up benchmark. */
+function markFirstPage(): void {
+  if (firstPageMarked) return;
+  firstPageMarked = true;
+  try {
+    performance.mark('qs:first-page');
+  } catch {
+    // Marks are a measurement aid only.
+  }
+}
+
 const PageSection = memo(function PageSection({ page, active, loaded }: PageSectionProps) {
+  const shown = active && loaded !== null && 'component' in loaded;
+  useEffect(() => {
+    if (shown) markFirstPage();
+  }, [shown]);
   let content = null;
   if (!PAGE_MODULES[page]) content = <PagePlaceholder page={page} />;
   else if (loaded && 'component' in loaded) content = <loaded.component />;
@@ -103,6 +120,8 @@ export const PageArea = memo(function PageArea() {
     setMounted(nextMountedPages(mounted, currentPage, limit));
   }
 
+  const shownPageLoaded = !PAGE_MODULES[currentPage] || loadedPages.has(currentPage);
+
   return (
     <>
       {PAGE_IDS.map((page) => {
@@ -110,8 +129,9 @@ export const PageArea = memo(function PageArea() {
         const rendered = !elsewhere && (page === 'dashboard' || page === 'editor' || mounted.includes(page));
         if (!rendered) return null;
         const held = heldUntilReady(ready || wasReady);
-        // Before ready only the page to be shown loads; the editor's code is the largest of all.
-        if (!held || page === currentPage) preloadPage(page);
+        // The page to be shown loads first; the others (the editor's code is
+        // the largest of all) once it is here and the start-up is done.
+        if (page === currentPage || (!held && shownPageLoaded)) preloadPage(page);
         const loaded = held ? null : (loadedPages.get(page) ?? null);
         return <PageSection key={page} page={page} active={page === currentPage} loaded={loaded} />;
       })}
