@@ -2,21 +2,25 @@ import { act, render, screen } from '@testing-library/react';
 import { useAppStore } from '../store';
 
 // Each page's code resolves when the test says so.
-const gates = new Map<string, { open(): void; fail(error: Error): void; promise: Promise<unknown> }>();
-function gate(name: string) {
-  let open!: () => void;
-  let fail!: (error: Error) => void;
-  const promise = new Promise<void>((resolve, reject) => {
-    open = resolve;
-    fail = reject;
-  });
-  gates.set(name, { open, fail, promise });
-  return promise;
+type Gate = { open(): void; fail(error: Error): void; promise: Promise<void> };
+const gates = new Map<string, Gate>();
+function gateFor(name: string): Gate {
+  let gate = gates.get(name);
+  if (!gate) {
+    const parts: Partial<Gate> = {};
+    parts.promise = new Promise<void>((resolve, reject) => {
+      parts.open = resolve;
+      parts.fail = reject;
+    });
+    gate = parts as Gate;
+    gates.set(name, gate);
+  }
+  return gate;
 }
 const loads: string[] = [];
 const page = (name: string) => async () => {
   loads.push(name);
-  await (gates.get(name)?.promise ?? gate(name));
+  await gateFor(name).promise;
   return { default: () => <p>{name} page</p> };
 };
 
@@ -27,7 +31,7 @@ vi.mock('./pageModules', () => ({
 const { PageArea, resetLoadedPagesForTests } = await import('./PageArea');
 
 const setBootstrap = (state: 'loading' | 'ready') => act(() => useAppStore.getState().ui.setBootstrapState(state));
-const openGate = (name: string) => act(async () => (gates.get(name) ?? (gate(name), gates.get(name)!)).open());
+const openGate = (name: string) => act(async () => gateFor(name).open());
 
 describe('the page area at start-up', () => {
   beforeEach(() => {
@@ -77,7 +81,7 @@ describe('the page area at start-up', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     setBootstrap('ready');
     render(<PageArea />);
-    await act(async () => gates.get('dashboard')!.fail(new Error('chunk missing')));
+    await act(async () => gateFor('dashboard').fail(new Error('chunk missing')));
     expect(document.querySelector('section#dashboard')?.textContent).not.toContain('dashboard page');
     expect(document.querySelector('section#dashboard')?.textContent ?? '').not.toBe('');
     vi.restoreAllMocks();

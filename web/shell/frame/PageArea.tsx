@@ -55,16 +55,6 @@ function FailedPage({ error }: { error: unknown }): never {
   throw error instanceof Error ? error : new Error(String(error));
 }
 
-/**
- * Before `ready` no page renders: the start-up screen covers them, and their
- * code would be run and rendered while the start-up steps compete for the
- * same thread. The shown page's code loads meanwhile, so at `ready` it
- * renders at once.
- */
-export function heldUntilReady(ready: boolean): boolean {
-  return !ready;
-}
-
 interface PageSectionProps {
   page: PageId;
   active: boolean;
@@ -72,8 +62,6 @@ interface PageSectionProps {
   loaded: Loaded | null;
 }
 
-// Memoised, as is the area: the frame re-renders at every bootstrap step and
-// the area at `ready`; a page renders again only when its own state changes.
 let firstPageMarked = false;
 
 /** When the first page shown was drawn, for the start-up benchmark. */
@@ -87,15 +75,18 @@ function markFirstPage(): void {
   }
 }
 
+// Memoised, as is the area: the frame re-renders at every bootstrap step and
+// the area at `ready`; a page renders again only when its own state changes.
 const PageSection = memo(function PageSection({ page, active, loaded }: PageSectionProps) {
-  const shown = active && loaded !== null && 'component' in loaded;
+  const Page = loaded && 'component' in loaded ? loaded.component : null;
+  const shown = active && Page !== null;
   useEffect(() => {
     if (shown) markFirstPage();
   }, [shown]);
   let content = null;
   if (!PAGE_MODULES[page]) content = <PagePlaceholder page={page} />;
-  else if (loaded && 'component' in loaded) content = <loaded.component />;
-  else if (loaded) content = <FailedPage error={loaded.error} />;
+  else if (Page) content = <Page />;
+  else if (loaded && 'error' in loaded) content = <FailedPage error={loaded.error} />;
   return (
     <section id={page} className={`screen${active ? ' is-active' : ''}`} hidden={!active}>
       <ErrorBoundary name={ERROR_BOUNDARY_NAMES[page]}>{content}</ErrorBoundary>
@@ -120,6 +111,12 @@ export const PageArea = memo(function PageArea() {
     setMounted(nextMountedPages(mounted, currentPage, limit));
   }
 
+  // Before `ready` no page renders: the start-up screen covers them, and
+  // their code would run and render while the start-up steps compete for the
+  // same thread. The shown page's code loads meanwhile, so at `ready` it
+  // renders at once; the others (the editor's code is the largest of all)
+  // load once it is here and the start-up is done.
+  const held = !(ready || wasReady);
   const shownPageLoaded = !PAGE_MODULES[currentPage] || loadedPages.has(currentPage);
 
   return (
@@ -128,9 +125,6 @@ export const PageArea = memo(function PageArea() {
         const elsewhere = isDetachable(page) && detachedPages[page];
         const rendered = !elsewhere && (page === 'dashboard' || page === 'editor' || mounted.includes(page));
         if (!rendered) return null;
-        const held = heldUntilReady(ready || wasReady);
-        // The page to be shown loads first; the others (the editor's code is
-        // the largest of all) once it is here and the start-up is done.
         if (page === currentPage || (!held && shownPageLoaded)) preloadPage(page);
         const loaded = held ? null : (loadedPages.get(page) ?? null);
         return <PageSection key={page} page={page} active={page === currentPage} loaded={loaded} />;
