@@ -1,28 +1,15 @@
 import { useEffect, useState } from 'react';
 import { useAppStore } from '../store';
+import { useOnlineStatus } from '../useOnlineStatus';
 import { syncChipView } from './syncChipState';
 
 const FADE_AFTER_MS = 5000;
 const HIDE_AFTER_MS = 7000;
 
-function useOnline(): boolean {
-  const [online, setOnline] = useState(() => typeof navigator === 'undefined' || navigator.onLine !== false);
-  useEffect(() => {
-    const update = () => setOnline(navigator.onLine !== false);
-    window.addEventListener('online', update);
-    window.addEventListener('offline', update);
-    return () => {
-      window.removeEventListener('online', update);
-      window.removeEventListener('offline', update);
-    };
-  }, []);
-  return online;
-}
-
 export function SyncChip() {
   const projectId = useAppStore((s) => s.projects.activeProjectId);
   const sync = useAppStore((s) => (projectId ? s.sync.projectSyncStates[projectId] : undefined));
-  const online = useOnline();
+  const online = useOnlineStatus();
   const view = syncChipView(sync, online);
   const [phase, setPhase] = useState<'shown' | 'fading' | 'gone'>('shown');
   const syncedAt = view?.state === 'synced' ? sync?.lastSyncAt : null;

@@ -44,7 +44,7 @@ export { useSceneEditor } from './useSceneEditor';
 export type { EditorSaveStatus, SceneEditorChange, SceneEditorUpdateHandler, UseSceneEditorOptions, UseSceneEditorResult } from './useSceneEditor';
 export { typewriterScrollTop, TYPEWRITER_LINE } from './typewriterScroll';
 export { useCodexMarks } from './useCodexMarks';
-export { useOnlineStatus } from './useOnlineStatus';
+export { useOnlineStatus } from '../../../shell/useOnlineStatus';
 export { useStructureDragSensors } from './dragSensors';
 export { codexDraftFromSelection, linkSelectionToCodex, ADD_TO_CODEX_TYPES } from './codexLink';
 export type { CodexDraft } from './codexLink';
