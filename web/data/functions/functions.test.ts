@@ -237,6 +237,52 @@ describe('scene texts', () => {
   });
 });
 
+describe('scene texts read at first use', () => {
+  const RECORDS_KEY = 'quillstead:db:scene-records';
+
+  // A second window's start over the stored tutorial, counting reads of the scene texts.
+  async function restartCountingReads() {
+    await engine.persistenceFlushSync();
+    engine.dispose();
+    const getItem = vi.spyOn(Storage.prototype, 'getItem');
+    engine = startFreshWindow();
+    return () => getItem.mock.calls.filter(([key]) => key === RECORDS_KEY).length;
+  }
+
+  it('are not read by the start or by the project lists', async () => {
+    const reads = await restartCountingReads();
+    await fn.dbGetProjects();
+    await fn.dbGetChapters('orchard');
+    await fn.dbGetScenesByProject('orchard');
+    expect(reads()).toBe(0);
+    expect(fn.dbGetSceneRecord('scene-1')?.id).toBe('scene-1');
+    fn.dbGetSceneRecord('scene-2');
+    expect(reads()).toBe(1);
+  });
+
+  it('are read before a change, so a write keeps every other scene', async () => {
+    const before = JSON.parse(localStorage.getItem(RECORDS_KEY) ?? 'null');
+    await restartCountingReads();
+    await fn.dbSaveScene({ id: 'scene-1', title: 'x', wordCount: 2, updatedAt: '', content: '{"type":"doc"}' });
+    await engine.persistenceFlushSync();
+    const after = JSON.parse(localStorage.getItem(RECORDS_KEY)!).data as { id: string; content: string }[];
+    expect(after.map((r) => r.id).sort()).toEqual(before.data.map((r: { id: string }) => r.id).sort());
+    expect(after.find((r) => r.id === 'scene-1')?.content).toBe('{"type":"doc"}');
+  });
+
+  it('an unreadable store is kept aside at first use and never written over on recovery', async () => {
+    await engine.persistenceFlushSync();
+    engine.dispose();
+    localStorage.setItem(RECORDS_KEY, '{"schemaVersion":1,"data":[{"id":');
+    localStorage.setItem('quillstead:persistence:journal', JSON.stringify({ startedAt: 'x', domains: ['scene-records'], status: 'failed' }));
+    engine = startFreshWindow();
+    expect(await engine.recoverFromJournal()).toBe(true);
+    expect(localStorage.getItem(RECORDS_KEY)).toBe('{"schemaVersion":1,"data":[{"id":');
+    expect(Object.keys(localStorage).some((k) => k.startsWith('quillstead:quarantine:domain:scene-records:'))).toBe(true);
+    expect(fn.dbGetSceneRecord('scene-1')).toBeUndefined();
+  });
+});
+
 describe('AI settings and keys', () => {
   it('keeps keys out of local storage and forgets an emptied key map', async () => {
     const saved = await fn.dbSaveAiSettings({ provider: 'OpenAI', apiKeys: { OpenAI: 'sk-secret' }, apiKey: 'sk-secret' });

@@ -96,7 +96,7 @@ function fillFromStorage(values: Record<string, unknown>, firstRun: boolean): Da
   next.chapters = seeded('chapters', seedChapters);
   next.scenes = seeded('scenes', seedScenes);
   next.codex = seeded('codex', seedCodexEntries);
-  next.sceneRecords = recordsMap(seeded('scene-records', seedSceneRecords));
+  if (firstRun) next.sceneRecords = recordsMap(seedSceneRecords());
   next.sessions = seeded('sessions', seedSessions);
   next.acts = listOr(values.acts, () => []);
   next.customTypes = listOr(values['codex-custom-types'], () => []);
@@ -229,16 +229,46 @@ function registerWithEngine(): void {
   }
 }
 
-/** Loads every domain into memory; later calls do nothing. */
+/**
+ * The scene texts are most of a manuscript's stored bytes, and no start-up
+ * step needs them: they are read at their first use instead of at start.
+ */
+const READ_AT_FIRST_USE: readonly DomainName[] = ['scene-records'];
+
+/**
+ * Makes `state.sceneRecords` read its domain when first touched; whatever is
+ * assigned to it (a seed, a restore, another window's copy) counts as read.
+ */
+function readSceneRecordsAtFirstUse(): void {
+  let records: Map<string, SceneRecord> | null = null;
+  Object.defineProperty(state, 'sceneRecords', {
+    configurable: true,
+    enumerable: true,
+    get(): Map<string, SceneRecord> {
+      if (records === null) dataEngine().ensureDomainLoaded('scene-records');
+      // Only an engine that knows no such domain leaves it unread.
+      records ??= new Map();
+      return records;
+    },
+    set(value: Map<string, SceneRecord>) {
+      records = value;
+    },
+  });
+}
+
+/** Loads every domain into memory (the scene texts when first used); later calls do nothing. */
 export function startDataLayer(): void {
   if (started) return;
   started = true;
   const engine = dataEngine();
   const firstRun = isTrueFirstRun(windowStorage());
-  const next = fillFromStorage(engine.loadAllDomains(), firstRun);
+  const next = fillFromStorage(engine.loadAllDomains({ readLater: firstRun ? [] : READ_AT_FIRST_USE }), firstRun);
   const canvasMigrated = migrateCanvasIds(next.canvas);
   const typesMigrated = migrateLegacyCustomTypes(next);
-  replaceState(next);
+  readSceneRecordsAtFirstUse();
+  const { sceneRecords, ...rest } = next;
+  replaceState(rest as DataState);
+  if (firstRun) state.sceneRecords = sceneRecords;
   registerWithEngine();
 
   const marks: DomainName[] = [];

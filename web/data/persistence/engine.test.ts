@@ -10,7 +10,7 @@ import { StatusBoard, type PersistenceStatus } from './status';
 const env = (data: unknown) => JSON.stringify({ schemaVersion: 1, savedAt: '2025-01-01T00:00:00.000Z', data });
 
 /** One window: an engine over the shared jsdom storage, with its memory in `memory`. */
-function makeWindow() {
+function makeWindow(readLater: string[] = []) {
   const status = new StatusBoard();
   const statuses: PersistenceStatus[] = [];
   status.subscribe((s) => statuses.push(s));
@@ -21,7 +21,7 @@ function makeWindow() {
     events: mitt<AppEvents>(),
     backup: new AutoBackup({ canWrite: () => 'detached', fs: {} as never, storage: () => localStorage }),
   });
-  const memory = engine.loadAllDomains();
+  const memory = engine.loadAllDomains({ readLater });
   for (const { id } of engine.registry.list()) {
     engine.registerDomainGetter(id, () => memory[id]);
     engine.registerDomainReceiver(id, (value) => {
@@ -83,6 +83,39 @@ describe('loading', () => {
     localStorage.setItem(storageKeyFor(id), raw);
     makeWindow();
     expect(Object.keys(localStorage).filter((k) => k.startsWith(`quillstead:quarantine:domain:${id}:`))).toHaveLength(1);
+  });
+});
+
+describe('a domain read at first use', () => {
+  const getItem = () => vi.spyOn(Storage.prototype, 'getItem');
+  const readsOf = (spy: ReturnType<typeof getItem>, id: string) => spy.mock.calls.filter(([key]) => key === storageKeyFor(id)).length;
+
+  it('is left out of the load and read once, into its receiver, when first asked for', () => {
+    localStorage.setItem(storageKeyFor('scene-records'), env([{ id: 'r1' }]));
+    const spy = getItem();
+    const { engine, memory } = makeWindow(['scene-records']);
+    expect('scene-records' in memory).toBe(false);
+    expect(readsOf(spy, 'scene-records')).toBe(0);
+    engine.ensureDomainLoaded('scene-records');
+    engine.ensureDomainLoaded('scene-records');
+    expect(memory['scene-records']).toEqual([{ id: 'r1' }]);
+    expect(readsOf(spy, 'scene-records')).toBe(1);
+    engine.dispose();
+  });
+
+  it("takes another window's write before its first use as what it reads", async () => {
+    const a = makeWindow();
+    const b = makeWindow(['scene-records']);
+    b.engine.installFlushTriggers(window);
+    a.edit('scene-records', [{ id: 'r2' }]);
+    await a.engine.flushDirtyDomains();
+    window.dispatchEvent(new StorageEvent('storage', { key: storageKeyFor('scene-records'), storageArea: localStorage }));
+    expect(b.memory['scene-records']).toEqual([{ id: 'r2' }]);
+    const spy = getItem();
+    b.engine.ensureDomainLoaded('scene-records');
+    expect(readsOf(spy, 'scene-records')).toBe(0);
+    b.engine.dispose();
+    a.engine.dispose();
   });
 });
 

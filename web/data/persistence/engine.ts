@@ -94,6 +94,8 @@ export class PersistenceEngine {
   private readonly base = new Map<string, Base>();
   /** Domains whose stored text was unusable at load: memory holds a default. */
   private readonly loadedWithDefault = new Set<string>();
+  /** Domains left out of the load at start; each is read at its first use. */
+  private readonly notYetRead = new Set<string>();
   private debounceTimer: ReturnType<typeof setTimeout> | null = null;
   private uninstallTriggers: (() => void) | null = null;
   private lastFlushFailed = false;
@@ -145,13 +147,38 @@ export class PersistenceEngine {
     }
   }
 
-  loadAllDomains(): Record<string, unknown> {
+  /**
+   * Loads every domain, except those named in `readLater`: their values are
+   * absent from the result, and `ensureDomainLoaded` reads each (and hands it
+   * to its receiver) when it is first needed.
+   */
+  loadAllDomains(options: { readLater?: readonly string[] } = {}): Record<string, unknown> {
+    const later = new Set(options.readLater ?? []);
     const values: Record<string, unknown> = {};
     for (const descriptor of this.registry.list()) {
-      const raw = this.readRaw(descriptor.storageKey);
-      values[descriptor.id] = this.loadOne(descriptor, raw, readStoredDomain(descriptor, raw));
+      if (later.has(descriptor.id)) {
+        this.notYetRead.add(descriptor.id);
+        continue;
+      }
+      this.notYetRead.delete(descriptor.id);
+      values[descriptor.id] = this.loadDomainNow(descriptor);
     }
     return values;
+  }
+
+  /** Reads a domain left for later now; a domain already read is left alone. */
+  ensureDomainLoaded(id: string): void {
+    if (!this.notYetRead.has(id)) return;
+    const descriptor = this.registry.get(id);
+    this.notYetRead.delete(id);
+    if (!descriptor) return;
+    const value = this.loadDomainNow(descriptor);
+    this.receivers.get(id)?.(value);
+  }
+
+  private loadDomainNow(descriptor: DomainDescriptor): unknown {
+    const raw = this.readRaw(descriptor.storageKey);
+    return this.loadOne(descriptor, raw, readStoredDomain(descriptor, raw));
   }
 
   private loadOne(descriptor: DomainDescriptor, raw: string | null, stored: StoredDomain): unknown {
@@ -349,6 +376,8 @@ export class PersistenceEngine {
     const wasDirty = this.dirty.has(id);
     const getter = this.getters.get(id);
     const value = wasDirty && getter ? this.merge(descriptor, getter(), theirs.value) : theirs.value;
+    // A domain not read yet is read here, as the other window left it.
+    this.notYetRead.delete(id);
     receiver(value);
     this.seenStored.set(id, current);
     this.base.set(id, { envelope: current! });
@@ -490,6 +519,8 @@ export class PersistenceEngine {
     if (!journal) return true;
     try {
       for (const id of journal.domains) {
+        // Whether its stored text is usable is known only once it is read.
+        this.ensureDomainLoaded(id);
         if (this.loadedWithDefault.has(id)) {
           logger.warn(`${id}: not rewritten on recovery (its stored data could not be read)`, CONTEXT);
           continue;

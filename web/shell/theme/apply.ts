@@ -123,12 +123,23 @@ function resolveSafely(theme: ThemeDefinition, registry: ThemeRegistry): Resolve
   }
 }
 
+/**
+ * A built-in theme resolves from built-ins only and is our own code: a test
+ * holds every one of them to pass the checks unchanged, so the first paint
+ * does not wait for checking it again (milliseconds at every start).
+ */
+function checkedTheme(source: ThemeDefinition, registry: ThemeRegistry): { theme: ResolvedTheme; issues: { path: string }[] } {
+  const builtIn = isBuiltInThemeId(source.id) && BUILT_IN_REGISTRY[source.id] === source && registry[source.id] === source;
+  if (builtIn) return { theme: resolveSafely(source, registry), issues: [] };
+  return sanitizeResolvedTheme(resolveSafely(source, registry));
+}
+
 /** Resolves, checks and applies a theme; returns what was applied (nothing outside a document). */
 export function applyTheme(theme: ThemeDefinition, registry: ThemeRegistry = BUILT_IN_REGISTRY): ResolvedTheme | undefined {
   if (typeof document === 'undefined' || !document.head) return undefined;
   const safeId = isSafeThemeId(theme.id) ? theme.id : DEFAULT_THEME_ID;
   const source = safeId === theme.id ? theme : (BUILT_IN_REGISTRY[DEFAULT_THEME_ID] as ThemeDefinition);
-  const { theme: checked, issues } = sanitizeResolvedTheme(resolveSafely(source, registry));
+  const { theme: checked, issues } = checkedTheme(source, registry);
   if (issues.length > 0) {
     logger.warn('Theme values refused', 'theme', { id: checked.id, paths: issues.map((i) => i.path) });
   }

@@ -71,10 +71,13 @@ describe('resolveTheme', () => {
     }
   });
 
-  it('resolves every built-in to a fully valid token set', () => {
+  // The theme engine applies built-ins without checking them again at start-up.
+  it('resolves every built-in to a token set the checks leave unchanged', () => {
     for (const builtIn of BUILT_IN_THEMES) {
-      const { issues } = sanitizeResolvedTheme(resolveTheme(builtIn));
+      const resolved = resolveTheme(builtIn);
+      const { theme, issues } = sanitizeResolvedTheme(resolved);
       expect(issues, builtIn.id).toEqual([]);
+      expect(theme, builtIn.id).toEqual(resolved);
     }
   });
 });
