@@ -4,7 +4,9 @@
 // the same engine implementation (its localStorage adds a background write).
 // Targets: getItem within 2x of the built-in; setItem of a 2 MB value under 20 ms.
 //   node --experimental-websocket bench/local-storage-bench.mjs
-import { connectPage, freshDataHome, removeDir, startDisplay, startProgram } from '../tests/desktop/harness.mjs';
+import { connectPage, freshDataHome, inDesktopSession, removeDir, startDisplay, startProgram } from '../tests/desktop/harness.mjs';
+
+await inDesktopSession();
 
 const display = await startDisplay();
 const home = freshDataHome();

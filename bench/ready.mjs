@@ -2,11 +2,14 @@
 // reports the median milliseconds from process start to the bootstrap's
 // `ready` (and to the first page drawn after it), with an empty profile and
 // with a 200,000-word project, beside the bare WebKitGTK page's first script
-// (the floor of bench/startup.mjs).
+// (the floor of bench/startup.mjs). Both run inside a D-Bus session with an
+// unlocked keyring, as on a desktop.
 //   node --experimental-websocket bench/ready.mjs [runs]
 import { spawn } from 'node:child_process';
 import { join } from 'node:path';
-import { connectPage, freePort, freshDataHome, removeDir, repoRoot, sleep, startDisplay, startProgram } from '../tests/desktop/harness.mjs';
+import { connectPage, freePort, freshDataHome, inDesktopSession, removeDir, repoRoot, sleep, startDisplay, startProgram } from '../tests/desktop/harness.mjs';
+
+await inDesktopSession();
 
 const runs = Number(process.argv[2] ?? 5);
 const program = join(repoRoot, 'build', 'quillstead');

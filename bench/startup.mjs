@@ -4,7 +4,9 @@
 //   node --experimental-websocket bench/startup.mjs [runs]
 import { spawn } from 'node:child_process';
 import { join } from 'node:path';
-import { connectPage, freePort, freshDataHome, removeDir, repoRoot, sleep, startDisplay } from '../tests/desktop/harness.mjs';
+import { connectPage, freePort, freshDataHome, inDesktopSession, removeDir, repoRoot, sleep, startDisplay } from '../tests/desktop/harness.mjs';
+
+await inDesktopSession();
 
 const runs = Number(process.argv[2] ?? 7);
 const program = join(repoRoot, 'build', 'quillstead');

@@ -37,6 +37,20 @@ export async function startDisplay() {
   throw new Error('no free X display');
 }
 
+/**
+ * Runs this script again inside a D-Bus session with an unlocked keyring of
+ * its own, as a desktop session would give the program; without one, every
+ * start would launch a bus and a keyring of its own that outlive it.
+ * Resolves true in the session; elsewhere it waits for the re-run and exits with it.
+ */
+export async function inDesktopSession() {
+  if (process.env.DBUS_SESSION_BUS_ADDRESS) return true;
+  const script = join(repoRoot, 'tests', 'native', 'with-keyring.sh');
+  const child = spawn(script, [process.execPath, ...process.execArgv, ...process.argv.slice(1)], { stdio: 'inherit' });
+  const code = await new Promise((resolve) => child.once('exit', (c, signal) => resolve(c ?? (signal ? 1 : 0))));
+  process.exit(code);
+}
+
 export function freshDataHome() {
   return mkdtempSync(join(tmpdir(), 'qs-desktop-'));
 }

@@ -1,11 +1,10 @@
 // The main window's frame: layout, navigation, overlays and the guards that
 // keep the writer's data safe around start-up and closing.
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import './frame.css';
 import { discardPersistenceJournal, installFlushTriggers, recoverFromJournal } from '../../data/persistence';
 import { BootstrapScreen } from '../boot/BootstrapScreen';
 import { OnboardingWizard } from '../boot/OnboardingWizard';
-import type { BootstrapState } from '../boot/steps';
 import { LOAD_FAILURE_TEXTS, useBootstrapRun } from '../boot/useBootstrapRun';
 import { GlobalSearchOverlay } from '../search/GlobalSearchOverlay';
 import { useAppStore } from '../store';
@@ -37,17 +36,32 @@ import { useViewport } from './useViewport';
  * The start-up screen reads the step and its timings itself: they change a
  * dozen times while the bootstrap runs, and only this overlay shows them.
  */
-function BootstrapOverlay({ state, error, onRetry }: { state: BootstrapState; error: string | null; onRetry(): void }) {
+function BootstrapOverlay({ error, onRetry }: { error: string | null; onRetry(): void }) {
+  const state = useAppStore((s) => s.ui.bootstrapState);
   const step = useAppStore((s) => s.ui.bootstrapStep);
   const timings = useAppStore((s) => s.ui.bootstrapTimings);
   return <BootstrapScreen state={state} step={step} timings={timings} error={error} onRetry={onRetry} />;
+}
+
+/**
+ * The page area's element carries the bootstrap state; the frame itself
+ * follows only whether it is ready, so going from idle to loading (or to an
+ * error) redraws this element and the overlay, not the whole frame.
+ */
+function MainArea({ className, children }: { className: string; children: ReactNode }) {
+  const state = useAppStore((s) => s.ui.bootstrapState);
+  return (
+    <main id="main-content" className={className} data-bootstrap={state} aria-hidden={state === 'ready' ? undefined : true}>
+      {children}
+    </main>
+  );
 }
 
 export function App() {
   const { locale, t } = useI18n();
   const viewport = useViewport();
   const phone = isPhoneLayout(viewport);
-  const bootstrapState = useAppStore((s) => s.ui.bootstrapState);
+  const ready = useAppStore((s) => s.ui.bootstrapState === 'ready');
   const saveStatus = useAppStore((s) => s.ui.saveStatus);
   const boot = useBootstrapRun();
   const [journal, closeCrashDialog] = useCrashRecovery();
@@ -65,7 +79,6 @@ export function App() {
   useAccountServices();
   useEffect(() => installFlushTriggers(), []);
 
-  const ready = bootstrapState === 'ready';
   const shellClass = phone && ready ? 'app-shell mobile-shell-active' : phone ? 'app-shell bottom-nav-active' : 'app-shell';
 
   return (
@@ -108,12 +121,11 @@ export function App() {
         />
       )}
       <ErrorBoundary name="App">
-        {!(phone && ready) && <TopBar width={viewport.width} />}
+        {/* Behind the start-up screen the bar is never seen: it is built once the screen goes. */}
+        {ready && !phone && <TopBar width={viewport.width} />}
         <ToastHost />
         {searchOpen && <GlobalSearchOverlay onClose={() => setSearchOpen(false)} />}
-        {!ready && (
-          <BootstrapOverlay state={bootstrapState} error={boot.error} onRetry={boot.retry} />
-        )}
+        {!ready && <BootstrapOverlay error={boot.error} onRetry={boot.retry} />}
         {boot.loadFailure && (
           <div className="qs-load-failure" role="alert">
             <span>{LOAD_FAILURE_TEXTS[boot.loadFailure.step] ?? boot.loadFailure.message}</span>
@@ -123,7 +135,7 @@ export function App() {
             </button>
           </div>
         )}
-        <main id="main-content" className={shellClass} data-bootstrap={bootstrapState} aria-hidden={ready ? undefined : true}>
+        <MainArea className={shellClass}>
           {phone && ready ? (
             <ErrorBoundary name="MobileApp">
               <PageArea />
@@ -131,7 +143,7 @@ export function App() {
           ) : (
             <PageArea />
           )}
-        </main>
+        </MainArea>
       </ErrorBoundary>
     </>
   );
