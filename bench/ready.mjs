@@ -125,18 +125,29 @@ try {
   homes.push(large.dataHome);
   const results = { empty: [], large: [], bare: [], emptyPage: [], largePage: [] };
   const PROGRAM_MARKS = ['qs:ready', 'qs:first-page'];
+  const cases = {
+    empty: async () => {
+      const home = freshDataHome();
+      homes.push(home);
+      const [ready, page] = await once(program, 'app://quillstead/', PROGRAM_MARKS, display.display, home);
+      results.empty.push(ready);
+      results.emptyPage.push(page);
+    },
+    large: async () => {
+      const [ready, page] = await once(program, 'app://quillstead/', PROGRAM_MARKS, display.display, large.dataHome);
+      results.large.push(ready);
+      results.largePage.push(page);
+    },
+    bare: async () => {
+      const home = freshDataHome();
+      homes.push(home);
+      results.bare.push((await once(bare, 'http://bare.localhost/', ['qs:first-script'], display.display, home))[0]);
+    },
+  };
+  const order = Object.keys(cases);
   for (let i = 0; i < runs; i++) {
-    const empty = freshDataHome();
-    homes.push(empty);
-    const [emptyReady, emptyPage] = await once(program, 'app://quillstead/', PROGRAM_MARKS, display.display, empty);
-    const [largeReady, largePage] = await once(program, 'app://quillstead/', PROGRAM_MARKS, display.display, large.dataHome);
-    results.empty.push(emptyReady);
-    results.emptyPage.push(emptyPage);
-    results.large.push(largeReady);
-    results.largePage.push(largePage);
-    const bareHome = freshDataHome();
-    homes.push(bareHome);
-    results.bare.push((await once(bare, 'http://bare.localhost/', ['qs:first-script'], display.display, bareHome))[0]);
+    // Each round starts with another case, so none always runs first or last.
+    for (let k = 0; k < order.length; k++) await cases[order[(i + k) % order.length]]();
   }
   const floor = median(results.bare);
   const rows = [
