@@ -3,7 +3,7 @@
 // `data-theme` on the root, the `theme-color` meta and the stored id.
 import { logger } from '../logger';
 import { BUILT_IN_REGISTRY, DEFAULT_THEME_ID, LITERARY_DARK } from './builtins';
-import { rulesToCss, themeDeclarationList, themeRules, type ThemeRule } from './css';
+import { rulesToCss, themeRules, type Declaration, type ThemeRule } from './css';
 import { withFontFallback, type LocalFontLike } from './fontStacks';
 import { isBuiltInThemeId, isSafeThemeId, isUserThemeId, normalizeSafeThemeId } from './ids';
 import { resolveTheme } from './resolve';
@@ -17,6 +17,8 @@ interface AppliedState {
   theme: ResolvedTheme;
   css: string;
   notes: FontFallbackNote[];
+  /** The declarations written into the theme's root rule. */
+  rootDeclarations: readonly Declaration[];
 }
 
 let applied: AppliedState | null = null;
@@ -59,7 +61,7 @@ export function getAppliedTheme(): ResolvedTheme | undefined {
 export function appliedThemeVariable(name: string): string {
   if (!applied) return '';
   let value = '';
-  for (const [declared, declaredValue] of themeDeclarationList(applied.theme, deviceFonts)) {
+  for (const [declared, declaredValue] of applied.rootDeclarations) {
     if (declared === name) value = declaredValue;
   }
   return value.trim();
@@ -155,7 +157,7 @@ export function applyTheme(theme: ThemeDefinition, registry: ThemeRegistry = BUI
   else root.removeAttribute('data-qs-font-fallback');
   setThemeColourMeta(document, resolved.color.bg);
   writeStoredThemeId(resolved.id);
-  applied = { theme: resolved, css, notes };
+  applied = { theme: resolved, css, notes, rootDeclarations: rules[0]?.declarations ?? [] };
   return resolved;
 }
 
