@@ -236,11 +236,12 @@ function registerWithEngine(): void {
 const READ_AT_FIRST_USE: readonly DomainName[] = ['scene-records'];
 
 /**
- * Makes `state.sceneRecords` read its domain when first touched; whatever is
- * assigned to it (a seed, a restore, another window's copy) counts as read.
+ * Makes `state.sceneRecords` read its domain when first touched, unless it
+ * starts with `known` (the seed); whatever is assigned to it later (a
+ * restore, another window's copy) counts as read.
  */
-function readSceneRecordsAtFirstUse(): void {
-  let records: Map<string, SceneRecord> | null = null;
+function readSceneRecordsAtFirstUse(known: Map<string, SceneRecord> | null): void {
+  let records = known;
   Object.defineProperty(state, 'sceneRecords', {
     configurable: true,
     enumerable: true,
@@ -265,10 +266,8 @@ export function startDataLayer(): void {
   const next = fillFromStorage(engine.loadAllDomains({ readLater: firstRun ? [] : READ_AT_FIRST_USE }), firstRun);
   const canvasMigrated = migrateCanvasIds(next.canvas);
   const typesMigrated = migrateLegacyCustomTypes(next);
-  readSceneRecordsAtFirstUse();
-  const { sceneRecords, ...rest } = next;
-  replaceState(rest as DataState);
-  if (firstRun) state.sceneRecords = sceneRecords;
+  replaceState(next);
+  readSceneRecordsAtFirstUse(firstRun ? next.sceneRecords : null);
   registerWithEngine();
 
   const marks: DomainName[] = [];
