@@ -5,6 +5,7 @@
 import type { AppSettings } from '../settings';
 import type { AiSettings, LocalChapter, LocalProject, LocalScene } from '../../data/functions/types';
 import type { BootstrapStepId } from './steps';
+import { markTimeline } from '../timelineMark';
 
 export type SessionUser = { id: string } & Record<string, unknown>;
 
@@ -87,11 +88,7 @@ export const FALLBACK_SETTINGS: Partial<AppSettings> = Object.freeze({ autoUpdat
 
 /** Each step's start on the page's timeline, for the start-up benchmark; `ready` is `qs:ready`. */
 function markStep(step: BootstrapStepId): void {
-  try {
-    performance.mark(step === 'ready' ? 'qs:ready' : `qs:step:${step}`);
-  } catch {
-    // Marks are a measurement aid only.
-  }
+  markTimeline(step === 'ready' ? 'qs:ready' : `qs:step:${step}`);
 }
 
 async function runStep<T>(

@@ -7,6 +7,7 @@ import '../theme/boot';
 import { I18nProvider } from '../../i18n';
 import { errorText, isDesktop, windowLabel } from '../native';
 import { ErrorBoundary } from '../frame/kit';
+import { markTimeline } from '../timelineMark';
 import { installReloadKeyGuard } from './reloadGuard';
 import { chooseRoute } from './route';
 
@@ -90,7 +91,7 @@ export async function startFrontEnd(options: StartOptions): Promise<void> {
   const app = options.loadApp();
   options.startAppWork?.();
   const App = await app;
-  performance.mark('qs:app-chunk');
+  markTimeline('qs:app-chunk');
   render(
     <I18nProvider>
       <App />

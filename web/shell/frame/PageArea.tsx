@@ -2,6 +2,7 @@
 // and the other pages while they are in the mounted list.
 import { memo, useEffect, useMemo, useState, useSyncExternalStore, type ComponentType } from 'react';
 import { useAppStore } from '../store';
+import { markTimeline } from '../timelineMark';
 import { ErrorBoundary } from './kit';
 import { PAGE_MODULES } from './pageModules';
 import { PagePlaceholder } from './PagePlaceholder';
@@ -68,11 +69,7 @@ let firstPageMarked = false;
 function markFirstPage(): void {
   if (firstPageMarked) return;
   firstPageMarked = true;
-  try {
-    performance.mark('qs:first-page');
-  } catch {
-    // Marks are a measurement aid only.
-  }
+  markTimeline('qs:first-page');
 }
 
 // Memoised, as is the area: the frame re-renders at every bootstrap step and
