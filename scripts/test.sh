@@ -22,10 +22,8 @@ for suite in "$root"/web/tests/e2e/run-*.mjs; do
   [ -e "$suite" ] || continue
   step "browser: $(basename "$suite")" node "$suite"
 done
-# The desktop program meets a session bus and a keyring as on a desktop;
-# without them every start would launch a bus of its own that outlives it.
 for suite in "$root"/tests/desktop/*.test.mjs; do
   [ -e "$suite" ] || continue
-  step "desktop: $(basename "$suite")" "$root/tests/native/with-keyring.sh" node --experimental-websocket "$suite"
+  step "desktop: $(basename "$suite")" node --experimental-websocket "$suite"
 done
 exit $status

@@ -9,6 +9,7 @@ import {
   assertEqual,
   connectPage,
   freshDataHome,
+  inDesktopSession,
   removeDir,
   repoRoot,
   runTests,
@@ -17,6 +18,8 @@ import {
   startProgram,
   withProgram as withProgramIn,
 } from './harness.mjs';
+
+await inDesktopSession();
 
 const display = await startDisplay();
 const dataHome = freshDataHome();

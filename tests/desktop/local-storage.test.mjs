@@ -9,12 +9,15 @@ import {
   assertEqual,
   connectPage,
   freshDataHome,
+  inDesktopSession,
   removeDir,
   runTests,
   sleep,
   startDisplay,
   startProgram,
 } from './harness.mjs';
+
+await inDesktopSession();
 
 const MAIN = 'app://quillstead/index.html';
 const SECOND = 'app://quillstead/?second';

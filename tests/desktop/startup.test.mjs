@@ -6,11 +6,14 @@ import {
   assertEqual,
   connectPage,
   freshDataHome,
+  inDesktopSession,
   removeDir,
   runTests,
   startDisplay,
   withProgram as withProgramIn,
 } from './harness.mjs';
+
+await inDesktopSession();
 
 const display = await startDisplay();
 const dataHome = freshDataHome();
