@@ -24,6 +24,8 @@ export type AppEvents = {
   'ai:stream:done': { correlationId: string; chars: number };
   'ai:stream:error': { correlationId: string; error: string };
   'editor:jumpTo': { sceneId: string; charOffset: number };
+  /** The system keyring refused an AI key; it is kept for this session only. */
+  'secure:key-not-stored': Record<string, never>;
   /** Another window wrote a persistence domain and this window took it over. */
   'persistence:domain-adopted': { domainId: string; merged: boolean };
 };

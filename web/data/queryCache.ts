@@ -1,7 +1,7 @@
 // Short-lived read cache in front of the data functions, which scan whole
 // in-memory domains. Writes invalidate by pattern because one write can touch
 // many per-project keys.
-import logger from '../shell/logger';
+import logger from '../platform/logger';
 import { globToRegExp } from './glob';
 
 export interface CacheEntry<T = unknown> {

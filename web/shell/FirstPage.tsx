@@ -1,7 +1,7 @@
 // The page every window shows until the application frame is in place: it
 // proves the front end runs from the program's own files and reaches the core.
 import { useEffect, useState } from 'react';
-import { errorText, invoke, isDesktop, windowLabel } from './native';
+import { errorText, invoke, isDesktop, windowLabel } from '../platform/native';
 
 export function FirstPage() {
   const [selfUpdate, setSelfUpdate] = useState<string>('…');

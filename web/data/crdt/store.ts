@@ -7,7 +7,7 @@
 // absorbs the log once typing pauses (or the log grows long). Loading applies
 // the state and then the log, so both forms give the same document.
 import * as Y from 'yjs';
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 import type { CrdtDocType } from '../events';
 import { makeUuid } from '../ids';
 import { keepAside } from '../persistence/quarantine';

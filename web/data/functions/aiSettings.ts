@@ -1,9 +1,8 @@
 // The AI settings record. Its keys are kept only in the secure values; the
 // stored record always carries an empty key and an empty key map.
-import { useAppStore } from '../../shell/store';
+import { appEvents } from '../events';
 import { normalizePersonaId } from './aiDefaults';
 import { changed, copy, state } from './context';
-import { keyNotStoredNotice } from './keyNotStoredNotice';
 import { AI_KEY_SECURE_NAME, AI_KEYS_SECURE_NAME, readSecureValue, removeSecureValue, storeSecureValue } from './secureValues';
 import { ensureStarted } from './startup';
 import type { AiSettings } from './types';
@@ -38,13 +37,6 @@ export async function dbGetAiSettings(): Promise<AiSettings> {
   return withKeys(settings, single || state.windowKeys.apiKey, parseKeyMap(map) ?? state.windowKeys.apiKeys);
 }
 
-function tellKeyNotStored(): void {
-  try {
-    useAppStore.getState().ui.pushToast({ tone: 'error', ...keyNotStoredNotice() });
-  } catch {
-    // A window without a store (a test, a worker) still keeps the key for the session.
-  }
-}
 
 async function keepSecure(name: string, value: string | null): Promise<boolean> {
   try {
@@ -76,6 +68,7 @@ export async function dbSaveAiSettings(settings: Partial<AiSettings>): Promise<A
   changed(['ai-settings']);
   const result = withKeys(state.aiSettings, state.windowKeys.apiKey, state.windowKeys.apiKeys);
   const outcomes = await Promise.all(writes);
-  if (outcomes.includes(false)) tellKeyNotStored();
+  // The key still works for this session; the frame tells the writer it was not kept.
+  if (outcomes.includes(false)) appEvents.emit('secure:key-not-stored', {});
   return result;
 }

@@ -1,7 +1,7 @@
 // Comments and comment categories. Both are synchronous, never removed (a
 // delete sets `deletedAt`), and every change is announced to their own
 // listeners, which the comment synchronisation observes.
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 import { makeId } from '../ids';
 import { queryCache } from '../queryCache';
 import { changed, copy, nowIso, state } from './context';

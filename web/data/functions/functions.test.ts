@@ -294,29 +294,25 @@ describe('AI settings and keys', () => {
     expect((await fn.dbSaveAiSettings({ apiKeys: {} })).apiKeys).toEqual({});
   });
 
-  // The window's own locale (the document's lang) wins over the stored choice, which another window may have changed.
-  it.each([
-    [null, null, 'AI key not saved — the system keyring is unavailable'],
-    [null, 'ru', 'Ключ ИИ не сохранён — системное хранилище ключей недоступно'],
-    ['ua', 'ru', 'Ключ ШІ не збережено — системне сховище ключів недоступне'],
-  ])('tells the writer when a key could not be stored (lang %s, stored %s)', async (lang, stored, title) => {
-    if (lang) document.documentElement.setAttribute('lang', lang);
-    if (stored) localStorage.setItem('quillstead:locale', stored);
-    const { useAppStore } = await import('../../shell/store');
-    const { installFakeHost, removeFakeHost } = await import('../../shell/testing/fakeNativeHost');
+  it('reports a key the keyring refused and keeps it for the session', async () => {
+    const { appEvents } = await import('../events');
+    const { installFakeHost, removeFakeHost } = await import('../../platform/testing/fakeNativeHost');
     const host = installFakeHost();
     host.invoke = async (command) => {
       if (command === 'store_secure_value') throw 'no secret service';
       return null;
     };
+    const reported = vi.fn();
+    appEvents.on('secure:key-not-stored', reported);
     vi.spyOn(console, 'error').mockImplementation(() => {});
     try {
       const saved = await fn.dbSaveAiSettings({ apiKeys: { Anthropic: 'k' } });
       expect(saved.apiKeys).toEqual({ Anthropic: 'k' });
-      expect(useAppStore.getState().ui.toasts.at(-1)).toMatchObject({ tone: 'error', title });
+      expect(reported).toHaveBeenCalledTimes(1);
+      expect((await fn.dbGetAiSettings()).apiKeys).toEqual({ Anthropic: 'k' });
     } finally {
+      appEvents.off('secure:key-not-stored', reported);
       removeFakeHost();
-      document.documentElement.removeAttribute('lang');
     }
   });
 

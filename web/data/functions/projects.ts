@@ -2,7 +2,7 @@
 import { appEvents } from '../events';
 import { CACHE_TTL } from '../queryCache';
 import type { GlobalStats } from '../native/records';
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 import { loadCrdtStore } from './crdtStore';
 import { applyPaging, cachedRead, changed, copy, localDate, replaceOrAppend, state } from './context';
 import { forgetProjectDocs, removeProjectRecords } from './projectRemoval';

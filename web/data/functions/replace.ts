@@ -3,7 +3,7 @@
 // records are written into the target project only, and a failed write puts
 // the previous records back: the caller hears of failure, never half a project.
 // The checking and the CRDT store are loaded when a bundle arrives.
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 import { removeCrdtLocalState } from '../crdt/localState';
 import { isCrdtSyncEnabled } from '../crdt/switch';
 import { appEvents } from '../events';

@@ -2,9 +2,9 @@
 // records in bulk. In the desktop program it is a file in backups/ (named so
 // the automatic-backup pruning leaves it alone); in a browser tab, or when the
 // file cannot be written, it is kept aside in local storage.
-import logger from '../../shell/logger';
-import { isDesktop } from '../../shell/native';
-import { fs as shellFs } from '../../shell/services';
+import logger from '../../platform/logger';
+import { isDesktop } from '../../platform/native';
+import { fs as shellFs } from '../../platform/services';
 import { DATA_SCHEMA_VERSION } from '../native';
 import { AUTO_BACKUP_FOLDER } from '../persistence';
 import { keepAside } from '../persistence/quarantine';

@@ -1,4 +1,4 @@
-import { installFakeHost, removeFakeHost } from '../../shell/testing/fakeNativeHost';
+import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNativeHost';
 import { resetNativeDbForTests } from '../native/nativeDb';
 import {
   AI_KEY_SECURE_NAME,

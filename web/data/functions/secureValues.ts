@@ -1,7 +1,7 @@
 // Secret values (AI keys) never go into local storage. In the desktop program
 // they live in the system credential store; in a plain browser tab they live in
 // session storage, which ends with the tab.
-import { isDesktop } from '../../shell/native';
+import { isDesktop } from '../../platform/native';
 import { nativeDb } from '../native';
 
 const SESSION_PREFIX = 'quillstead:secure:';

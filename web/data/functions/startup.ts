@@ -2,7 +2,7 @@
 // the tutorial seed on a true first run, two migrations of older layouts, and
 // the getters and receivers through which the engine writes and cross-window
 // merges reach this memory.
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 import { makeId } from '../ids';
 import {
   seedCanvasEdges,

@@ -1,5 +1,5 @@
-import { installFakeHost, removeFakeHost, type FakeHost } from '../../shell/testing/fakeNativeHost';
-import logger from '../../shell/logger';
+import { installFakeHost, removeFakeHost, type FakeHost } from '../../platform/testing/fakeNativeHost';
+import logger from '../../platform/logger';
 import { nativeDb, resetNativeDbForTests } from './nativeDb';
 import { DATA_SCHEMA_VERSION } from './schema';
 import { zeroTotals } from './records';

@@ -2,8 +2,8 @@
 // the credential store. Every method has a fixed answer for a window without
 // the desktop program and for a failed command, so callers never branch on
 // where they run.
-import logger from '../../shell/logger';
-import { invoke, isDesktop } from '../../shell/native';
+import logger from '../../platform/logger';
+import { invoke, isDesktop } from '../../platform/native';
 import {
   zeroTotals,
   type GlobalStats,

@@ -1,4 +1,4 @@
-import { installFakeHost, removeFakeHost } from '../../shell/testing/fakeNativeHost';
+import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNativeHost';
 import { AutoBackup, backupFileName, buildBackupContent, defaultBackupEnvironment, planBackupPrune } from './autoBackup';
 
 const name = (day: number) => `quillstead-2025-03-${String(day).padStart(2, '0')}T10-00-00Z.json`;

@@ -1,9 +1,9 @@
 // Every tenth successful flush of the main window writes a copy of all
 // `quillstead:` keys to backups/ in the application data directory; the
 // newest five files are kept.
-import logger from '../../shell/logger';
-import { isDesktop, windowLabel } from '../../shell/native';
-import { fs as shellFs } from '../../shell/services';
+import logger from '../../platform/logger';
+import { isDesktop, windowLabel } from '../../platform/native';
+import { fs as shellFs } from '../../platform/services';
 
 export const AUTO_BACKUP_EVERY = 10;
 export const AUTO_BACKUP_KEEP = 5;

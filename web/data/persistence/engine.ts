@@ -2,7 +2,7 @@
 // dirty domains as envelopes under a journal, restores sets of domains with
 // rollback and keeps this window's copies coherent with other windows'.
 import type { Emitter } from 'mitt';
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 import { appEvents, type AppEvents } from '../events';
 import { queryCache as sharedQueryCache, type QueryCache } from '../queryCache';
 import { AutoBackup } from './autoBackup';

@@ -1,6 +1,6 @@
 // Stored text that could not be used is copied aside before anything can
 // overwrite it, so a writer (or support) can still get it back.
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 
 export const QUARANTINE_PREFIX = 'quillstead:quarantine:';
 

@@ -1,7 +1,7 @@
 // The save status the frame shows. Besides the engine's own flushes, other
 // local writers (CRDT document states, the outbox) report faults here, so a
 // write that fails anywhere turns the indicator to "error" instead of vanishing.
-import logger from '../../shell/logger';
+import logger from '../../platform/logger';
 
 export type PersistenceStatus = 'saved' | 'dirty' | 'saving' | 'error';
 export type PersistenceStatusListener = (status: PersistenceStatus) => void;

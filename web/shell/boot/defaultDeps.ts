@@ -2,7 +2,7 @@
 import { isOAuthReturn, loadSyncPassphrase, restoreSession } from '../../account';
 import { dbGetAiSettings, dbGetChapters, dbGetProjects, dbGetScenesByProject } from '../../data/functions';
 import { nativeDb } from '../../data/native';
-import logger from '../logger';
+import logger from '../../platform/logger';
 import { detectLocale, loadAppSettings, saveAppSettings } from '../settings';
 import { readLastProjectId, readLastSceneId, useAppStore } from '../store';
 import { currentAiClient } from './aiClientSlot';

@@ -1,6 +1,6 @@
 // How the bootstrap's progress and loaded values reach the store, the
 // document and the localisation context of the main window.
-import logger from '../logger';
+import logger from '../../platform/logger';
 import { useAppStore } from '../store';
 import type { BootstrapHandlers, SessionUser } from './runBootstrap';
 

@@ -1,5 +1,5 @@
 // A quick look at the stores at start; problems go to the log only.
-import logger from '../logger';
+import logger from '../../platform/logger';
 
 export interface HealthReport {
   db: 'ok' | 'error';

@@ -5,7 +5,7 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import '../theme/boot';
 import { I18nProvider } from '../../i18n';
-import { errorText, isDesktop, windowLabel } from '../native';
+import { errorText, isDesktop, windowLabel } from '../../platform/native';
 import { ErrorBoundary } from '../frame/kit';
 import { markTimeline } from '../timelineMark';
 import { installReloadKeyGuard } from './reloadGuard';

@@ -3,7 +3,7 @@
 // detached windows.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useI18n } from '../../i18n';
-import logger from '../logger';
+import logger from '../../platform/logger';
 import { loadAppSettings, saveAppSettings } from '../settings';
 import { useAppStore } from '../store';
 import { defaultBootstrapDeps } from './defaultDeps';

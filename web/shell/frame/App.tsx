@@ -25,6 +25,7 @@ import {
   useGlobalKeys,
   usePageHistory,
   usePageIntents,
+  useKeyNotStoredNotice,
   useSaveStatusBridge,
   useShortcutMap,
   useThemeApplication,
@@ -70,6 +71,7 @@ export function App() {
   const shortcuts = useShortcutMap();
 
   useSaveStatusBridge();
+  useKeyNotStoredNotice();
   useAccessibilityAttributes();
   useThemeApplication();
   useGlobalKeys(shortcuts, () => setSearchOpen(true));

@@ -6,7 +6,7 @@ import { BarChart3, BookOpen, GripVertical, LayoutDashboard, MessageSquare, More
 import type { LucideIcon } from 'lucide-react';
 import { useI18n } from '../../i18n';
 import { canSeePage, useAppStore } from '../store';
-import { isDesktop } from '../native';
+import { isDesktop } from '../../platform/native';
 import { SaveStatus } from './kit';
 import { openPage } from './useFrameEffects';
 import { isDetachable, needsProject, PAGE_IDS, type PageId } from './pages';

@@ -1,7 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import type { FlushResult } from '../../data/persistence';
-import { installFakeHost, removeFakeHost } from '../testing/fakeNativeHost';
-import { CLOSE_REQUESTED_EVENT } from '../windowClose';
+import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNativeHost';
+import { CLOSE_REQUESTED_EVENT } from '../../platform/windowClose';
 
 const flush = vi.fn<() => Promise<FlushResult>>();
 vi.mock('../../data/persistence', () => ({ persistenceFlushSync: () => flush() }));

@@ -2,8 +2,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { persistenceFlushSync, type FlushResult } from '../../data/persistence';
 import { flushPendingSceneSave } from '../../workspace/editor/page/pendingSave';
-import logger from '../logger';
-import { destroyWindow, keepWindowOpen, onCloseRequested } from '../windowClose';
+import logger from '../../platform/logger';
+import { destroyWindow, keepWindowOpen, onCloseRequested } from '../../platform/windowClose';
 import { closeAfterFlush } from './closeGuard';
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));

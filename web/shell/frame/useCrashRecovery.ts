@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { readPersistenceJournal, type PersistenceJournal } from '../../data/persistence';
-import logger from '../logger';
+import logger from '../../platform/logger';
 
 /** The journal of a save that failed in an earlier session, read once when the frame mounts. */
 export function useCrashRecovery(): [PersistenceJournal | null, () => void] {

@@ -1,13 +1,15 @@
 // The frame's window-wide listeners: save status, accessibility attributes,
 // theme application, shortcuts, mouse history and requests from page windows.
 import { useEffect, useRef, useState } from 'react';
+import { appEvents } from '../../data/events';
 import { persistenceFlushSync, subscribePersistenceStatus } from '../../data/persistence';
-import logger from '../logger';
-import { isDesktop, listenEvent } from '../native';
+import logger from '../../platform/logger';
+import { isDesktop, listenEvent } from '../../platform/native';
 import { loadAppSettings } from '../settings';
 import { canSeePage, useAppStore } from '../store';
 import { appliedThemeVariable, applyLocalFonts, applyThemeById } from '../theme';
 import { moveInHistory, startHistory, visitPage, type PageHistory } from './pageHistory';
+import { keyNotStoredNotice } from './keyNotStoredNotice';
 import { isDetachable, needsProject, pageForDigit, type PageId } from './pages';
 import { defaultShortcuts, matchShortcut, mergeShortcuts, type ShortcutMap } from './shortcuts';
 
@@ -21,6 +23,15 @@ export function useSaveStatusBridge(): void {
       }),
     [],
   );
+}
+
+/** The data layer reports a key the keyring refused; the writer is told here. */
+export function useKeyNotStoredNotice(): void {
+  useEffect(() => {
+    const show = () => useAppStore.getState().ui.pushToast({ tone: 'error', ...keyNotStoredNotice() });
+    appEvents.on('secure:key-not-stored', show);
+    return () => appEvents.off('secure:key-not-stored', show);
+  }, []);
 }
 
 export function useAccessibilityAttributes(): void {

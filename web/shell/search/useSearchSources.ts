@@ -2,7 +2,7 @@
 import { useEffect, useState } from 'react';
 import { dbGetCanvas, dbGetChapters, dbGetCodexEntries } from '../../data/functions';
 import type { LocalCanvasNode, LocalChapter, LocalCodexEntry } from '../../data/functions/types';
-import logger from '../logger';
+import logger from '../../platform/logger';
 
 export interface LoadedSources {
   chapters: LocalChapter[] | null;

@@ -1,4 +1,4 @@
-import { installFakeHost, removeFakeHost, type FakeHost } from '../testing/fakeNativeHost';
+import { installFakeHost, removeFakeHost, type FakeHost } from '../../platform/testing/fakeNativeHost';
 import { defaultAppSettings } from './defaults';
 import { queueAppSettingsSave } from './queue';
 import {

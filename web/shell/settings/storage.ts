@@ -1,7 +1,7 @@
 // Reading and writing app-settings.json and its local-storage mirror.
-import { isDesktop } from '../native';
-import { fs } from '../services';
-import logger from '../logger';
+import { isDesktop } from '../../platform/native';
+import { fs } from '../../platform/services';
+import logger from '../../platform/logger';
 import type { AppSettings } from './defaults';
 import { normalizeAppSettings } from './normalize';
 import { normalizeThemeId } from './themeId';

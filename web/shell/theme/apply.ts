@@ -1,7 +1,7 @@
 // Putting a theme on the page: the generated rules in the `qs-theme` style
 // element (written through the CSSOM, one checked declaration at a time),
 // `data-theme` on the root, the `theme-color` meta and the stored id.
-import { logger } from '../logger';
+import { logger } from '../../platform/logger';
 import { BUILT_IN_REGISTRY, DEFAULT_THEME_ID, LITERARY_DARK } from './builtins';
 import { rulesToCss, themeRules, type Declaration, type ThemeRule } from './css';
 import { withFontFallback, type LocalFontLike } from './fontStacks';

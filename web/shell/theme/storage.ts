@@ -1,6 +1,6 @@
 // The writer's themes and hidden built-ins in local storage. Reads tolerate
 // anything; stored themes are re-checked on every application anyway.
-import { logger } from '../logger';
+import { logger } from '../../platform/logger';
 import { BUILT_IN_THEME_IDS, isBuiltInThemeId } from '../settings/themeId';
 import { isSafeThemeId, normalizeSafeThemeId } from './ids';
 import { isPlainObject } from './merge';

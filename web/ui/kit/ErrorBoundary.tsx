@@ -1,5 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { logger } from '../../shell/logger';
+import { logger } from '../../platform/logger';
 import { errorDisplay } from './AppError';
 
 export interface ErrorBoundaryProps {

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useRef, useState } from 'react';
 import { I18nProvider } from '../../i18n';
-import { logger } from '../../shell/logger';
+import { logger } from '../../platform/logger';
 import { AppError } from './AppError';
 import { BottomSheet } from './BottomSheet';
 import { Button } from './Button';

@@ -4,7 +4,7 @@
 import { useCallback } from 'react';
 import type { LocalProject } from '@/data/functions/types';
 import { useI18n } from '@/i18n';
-import logger from '@/shell/logger';
+import logger from '@/platform/logger';
 import { useAppStore } from '@/shell/store';
 import { createProjectWithStructure, type CreatedProject, type StructureWriter } from '../actions/createWithStructure';
 import { newProjectRecord, projectPatch } from '../actions/newProject';

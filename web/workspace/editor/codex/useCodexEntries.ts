@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { appEvents } from '../../../data/events';
 import { dbGetCodexEntries, type LocalCodexEntry } from '../../../data/functions';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 import { useAppStore } from '../../../shell/store';
 
 export function useCodexEntries() {

@@ -4,7 +4,7 @@
 import type { Editor } from '@tiptap/core';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { dbUpdateCodexEntry, type LocalCodexEntry } from '../../../data/functions';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 import { loadSceneDocument, type EditorSaveStatus } from '../core';
 import { CodexEntrySaver } from './codexSaver';
 import { codexDescriptionDocument, codexDescriptionOf } from './codexText';

@@ -8,7 +8,7 @@ import {
   observeCrdtDoc,
   writeCrdtLocalState,
 } from '../../../data/crdt';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 import { docPlainText } from './docPlainText';
 import { fitSceneDocumentToSchema } from './fitToSchema';
 import { normalizeSceneText } from './normalizeText';

@@ -4,7 +4,7 @@ import { useEditor } from '@tiptap/react';
 import { useEffect, useMemo, useRef, useState, type MutableRefObject, type RefObject } from 'react';
 import { ySyncPluginKey } from 'y-prosemirror';
 import type * as Y from 'yjs';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 import { sceneFragment } from './sceneCrdt';
 import { liveEditorExtensions } from './sceneExtensions';
 import { typewriterScrollTop } from './typewriterScroll';

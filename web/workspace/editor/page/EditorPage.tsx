@@ -8,7 +8,7 @@ import { useI18n } from '../../../i18n';
 import { loadAppSettings } from '../../../shell/settings';
 import { matchShortcut, mergeShortcuts } from '../../../shell/frame/shortcuts';
 import type { ShortcutMap } from '../../../shell/settings';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 import { accessCaps, useAppStore } from '../../../shell/store';
 import { useViewport } from '../../../shell/frame/useViewport';
 import { BottomSheet, ConfirmModal, Icon, useConfirm, type IconName } from '../../../ui/kit';

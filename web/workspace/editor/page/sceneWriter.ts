@@ -3,7 +3,7 @@
 import { countWords, pmNodePlainText, reseedSceneCrdtDocIfLonger } from '../core';
 import { dbPruneSceneSnapshots, dbSaveScene, dbSaveSceneSnapshot, dbGetSceneRecord, SCENE_SNAPSHOTS_KEPT } from '../../../data/functions';
 import { dataEngine } from '../../../data/functions/context';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 import type { PendingSceneChange } from './saveController';
 
 /** Every third save of a scene adds a history version, counted per page instance. */

@@ -5,7 +5,7 @@ import { makeId } from '../../../data/ids';
 import { dbSaveWritingSession, type WritingSession } from '../../../data/functions';
 import { localDate } from '../../../data/functions/context';
 import { nativeDb } from '../../../data/native';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 
 export interface RunningSession {
   startMs: number;

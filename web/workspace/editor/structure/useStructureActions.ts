@@ -20,7 +20,7 @@ import {
 } from '../../../data/functions';
 import type { LocalChapter, LocalScene } from '../../../data/functions/types';
 import { useI18n } from '../../../i18n';
-import logger from '../../../shell/logger';
+import logger from '../../../platform/logger';
 import { useAppStore } from '../../../shell/store';
 import { moveChapter, moveScene } from './treeModel';
 

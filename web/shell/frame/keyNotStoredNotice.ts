@@ -31,7 +31,7 @@ const notices: Record<LocaleId, KeyNotStoredNotice> = {
   },
 };
 
-// The data layer has no React context; the provider keeps the document's
+// Raised outside React's tree; the provider keeps the document's
 // `lang` on this window's locale, and the stored choice covers the time before it.
 function currentLocale(): LocaleId {
   const lang = globalThis.document?.documentElement?.getAttribute('lang');
