@@ -1,0 +1,60 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { DelayedSave } from './delayedSave';
+
+describe('DelayedSave', () => {
+  beforeEach(() => vi.useFakeTimers({ now: 0 }));
+  afterEach(() => vi.useRealTimers());
+
+  function schedule(delayMs: number, maxWaitMs?: number) {
+    const runs: number[] = [];
+    const save = new DelayedSave({ delayMs, maxWaitMs, run: () => runs.push(Date.now()) });
+    return { save, runs };
+  }
+
+  it('stores every change within the longest wait while changes keep coming, and nothing after', () => {
+    const { save, runs } = schedule(5000, 5000);
+    const changes: number[] = [];
+    for (let at = 0; at < 20_000; at += 300) {
+      changes.push(Date.now());
+      save.changed();
+      vi.advanceTimersByTime(300);
+    }
+    vi.advanceTimersByTime(5000);
+    expect(runs.length).toBeGreaterThanOrEqual(4);
+    for (const at of changes) expect(runs.find((run) => run >= at)! - at).toBeLessThanOrEqual(5000);
+    // Once everything is stored, nothing runs again.
+    const stored = runs.length;
+    vi.advanceTimersByTime(60_000);
+    expect(runs).toHaveLength(stored);
+  });
+
+  it.each([
+    ['a pause after one change', 5000, 5000, [0], 5000],
+    ['a pause after a short burst: the delay after the last change', 2000, 5000, [0, 1000], 3000],
+    ['changes closer than the delay: the longest wait after the first', 2000, 5000, [0, 1000, 2000, 3000, 4000, 4500], 5000],
+    ['no longest wait given: the delay is the longest wait', 2000, undefined, [0, 1500], 2000],
+  ])('%s', (_name, delayMs, maxWaitMs, changesAt, firstRunAt) => {
+    const { save, runs } = schedule(delayMs, maxWaitMs);
+    for (const at of changesAt) {
+      vi.advanceTimersByTime(at - Date.now());
+      save.changed();
+    }
+    vi.advanceTimersByTime(60_000);
+    expect(runs[0]).toBe(firstRunAt);
+  });
+
+  it('runs a waiting save on flush and forgets it on cancel', () => {
+    const { save, runs } = schedule(5000);
+    save.flush();
+    expect(runs).toEqual([]);
+    save.changed();
+    expect(save.pending).toBe(true);
+    save.flush();
+    expect(runs).toHaveLength(1);
+    expect(save.pending).toBe(false);
+    save.changed();
+    save.cancel();
+    vi.advanceTimersByTime(10_000);
+    expect(runs).toHaveLength(1);
+  });
+});

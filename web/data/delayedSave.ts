@@ -1,0 +1,83 @@
+// When a text that saves on a delay is written: the delay after the last
+// change, but never later than the longest wait after the first unsaved one,
+// so a writer who keeps typing still has the text stored every few seconds.
+// A pure debounce would hold everything in memory until the writer paused.
+
+export interface DelayedSaveTimers {
+  setTimeout(run: () => void, ms: number): unknown;
+  clearTimeout(handle: unknown): void;
+  now(): number;
+}
+
+const realTimers: DelayedSaveTimers = {
+  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
+  clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
+  now: () => Date.now(),
+};
+
+export interface DelayedSaveOptions {
+  /** Quiet time after the last change before the save runs. */
+  delayMs: number;
+  /** Longest time a change may wait while changes keep coming; the delay when absent. */
+  maxWaitMs?: number;
+  /** Runs the save; the schedule is free again once it has been called. */
+  run: () => void;
+  timers?: DelayedSaveTimers;
+}
+
+export class DelayedSave {
+  private handle: unknown = null;
+  /** When the oldest change not yet handed to `run` was made. */
+  private firstChangeAt: number | null = null;
+  private readonly timers: DelayedSaveTimers;
+  private readonly maxWaitMs: number;
+
+  constructor(private readonly options: DelayedSaveOptions) {
+    this.timers = options.timers ?? realTimers;
+    this.maxWaitMs = options.maxWaitMs ?? options.delayMs;
+  }
+
+  /** A change was made: the save runs after the delay, or sooner when the longest wait runs out first. */
+  changed(): void {
+    const now = this.timers.now();
+    if (this.firstChangeAt === null) this.firstChangeAt = now;
+    const untilDeadline = this.firstChangeAt + this.maxWaitMs - now;
+    this.arm(Math.max(0, Math.min(this.options.delayMs, untilDeadline)));
+  }
+
+  /** Whether a change is waiting for its save. */
+  get pending(): boolean {
+    return this.firstChangeAt !== null;
+  }
+
+  /** Runs the waiting save now, if there is one. */
+  flush(): void {
+    if (this.firstChangeAt === null) return;
+    this.fire();
+  }
+
+  /** Forgets the waiting save without running it. */
+  cancel(): void {
+    this.disarm();
+    this.firstChangeAt = null;
+  }
+
+  private arm(ms: number): void {
+    this.disarm();
+    this.handle = this.timers.setTimeout(() => {
+      this.handle = null;
+      this.fire();
+    }, ms);
+  }
+
+  private fire(): void {
+    this.disarm();
+    this.firstChangeAt = null;
+    this.options.run();
+  }
+
+  private disarm(): void {
+    if (this.handle !== null) this.timers.clearTimeout(this.handle);
+    this.handle = null;
+  }
+}
