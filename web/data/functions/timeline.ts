@@ -49,15 +49,41 @@ export interface PlacementInput {
   span?: number;
 }
 
-export async function dbSetTimelinePlacement(projectId: string, input: PlacementInput): Promise<TimelinePlacement> {
-  ensureStarted();
+export interface PlacementResult {
+  /** Every placement after the change: the target row resolved, the others as they were. */
+  placements: TimelinePlacement[];
+  /** The scene's own placement, as resolved. */
+  placed: TimelinePlacement;
+  /** The target row's placements after the change. */
+  row: TimelinePlacement[];
+}
+
+/**
+ * Puts one scene on a row: whole units, the span at least 1 (3 when none),
+ * the offset at least 0; the scene leaves whatever row it was on, and the
+ * target row is resolved so nothing overlaps. Pure, so a page can apply the
+ * same rule to the timeline it shows.
+ */
+export function placeScene(current: readonly TimelinePlacement[], projectId: string, input: PlacementInput): PlacementResult {
   const span = Math.max(1, Math.round(input.span ?? TIMELINE_DEFAULT_SPAN));
   const offset = Math.max(0, Math.round(input.offset));
-  const placements = state.timeline.placements.filter((p) => p.sceneId !== input.sceneId);
+  const rest = current.filter((p) => p.sceneId !== input.sceneId);
   const placed: TimelinePlacement = { sceneId: input.sceneId, projectId, rowId: input.rowId, offset, span };
-  const others = placements.filter((p) => p.rowId === input.rowId);
-  const row = resolveRowPlacements(placed, others);
-  state.timeline.placements = [...placements.filter((p) => p.rowId !== input.rowId), ...row];
+  const row = resolveRowPlacements(
+    placed,
+    rest.filter((p) => p.rowId === input.rowId),
+  );
+  return {
+    placements: [...rest.filter((p) => p.rowId !== input.rowId), ...row],
+    placed: row.find((p) => p.sceneId === input.sceneId)!,
+    row,
+  };
+}
+
+export async function dbSetTimelinePlacement(projectId: string, input: PlacementInput): Promise<TimelinePlacement> {
+  ensureStarted();
+  const result = placeScene(state.timeline.placements, projectId, input);
+  state.timeline.placements = result.placements;
   changed(['timeline'], ['timeline:*']);
-  return copy(row.find((p) => p.sceneId === input.sceneId)!);
+  return copy(result.placed);
 }
