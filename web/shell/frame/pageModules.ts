@@ -8,4 +8,5 @@ export type PageModule = { default: ComponentType };
 export const PAGE_MODULES: Partial<Record<PageId, () => Promise<PageModule>>> = {
   dashboard: () => import('../../workspace/dashboard'),
   editor: () => import('../../workspace/editor'),
+  planning: () => import('../../workspace/planning'),
 };

@@ -163,15 +163,6 @@ export function deleteTimelineDocRow(projectId: string, rowId: string): void {
   });
 }
 
-/** The document's placements as stored there, for comparing with the records. */
-export function readTimelineDocPlacements(projectId: string): Map<string, Pick<TimelinePlacement, 'rowId' | 'offset' | 'span'>> {
-  const out = new Map<string, Pick<TimelinePlacement, 'rowId' | 'offset' | 'span'>>();
-  for (const [sceneId, entry] of readMap(timelineDoc(projectId).getMap<Y.Map<unknown>>('placements'))) {
-    out.set(sceneId, { rowId: text(entry.get('rowId'), ''), offset: number(entry.get('offset'), 0), span: number(entry.get('span'), 1) });
-  }
-  return out;
-}
-
 /** Observes the document; `onRemote` runs after every update from elsewhere. */
 export function observeTimelineDoc(projectId: string, cloudProjectId: string | null, onRemote: () => void): () => void {
   let keeper = keepers.get(projectId);

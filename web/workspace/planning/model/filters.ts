@@ -117,6 +117,11 @@ export function groupCodexNames(entries: readonly { type: string; name: string }
   return names;
 }
 
+/** What the custom chip's two fields show: the defaults as empty fields. */
+export function customFields(filter: SceneFilter): { label: string; value: string } {
+  return { label: filter.label === CUSTOM_FILTER_LABEL ? '' : filter.label, value: filter.value === ANY_VALUE ? '' : filter.value };
+}
+
 /** The custom chip's edit: clearing both fields restores "Custom" and "all". */
 export function editCustomFilter(filter: SceneFilter, label: string, value: string): SceneFilter {
   if (label === '' && value === '') return { ...filter, label: CUSTOM_FILTER_LABEL, value: ANY_VALUE };
