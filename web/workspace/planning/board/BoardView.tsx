@@ -4,7 +4,7 @@ import type { LocalChapter, LocalScene } from '@/data/functions/types';
 import { useI18n } from '@/i18n';
 import { useAppStore } from '@/shell/store';
 import { useViewport } from '@/shell/frame/useViewport';
-import { dbCreateScene } from '../data/planningData';
+import { dbCreateScene, dbUpdateSceneTitle } from '../data/planningData';
 import { jumpBetweenTargets, NARROW_AUTO_SCROLL, pointerThenOverlap, usePlanningSensors } from '../dnd';
 import type { SceneActions } from '../hooks/useSceneActions';
 import { useTensionCommits } from '../hooks/useTensionCommits';
@@ -74,6 +74,8 @@ export function BoardView({ scenes, chapters, draftStatus, onDraftChange, action
     if (!panelScene) return;
     setPanelSceneId(null);
     void actions.update(panelScene.id, fields);
+    // The editor shows the title of the scene's text record: it is renamed with it.
+    if (fields.title !== panelScene.title) void guard(dbUpdateSceneTitle(panelScene.id, fields.title));
   };
 
   return (

@@ -1,6 +1,6 @@
 // The data functions the planning page uses, in one place.
 export { dbGetActs, dbGetChapters } from '@/data/functions/structure';
-export { dbCreateScene, dbGetScenesByProject, dbReorderScenes, dbUpdateScene } from '@/data/functions/scenes';
+export { dbCreateScene, dbGetScenesByProject, dbReorderScenes, dbUpdateScene, dbUpdateSceneTitle } from '@/data/functions/scenes';
 export { dbGetCodexEntries } from '@/data/functions/codex';
 export { dbGetWritingSessions } from '@/data/functions/projects';
 export {
