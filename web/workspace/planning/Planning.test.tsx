@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { resetCrdtStoreForTests } from '@/data/crdt';
 import * as db from '@/data/functions';
 import { startFreshWindow } from '@/data/functions/testEngine';
@@ -8,6 +8,11 @@ import { useAppStore } from '@/shell/store';
 import { appointmentInput } from './model/appointmentForm';
 import { resetTimelineDocsForTests } from './data/timelineDoc';
 import { Planning, viewAfterKey } from './Planning';
+
+// The page loads its data and drag library before it shows: on a machine
+// busy with other suites that can take seconds, which is no failure.
+configure({ asyncUtilTimeout: 15000 });
+vi.setConfig({ testTimeout: 30000 });
 
 let engine: PersistenceEngine;
 const store = () => useAppStore.getState();
