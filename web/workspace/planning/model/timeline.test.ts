@@ -1,6 +1,6 @@
 import { placeScene } from '@/data/functions/timeline';
 import type { TimelinePlacement } from '@/data/functions/types';
-import { alignedOffset, endOfRow, newRow, tidyTimeline, trackWidthPx, unitsAfterDrag } from './timeline';
+import { alignedOffset, endOfRow, newRow, tidyTimeline, trackMinHeightPx, trackWidthPx, unitsAfterDrag } from './timeline';
 
 const at = (sceneId: string, rowId: string, offset: number, span: number): TimelinePlacement => ({ sceneId, projectId: 'p', rowId, offset, span });
 const layout = (list: readonly TimelinePlacement[], rowId: string) =>
@@ -63,6 +63,12 @@ describe('timeline rules', () => {
     expect(unitsAfterDrag(2, 49, 0)).toBe(4);
     expect(unitsAfterDrag(2, -200, 0)).toBe(0);
     expect(unitsAfterDrag(3, -200, 1)).toBe(1);
+  });
+
+  it('makes a track as tall as its tallest card', () => {
+    expect(trackMinHeightPx([])).toBe(64);
+    expect(trackMinHeightPx([undefined])).toBe(96);
+    expect(trackMinHeightPx([30, 70])).toBe(86);
   });
 
   it('sizes a track to its furthest card, 400 px at least', () => {

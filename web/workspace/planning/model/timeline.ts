@@ -85,10 +85,10 @@ export function trackWidthPx(placements: readonly Pick<TimelinePlacement, 'offse
   return Math.max(400, furthest);
 }
 
-/** The tallest measured card (80 until measured, at least 48) plus the track's padding. */
+/** The tallest measured card (80 until measured, at least 48) plus the track's padding; an empty track is as low as a card may be. */
 export function trackMinHeightPx(measured: readonly (number | undefined)[]): number {
-  const tallest = measured.reduce<number>((max, h) => Math.max(max, Math.max(48, h ?? 80)), 0);
-  return (measured.length === 0 ? 80 : tallest) + 16;
+  const MIN_CARD = 48;
+  return measured.reduce<number>((max, h) => Math.max(max, Math.max(MIN_CARD, h ?? 80)), MIN_CARD) + 16;
 }
 
 /** A drag turns into a move to another row when it is mostly vertical before any sideways move began. */
