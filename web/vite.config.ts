@@ -2,6 +2,7 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import type { Plugin } from 'vite';
+import { readBuildSettings } from './build/buildSettings';
 import { quillsteadAssets } from './build/vitePlugins';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -65,6 +66,8 @@ export default defineConfig({
   root: here,
   publicDir: 'public',
   plugins: [react(), quillsteadAssets(), preloadFrameChunk()],
+  // The service origins, shared with the native build's content security policy.
+  define: { __QS_BUILD_SETTINGS__: JSON.stringify(readBuildSettings()) },
   resolve: { alias: { '@': here } },
   // The desktop program loads the development front end from this port.
   server: { port: 1420, strictPort: true },

@@ -34,3 +34,14 @@ export const win = {
   listenClose: () => callService<null>('window', 'listen_close'),
   monitorCount: () => callService<number>('window', 'available_monitors'),
 };
+
+/**
+ * Programs of the shell's program scope (the local model runner only). Each
+ * argument goes to the program as it is, never through a shell.
+ */
+export const programs = {
+  /** Runs the program to its end; resolves with its exit code. */
+  execute: (program: string, args: string[]) => callService<{ code: number }>('shell', 'execute', { program, args }),
+  /** Starts the program and leaves it running. */
+  spawn: (program: string, args: string[]) => callService<{ pid: number }>('shell', 'spawn', { program, args }),
+};

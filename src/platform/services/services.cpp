@@ -4,6 +4,7 @@
 
 #include "platform/app.h"
 #include "platform/services/file_service.h"
+#include "platform/services/program_service.h"
 
 namespace qs::platform::services {
 
@@ -80,6 +81,8 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"fs.mkdir", file::mkdir},
         {"fs.read_dir", file::read_dir},
         {"fs.remove", file::remove},
+        {"shell.execute", program::execute},
+        {"shell.spawn", program::spawn},
     };
     return table;
 }

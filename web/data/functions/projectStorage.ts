@@ -25,6 +25,7 @@ const PER_PROJECT_KEY_PREFIXES = [
   'planning-filters-',
   'qs_writer_memory_',
   'qs_writer_memory_ts_',
+  'qs_writer_memory_ahead_',
   'qs_chat_sessions_',
   'qs_chat_active_',
   'qs_msg_feedback_',

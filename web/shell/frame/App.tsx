@@ -9,6 +9,7 @@ import { LOAD_FAILURE_TEXTS, useBootstrapRun } from '../boot/useBootstrapRun';
 import { GlobalSearchOverlay } from '../search/GlobalSearchOverlay';
 import { useAppStore } from '../store';
 import { useI18n } from '../../i18n';
+import { useAiConnection } from '../../workspace/ai/useAiConnection';
 import { CloseFailedDialog } from './CloseFailedDialog';
 import { CrashRecoveryDialog } from './CrashRecoveryDialog';
 import { ErrorBoundary } from './kit';
@@ -79,6 +80,7 @@ export function App() {
   usePageIntents();
   useBackToDashboard();
   useAccountServices();
+  useAiConnection();
   useEffect(() => installFlushTriggers(), []);
 
   const shellClass = phone && ready ? 'app-shell mobile-shell-active' : phone ? 'app-shell bottom-nav-active' : 'app-shell';
