@@ -2,7 +2,7 @@
 export type StandInProvider = 'OpenRouter' | 'OpenAI' | 'Anthropic' | 'Gemini' | 'Ollama';
 
 export type StandInAnswer =
-  | { text?: string; pieces?: string[]; splitEvery?: number; delayMs?: number; holdOpen?: boolean; status?: undefined }
+  | { text?: string; pieces?: string[]; splitEvery?: number; delayMs?: number; holdOpen?: boolean; dropAfter?: number; status?: undefined }
   | { status: number; message?: string; code?: string; retryAfter?: string | number; rawBody?: string }
   | { hang: true }
   | { drop: true };

@@ -97,7 +97,8 @@ async function readBody(req) {
  *  - { text?, pieces?, splitEvery?, delayMs?, holdOpen? }: a streamed reply,
  *    in `pieces` (else `text` cut at words); `splitEvery` writes the bytes in
  *    slices of that size, cutting events and lines; `delayMs` waits between
- *    writes; `holdOpen` never ends the stream.
+ *    writes; `holdOpen` never ends the stream; `dropAfter` cuts the
+ *    connection after that many writes.
  *  - { status, message?, code?, retryAfter?, rawBody? }: an error answer with
  *    the providers' {error: {message, code}} body (or `rawBody` as it is).
  *  - { hang: true }: accepts the request and never answers.
@@ -148,8 +149,12 @@ export async function startAiStandIn({ port = 0 } = {}) {
     res.writeHead(200, { ...cors, 'content-type': 'text/event-stream', 'cache-control': 'no-cache', connection: 'keep-alive' });
     const events = streamEvents(provider, answer.pieces ?? piecesOf(answer.text ?? DEFAULT_REPLY));
     const writes = answer.splitEvery ? slicesOf(Buffer.from(events.join(''), 'utf8'), answer.splitEvery) : events;
-    for (const write of writes) {
+    for (const [index, write] of writes.entries()) {
       if (res.destroyed) return;
+      if (answer.dropAfter === index) {
+        req.socket.destroy();
+        return;
+      }
       res.write(write);
       if (answer.delayMs) await sleep(answer.delayMs);
     }

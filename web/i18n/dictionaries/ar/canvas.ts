@@ -82,6 +82,8 @@ const canvas: Dictionary = {
   switcherDeleteBody: "سيتم حذف جميع العقد والروابط في هذه اللوحة. لا يمكن التراجع عن ذلك.",
   switcherDeleteConfirm: "حذف اللوحة",
   newCanvasDefaultName: "لوحة جديدة",
+  insufficientCredits: "الرصيد غير كافٍ",
+  addCreditsBtn: "إضافة رصيد ←",
 };
 
 export default canvas;

@@ -18,6 +18,7 @@ const common: Dictionary = {
   loading: "جارٍ التحميل...",
   error: "خطأ",
   retry: "إعادة المحاولة",
+  undo: "تراجع",
 };
 
 export default common;

@@ -16,6 +16,20 @@ const chat: Dictionary = {
   syncErrorDetail: "Chat history could not be synced: {error}",
   migrationPrompt: "Move your saved chats into cloud sync?",
   migrationCount: "{count} chats to move",
+  newChatShort: "New chat",
+  settings: "Chat settings",
+  clearHistory: "Clear chat history",
+  temperature: "Temperature",
+  maxTokens: "Max tokens",
+  model: "Model",
+  defaultModel: "Default model",
+  insert: "↓ Insert",
+  helpful: "Helpful",
+  notHelpful: "Not helpful",
+  typing: "AI is writing…",
+  send: "Send",
+  exportText: "Export as text",
+  exportMarkdown: "Export as Markdown",
 };
 
 export default chat;

@@ -287,6 +287,15 @@ const editor: Dictionary = {
     dialogue: "Dialogue",
     continuity: "Continuity",
   },
+  stopGeneration: "Stop generation",
+  aiNotConfigured: "AI not configured",
+  aiNotConfiguredBody: "Add your API key in Settings → AI to enable AI features.",
+  rateLimitRetry: "Rate limit hit, retrying in {seconds}s…",
+  largePrompt: "Large prompt",
+  largePromptBody: "~{estimate} tokens — close to model limit ({window}). Consider trimming context.",
+  aiError: "AI error",
+  contentInserted: "Content inserted",
+  undoAiInsertion: "Undo AI insertion?",
 };
 
 export default editor;

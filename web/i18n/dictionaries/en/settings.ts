@@ -464,6 +464,9 @@ const settings: Dictionary = {
   updateRestart: "Restart to apply update",
   updateDownloadManually: "Download new version",
   autoUpdateCheck: "Check for updates on startup",
+  writerMemoryNotSaved: "Memory could not be saved.",
+  writerMemorySaveProposal: "Save to memory",
+  writerMemoryDismiss: "Dismiss",
 };
 
 export default settings;

@@ -16,6 +16,20 @@ const chat: Dictionary = {
   syncErrorDetail: "Не удалось синхронизировать историю чатов: {error}",
   migrationPrompt: "Перенести сохранённые беседы в облачную синхронизацию?",
   migrationCount: "Бесед к переносу: {count}",
+  newChatShort: "Новый чат",
+  settings: "Настройки чата",
+  clearHistory: "Очистить историю чата",
+  temperature: "Температура",
+  maxTokens: "Макс. токенов",
+  model: "Модель",
+  defaultModel: "Модель по умолчанию",
+  insert: "↓ Вставить",
+  helpful: "Полезно",
+  notHelpful: "Бесполезно",
+  typing: "ИИ пишет…",
+  send: "Отправить",
+  exportText: "Экспорт в текст",
+  exportMarkdown: "Экспорт в Markdown",
 };
 
 export default chat;

@@ -287,6 +287,15 @@ const editor: Dictionary = {
     dialogue: "Диалоги",
     continuity: "Связность",
   },
+  stopGeneration: "Остановить генерацию",
+  aiNotConfigured: "ИИ не настроен",
+  aiNotConfiguredBody: "Добавьте ключ API в «Настройки → ИИ», чтобы включить функции ИИ.",
+  rateLimitRetry: "Превышен лимит запросов, повтор через {seconds} с…",
+  largePrompt: "Большой запрос",
+  largePromptBody: "~{estimate} токенов — близко к пределу модели ({window}). Попробуйте сократить контекст.",
+  aiError: "Ошибка ИИ",
+  contentInserted: "Текст вставлен",
+  undoAiInsertion: "Отменить вставку ИИ?",
 };
 
 export default editor;

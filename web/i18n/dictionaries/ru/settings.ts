@@ -464,6 +464,9 @@ const settings: Dictionary = {
   updateRestart: "Перезапустить для обновления",
   updateDownloadManually: "Скачать новую версию",
   autoUpdateCheck: "Проверять обновления при запуске",
+  writerMemoryNotSaved: "Не удалось сохранить память.",
+  writerMemorySaveProposal: "Сохранить в память",
+  writerMemoryDismiss: "Отклонить",
 };
 
 export default settings;

@@ -16,6 +16,20 @@ const chat: Dictionary = {
   syncErrorDetail: "Не вдалося синхронізувати історію чатів: {error}",
   migrationPrompt: "Перенести збережені розмови до хмарної синхронізації?",
   migrationCount: "Розмов до перенесення: {count}",
+  newChatShort: "Новий чат",
+  settings: "Налаштування чату",
+  clearHistory: "Очистити історію чату",
+  temperature: "Температура",
+  maxTokens: "Макс. токенів",
+  model: "Модель",
+  defaultModel: "Модель за замовчуванням",
+  insert: "↓ Вставити",
+  helpful: "Корисно",
+  notHelpful: "Некорисно",
+  typing: "ШІ пише…",
+  send: "Надіслати",
+  exportText: "Експорт у текст",
+  exportMarkdown: "Експорт у Markdown",
 };
 
 export default chat;

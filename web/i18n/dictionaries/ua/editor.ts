@@ -287,6 +287,15 @@ const editor: Dictionary = {
     dialogue: "Діалоги",
     continuity: "Послідовність",
   },
+  stopGeneration: "Зупинити генерацію",
+  aiNotConfigured: "ШІ не налаштовано",
+  aiNotConfiguredBody: "Додайте ключ API в «Налаштування → ШІ», щоб увімкнути функції ШІ.",
+  rateLimitRetry: "Перевищено ліміт запитів, повтор через {seconds} с…",
+  largePrompt: "Великий запит",
+  largePromptBody: "~{estimate} токенів — близько до межі моделі ({window}). Спробуйте скоротити контекст.",
+  aiError: "Помилка ШІ",
+  contentInserted: "Текст вставлено",
+  undoAiInsertion: "Скасувати вставку ШІ?",
 };
 
 export default editor;

@@ -464,6 +464,9 @@ const settings: Dictionary = {
   updateRestart: "Перезапустити для оновлення",
   updateDownloadManually: "Завантажити нову версію",
   autoUpdateCheck: "Перевіряти оновлення під час запуску",
+  writerMemoryNotSaved: "Не вдалося зберегти пам’ять.",
+  writerMemorySaveProposal: "Зберегти в пам’ять",
+  writerMemoryDismiss: "Відхилити",
 };
 
 export default settings;

@@ -82,6 +82,8 @@ const canvas: Dictionary = {
   switcherDeleteBody: "此画布上的所有节点和连线都将被删除，且无法撤销。",
   switcherDeleteConfirm: "删除画布",
   newCanvasDefaultName: "新画布",
+  insufficientCredits: "额度不足",
+  addCreditsBtn: "充值额度 →",
 };
 
 export default canvas;

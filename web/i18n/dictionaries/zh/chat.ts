@@ -12,6 +12,20 @@ const chat: Dictionary = {
   syncIdle: "已同步",
   syncSyncing: "正在同步...",
   syncError: "同步出错",
+  newChatShort: "新对话",
+  settings: "对话设置",
+  clearHistory: "清空对话记录",
+  temperature: "温度",
+  maxTokens: "最大词元数",
+  model: "模型",
+  defaultModel: "默认模型",
+  insert: "↓ 插入",
+  helpful: "有帮助",
+  notHelpful: "没有帮助",
+  typing: "AI 正在撰写…",
+  send: "发送",
+  exportText: "导出为文本",
+  exportMarkdown: "导出为 Markdown",
 };
 
 export default chat;

@@ -18,6 +18,7 @@ const common: Dictionary = {
   loading: "加载中...",
   error: "错误",
   retry: "重试",
+  undo: "撤销",
 };
 
 export default common;

@@ -9,6 +9,8 @@ export interface EditorRightPanelProps {
   breadcrumb: string;
   /** Drawn as a bottom sheet (phones and low windows) rather than a side panel. */
   asSheet: boolean;
+  /** Collapses the side panel (its head carries the button). */
+  onCollapse?: () => void;
 }
 
 let content: ComponentType<EditorRightPanelProps> | null = null;

@@ -30,6 +30,7 @@ import { useStructureActions } from '../structure/useStructureActions';
 import { readabilityOf } from './readability';
 import { ActsPanel, ReadabilityPanel, SceneDetailsPanel } from './SidePanels';
 import { useSceneLifecycle } from './useSceneLifecycle';
+import { AiTextPreview, RightRailButtons, useAiEditorSession } from '../../ai/editorMount';
 import '../editor.css';
 
 export const LEFT_TABS = ['structure', 'acts', 'codex', 'sceneDetails', 'readability'] as const;
@@ -137,6 +138,7 @@ export function EditorPage() {
     manualSaveLabel: () => t('editor.snapshotManualSave'),
   });
   const { editor, record } = life;
+  useAiEditorSession();
   const { entries: codexEntries, addEntry: addCodexEntry } = useCodexEntries();
   const { applyCodexMarks } = useCodexMarks(editor, codexEntries);
   const codex = useCodexMode({
@@ -493,6 +495,7 @@ export function EditorPage() {
             </button>
           </div>
         )}
+        {!codexMode && <AiTextPreview editor={editor} />}
         {!activeSceneId && !codexMode ? (
           <div className="editor-empty-state">
             <h2>{t('editor.emptyStateTitle')}</h2>
@@ -545,31 +548,31 @@ export function EditorPage() {
       )}
       {rightShown ? (
         <aside className="editor-right-panel" aria-label={t('editor.aiPanelTitle')}>
-          <div className="editor-right-head">
-            <span className="editor-right-title">{t('editor.aiPanelTitle')}</span>
-            <button type="button" className="editor-panel-collapse" aria-label={t('editor.collapseRightPanel')} title={t('editor.collapseRightPanel')} onClick={() => layout.setRightCollapsed(true)}>
-              <Icon name="chevR" size={16} />
-            </button>
-          </div>
-          <div className="editor-right-crumb">{breadcrumb}</div>
-          {RightPanelContent && <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet={false} />}
+          {RightPanelContent ? (
+            <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet={false} onCollapse={() => layout.setRightCollapsed(true)} />
+          ) : (
+            <>
+              <div className="editor-right-head">
+                <span className="editor-right-title">{t('editor.aiPanelTitle')}</span>
+                <button type="button" className="editor-panel-collapse" aria-label={t('editor.collapseRightPanel')} title={t('editor.collapseRightPanel')} onClick={() => layout.setRightCollapsed(true)}>
+                  <Icon name="chevR" size={16} />
+                </button>
+              </div>
+              <div className="editor-right-crumb">{breadcrumb}</div>
+            </>
+          )}
         </aside>
       ) : (
         <div className="editor-right-panel is-hidden" aria-hidden="true" />
       )}
       {!phone && (
         <nav className="editor-right-rail" aria-label={t('editor.aiAssistant')}>
-          <button
-            ref={aiButtonRef}
-            type="button"
-            className={`editor-rail-btn editor-ai-btn${rightShown ? ' is-active' : ''}`}
-            aria-pressed={rightShown}
-            aria-label={t('editor.railAiAssistant')}
-            title={t('editor.railAiAssistant')}
-            onClick={() => (aiAsSheet ? setAiSheetOpen(true) : layout.setRightCollapsed(!layout.rightCollapsed))}
-          >
-            <Icon name="spark" size={18} />
-          </button>
+          <RightRailButtons
+            open={rightShown}
+            setOpen={(open) => layout.setRightCollapsed(!open)}
+            aiButtonRef={aiButtonRef}
+            openSheet={aiAsSheet ? () => setAiSheetOpen(true) : undefined}
+          />
         </nav>
       )}
       {aiAsSheet && RightPanelContent && (

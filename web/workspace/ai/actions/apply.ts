@@ -1,0 +1,160 @@
+// Applying an accepted AI action to the project's records, and with CRDT
+// synchronisation on, to its documents too, so what the writer accepted shows
+// wherever the page reads it from.
+import {
+  mergeCanvasNodesFromDoc,
+  mergeCodexFromDoc,
+  mergeTimelineFromDoc,
+  setCanvasDocNode,
+  setCodexDocEntry,
+  setTimelineDocRow,
+} from '../../../account/crdtDocs';
+import { isCrdtSyncEnabled } from '../../../data/crdt';
+import {
+  dbCreateCodexEntry,
+  dbGetCanvas,
+  dbGetCodexEntries,
+  dbGetTimeline,
+  dbUpdateCanvasNodePosition,
+  dbUpsertCanvasEdge,
+  dbUpsertCanvasNode,
+  dbUpsertTimelineRow,
+} from '../../../data/functions';
+import type { LocalCanvasEdge, LocalCanvasNode, TimelineRow } from '../../../data/functions/types';
+import { makeId } from '../../../data/ids';
+import { mergeWriterMemory, stampWriterMemory } from '../memory';
+import { currentSmartLayout } from './layoutSlot';
+import type { AiAction, CanvasAddNodes, CodexCardAction, MemoryUpdateAction, PlanningBeatAction } from './schemas';
+
+export interface ApplyContext {
+  projectId: string;
+  canvasId?: string;
+  origin?: { x: number; y: number };
+  /** Existing canvas nodes the action's links point at by index. */
+  existingNodes?: LocalCanvasNode[];
+  batchId?: string;
+}
+
+export interface ApplyResult {
+  batchId: string;
+  nodeIds: string[];
+  edgeIds: string[];
+  rerouteIds: string[];
+}
+
+export const BEAT_COLOURS = ['#d4a847', '#5b8def', '#7bc67e', '#e07a5f', '#9b8cce', '#4fb6c1'];
+export const CARD_EMOJI = '📌';
+const GRID_X = 280;
+const GRID_Y = 160;
+
+async function applyMemory(action: MemoryUpdateAction, ctx: ApplyContext): Promise<void> {
+  const { stored } = await mergeWriterMemory(ctx.projectId, { sections: action.sections, reason: action.reason });
+  if (!stored) throw new Error('The writer memory could not be saved.');
+  stampWriterMemory(ctx.projectId);
+}
+
+async function applyCodexCard(action: CodexCardAction, ctx: ApplyContext): Promise<void> {
+  const fields = { type: action.entryType, name: action.name, emoji: CARD_EMOJI, description: action.description, tags: [], aliases: [], linkedScenes: [] };
+  const entry = await dbCreateCodexEntry(ctx.projectId, fields);
+  if (!isCrdtSyncEnabled()) return;
+  mergeCodexFromDoc(ctx.projectId, await dbGetCodexEntries(ctx.projectId));
+  setCodexDocEntry(ctx.projectId, entry.id, { ...fields, fields: {} });
+}
+
+async function applyPlanningBeat(action: PlanningBeatAction, ctx: ApplyContext): Promise<void> {
+  const timeline = await dbGetTimeline(ctx.projectId);
+  const n = timeline.rows.length;
+  // The notes were in the preview, so they are kept with the row.
+  const row: TimelineRow & { notes: string } = { id: makeId('tl'), projectId: ctx.projectId, name: action.title, color: BEAT_COLOURS[n % BEAT_COLOURS.length], order: n, notes: action.notes };
+  if (isCrdtSyncEnabled()) mergeTimelineFromDoc(ctx.projectId, timeline.rows, timeline.placements);
+  await dbUpsertTimelineRow(ctx.projectId, row);
+  if (isCrdtSyncEnabled()) setTimelineDocRow(ctx.projectId, row.id, { name: row.name, color: row.color, order: row.order, notes: row.notes });
+}
+
+async function applyCanvasNodes(action: CanvasAddNodes, ctx: ApplyContext, result: ApplyResult): Promise<void> {
+  const origin = ctx.origin ?? { x: 0, y: 0 };
+  const crdt = isCrdtSyncEnabled() && ctx.canvasId !== undefined;
+  if (crdt) {
+    // Seed the document from the board as it stands before adding to it.
+    const board = await dbGetCanvas(ctx.projectId, ctx.canvasId);
+    mergeCanvasNodesFromDoc(ctx.projectId, ctx.canvasId as string, board.nodes, board.edges);
+  }
+  const created: LocalCanvasNode[] = [];
+  for (const [i, node] of action.nodes.entries()) {
+    const stored: LocalCanvasNode = {
+      id: makeId('node'),
+      projectId: ctx.projectId,
+      canvasId: ctx.canvasId,
+      type: node.type,
+      position: { x: origin.x + (i % 4) * GRID_X, y: origin.y + Math.floor(i / 4) * GRID_Y },
+      data: { label: node.label, description: node.description, comment: node.comment, group: node.group },
+    };
+    await dbUpsertCanvasNode(ctx.projectId, stored);
+    if (crdt) setCanvasDocNode(ctx.projectId, ctx.canvasId as string, stored.id, { type: stored.type, position: stored.position, data: stored.data });
+    created.push(stored);
+  }
+  result.nodeIds = created.map((n) => n.id);
+
+  const edges: LocalCanvasEdge[] = [];
+  for (const edge of action.edges) {
+    edges.push({
+      id: makeId('edge'),
+      projectId: ctx.projectId,
+      canvasId: ctx.canvasId,
+      source: created[edge.from].id,
+      target: created[edge.to].id,
+      label: edge.label,
+      style: edge.style === 'dashed' || edge.style === 'dotted' ? 'dashed' : 'solid',
+      color: edge.color,
+      arrow: true,
+    });
+  }
+  for (const link of action.links ?? []) {
+    const existing = ctx.existingNodes?.[link.existingNode];
+    if (!existing) continue;
+    edges.push({ id: makeId('edge'), projectId: ctx.projectId, canvasId: ctx.canvasId, source: created[link.newNode].id, target: existing.id, label: link.label });
+  }
+  for (const edge of edges) await dbUpsertCanvasEdge(ctx.projectId, edge);
+  result.edgeIds = edges.map((e) => e.id);
+
+  const layout = currentSmartLayout();
+  const placed = created.length && layout
+    ? layout({
+        nodes: created.map((n) => ({ id: n.id, type: n.type, position: n.position, label: String(n.data.label), description: String(n.data.description), group: n.data.group as string | undefined })),
+        edges: edges.map((e) => ({ id: e.id, source: e.source, target: e.target })),
+        scenes: [],
+        strategy: 'auto',
+      })
+    : null;
+  if (!placed?.length) return;
+  // The group stays centred where it was placed.
+  const mean = placed.reduce((sum, p) => ({ x: sum.x + p.position.x / placed.length, y: sum.y + p.position.y / placed.length }), { x: 0, y: 0 });
+  for (const { id, position } of placed) {
+    const moved = { x: position.x - mean.x + origin.x, y: position.y - mean.y + origin.y };
+    await dbUpdateCanvasNodePosition(id, moved);
+    if (crdt) setCanvasDocNode(ctx.projectId, ctx.canvasId as string, id, { position: moved });
+  }
+}
+
+/** Only after the writer accepted the action's preview. */
+export async function applyAiAction(action: AiAction, ctx: ApplyContext): Promise<ApplyResult> {
+  const result: ApplyResult = { batchId: ctx.batchId ?? makeId('aibatch'), nodeIds: [], edgeIds: [], rerouteIds: [] };
+  switch (action.type) {
+    case 'memory.update':
+      await applyMemory(action, ctx);
+      break;
+    case 'codex.suggest_card':
+      await applyCodexCard(action, ctx);
+      break;
+    case 'planning.suggest_beat':
+      await applyPlanningBeat(action, ctx);
+      break;
+    case 'canvas.add_nodes':
+      await applyCanvasNodes(action, ctx, result);
+      break;
+    default:
+      // Text, comments, reviews, relayouts and reroutes are the caller's to carry out.
+      break;
+  }
+  return result;
+}
