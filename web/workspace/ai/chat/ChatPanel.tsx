@@ -1,7 +1,7 @@
 // The "Chat" tab: sessions, messages, the suggestion of the last answer and
 // the input with @-mentions. Messages are shown as text, never as markup.
 import type { Editor } from '@tiptap/core';
-import { useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { useI18n } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';
 import type { ChatSession } from '../../../shell/store';
@@ -133,7 +133,8 @@ function ChatSettingsPanel() {
   );
 }
 
-function Message({ role, content, id, editor, vote }: { role: unknown; content: string; id: string; editor: Editor | null; vote: unknown }) {
+// Only the message that changes re-renders while an answer streams.
+const Message = memo(function Message({ role, content, id, editor, vote }: { role: unknown; content: string; id: string; editor: Editor | null; vote: unknown }) {
   const { t } = useI18n();
   const assistant = role !== 'user';
   const actionable = assistant && content.trim() !== '' && !content.startsWith(WARNING_MARK.trim());
@@ -151,7 +152,7 @@ function Message({ role, content, id, editor, vote }: { role: unknown; content: 
       )}
     </li>
   );
-}
+});
 
 export function ChatPanel({ editor, entities }: { editor: Editor | null; entities: readonly MentionEntity[] }) {
   const { t, locale } = useI18n();

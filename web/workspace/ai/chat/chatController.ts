@@ -12,6 +12,7 @@ import { selectedText } from '../editing/editorText';
 import { memoryDiff, readWriterMemorySync, scaffoldWriterMemory } from '../memory';
 import { panelState, setPanel, type ChatPreview } from '../panel/panelStore';
 import { builderClient, generateChatTitle, streamChat } from '../prompts';
+import { coalesce } from '../stream/coalesce';
 import { runStream, streamRunning } from '../stream/streamRunner';
 import type { Translate } from '../stream/notices';
 import { CHAT_ACTION_INSTRUCTIONS } from './actionInstructions';
@@ -130,6 +131,7 @@ export async function submitChat({ editor, entities, t, locale }: SubmitDeps): P
   const { temperature, maxTokens, modelOverride } = panelState().chatSettings;
 
   let answer = '';
+  const paint = coalesce((text: string) => ai().updateSessionMessage(session.id, answerId, text));
   const result = await runStream(streamChat, {
     prompt,
     system: `${scope.system}\n\n${CHAT_ACTION_INSTRUCTIONS}`,
@@ -137,11 +139,12 @@ export async function submitChat({ editor, entities, t, locale }: SubmitDeps): P
     options: { model: modelOverride || undefined, temperature, maxTokens },
     onChunk: (piece) => {
       answer += piece;
-      ai().updateSessionMessage(session.id, answerId, answer);
+      paint.push(answer);
     },
     t,
     locale,
   });
+  paint.flush();
   if (!result || result.error) {
     ai().updateSessionMessage(session.id, answerId, `${WARNING_MARK}${result?.error?.message || REQUEST_FAILED}`);
     return;

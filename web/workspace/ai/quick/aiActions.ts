@@ -10,7 +10,8 @@ import { generateBrainstorm, generateConsistencyCheck, generateFeedback, streamD
 import { notifyAiFailure, type Translate } from '../stream/notices';
 import { runStream, type StreamBuilder } from '../stream/streamRunner';
 import { analysisSignal } from './analysis';
-import { appendToTextPreview, dismissTextPreview, finishTextPreview, startTextPreview } from './textPreview';
+import { coalesce } from '../stream/coalesce';
+import { dismissTextPreview, finishTextPreview, showInTextPreview, startTextPreview } from './textPreview';
 
 export interface ActionEnv {
   editor: Editor | null;
@@ -27,7 +28,19 @@ function alertSelectFirst(t: Translate): void {
 }
 
 async function streamIntoPreview(env: ActionEnv & { editor: Editor }, run: number, builder: StreamBuilder, prompt: string, system?: string): Promise<void> {
-  const result = await runStream(builder, { prompt, system, onChunk: (piece) => appendToTextPreview(run, piece), t: env.t, locale: env.locale });
+  let text = '';
+  const paint = coalesce((shown: string) => showInTextPreview(run, shown));
+  const result = await runStream(builder, {
+    prompt,
+    system,
+    onChunk: (piece) => {
+      text += piece;
+      paint.push(text);
+    },
+    t: env.t,
+    locale: env.locale,
+  });
+  paint.flush();
   // A failure was told as a notice; what arrived before it stays readable, never insertable.
   if (!result || (result.error && !result.text.trim())) return dismissTextPreview(run);
   finishTextPreview(run, { text: result.text, failed: result.error !== null });

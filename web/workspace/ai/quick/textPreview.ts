@@ -42,8 +42,9 @@ export function startTextPreview(editor: Editor, title: string, mode: TextPrevie
 const ofRun = (run: number, change: (preview: TextPreview) => TextPreview) =>
   setPanel((s) => (s.textPreview?.run === run ? { textPreview: change(s.textPreview) } : {}));
 
-export function appendToTextPreview(run: number, piece: string): void {
-  ofRun(run, (p) => ({ ...p, text: p.text + piece }));
+/** The text so far of the run, while it streams. */
+export function showInTextPreview(run: number, text: string): void {
+  ofRun(run, (p) => ({ ...p, text }));
 }
 
 export function finishTextPreview(run: number, outcome: { text: string; failed: boolean }): void {
