@@ -1,7 +1,9 @@
 // Defaults and persona ids of the AI settings, free of any dependency so the
 // state store can use them too.
+import { buildSetting } from '../../platform/buildSettings';
 
-export const DEFAULT_OLLAMA_URL = 'http://127.0.0.1:11434';
+/** The runner's default address: the one the content security policy admits. */
+export const DEFAULT_OLLAMA_URL = buildSetting('QS_OLLAMA_ORIGIN') || 'http://127.0.0.1:11434';
 
 export const DEFAULT_AI_PROMPT =
   "You are a literary AI assistant. Write in the current project style, consider the POV {{scene.pov}} and emotional arc of the scene. If the project has a main character {{project.protagonist}}, consult the Codex and do not contradict the novel's world.";

@@ -1,5 +1,6 @@
 // The five providers: where each one's chat endpoint is, how it wants the key,
 // where the writer adds credit, and the models offered for it.
+import { DEFAULT_OLLAMA_URL } from '../../../data/functions/aiDefaults';
 import { buildSetting } from '../../../platform/buildSettings';
 
 export const PROVIDER_IDS = ['OpenRouter', 'OpenAI', 'Anthropic', 'Gemini', 'Ollama'] as const;
@@ -53,7 +54,7 @@ export function productUrl(): string {
 
 /** The runner's default address; the writer may point the runner elsewhere. */
 export function defaultOllamaUrl(): string {
-  return buildSetting('QS_OLLAMA_ORIGIN') || 'http://127.0.0.1:11434';
+  return DEFAULT_OLLAMA_URL;
 }
 
 export const MODEL_LISTS: Readonly<Record<Exclude<ProviderId, 'Ollama'>, readonly string[]>> = {
