@@ -1,4 +1,4 @@
-// The codex, canvas and timeline documents: the local side of their
+// The codex and canvas documents: the local side of their
 // synchronisation. Records stay in the persistence domains; with CRDT
 // synchronisation on, every write also goes into the project's document, and
 // a page shows the merge of both. Each write here is a local update: the
@@ -10,7 +10,7 @@
 import * as Y from 'yjs';
 import { getCrdtDoc, observeCrdtDoc, readCrdtLocalState, readCrdtUpdateLog } from '../data/crdt';
 import type { CrdtDocType } from '../data/events';
-import type { LocalCanvasEdge, LocalCanvasNode, LocalCodexEntry, TimelinePlacement, TimelineRow } from '../data/functions/types';
+import type { LocalCanvasEdge, LocalCanvasNode, LocalCodexEntry } from '../data/functions/types';
 import { resolveCloudProjectId } from './services';
 
 /** Runs `write` on the document with its updates kept (and queued for a cloud project). */
@@ -140,98 +140,4 @@ export function mergeCanvasNodesFromDoc(projectId: string, canvasId: string, loc
     merged.push({ ...base, id, projectId, type, position, data: { ...base.data, ...data } });
   });
   return merged;
-}
-
-// --- timeline ---------------------------------------------------------------
-
-const TIMELINE_DOC = 'timeline';
-
-export interface TimelineDocRowFields {
-  name: string;
-  color: string;
-  order: number;
-  /** What the writer was shown of a beat the row was made from. */
-  notes?: string;
-}
-
-function writeRow(rows: Y.Map<unknown>, rowId: string, fields: TimelineDocRowFields): void {
-  const map = childMap(rows, rowId);
-  map.set('name', fields.name);
-  map.set('color', fields.color);
-  map.set('order', fields.order);
-  if (fields.notes !== undefined) map.set('notes', fields.notes);
-}
-
-export function setTimelineDocRow(projectId: string, rowId: string, fields: TimelineDocRowFields): void {
-  writeDoc(projectId, 'timeline', TIMELINE_DOC, (doc) => doc.transact(() => writeRow(doc.getMap('rows'), rowId, fields)));
-}
-
-export function setTimelineDocPlacement(projectId: string, sceneId: string, fields: { rowId: string; offset: number; span: number }): void {
-  writeDoc(projectId, 'timeline', TIMELINE_DOC, (doc) =>
-    doc.transact(() => {
-      const map = childMap(doc.getMap('placements'), sceneId);
-      map.set('rowId', fields.rowId);
-      map.set('offset', fields.offset);
-      map.set('span', fields.span);
-    }),
-  );
-}
-
-export function deleteTimelineDocRow(projectId: string, rowId: string): void {
-  writeDoc(projectId, 'timeline', TIMELINE_DOC, (doc) => doc.getMap('rows').delete(rowId));
-}
-
-type RowWithNotes = TimelineRow & { notes?: string };
-
-export function mergeTimelineFromDoc(projectId: string, rows: RowWithNotes[], placements: TimelinePlacement[]): { rows: RowWithNotes[]; placements: TimelinePlacement[] } {
-  const doc = getCrdtDoc(projectId, 'timeline', TIMELINE_DOC);
-  const docRows = doc.getMap('rows');
-  const docPlacements = doc.getMap('placements');
-  if (docRows.size === 0 && docPlacements.size === 0 && neverStored(projectId, 'timeline', TIMELINE_DOC) && (rows.length || placements.length)) {
-    writeDoc(projectId, 'timeline', TIMELINE_DOC, (written) =>
-      written.transact(() => {
-        for (const row of rows) writeRow(written.getMap('rows'), row.id, row);
-        for (const p of placements) {
-          const map = childMap(written.getMap('placements'), p.sceneId);
-          map.set('rowId', p.rowId);
-          map.set('offset', p.offset);
-          map.set('span', p.span);
-        }
-      }),
-    );
-  }
-  const field = <T>(map: unknown, name: string, fallback: T): T => (map instanceof Y.Map && map.get(name) !== undefined ? (map.get(name) as T) : fallback);
-  const rowIds = new Set([...rows.map((r) => r.id), ...docRows.keys()]);
-  const givenRows = new Map(rows.map((r) => [r.id, r]));
-  const mergedRows = [...rowIds].map((id) => {
-    const given = givenRows.get(id);
-    const inDoc = docRows.get(id);
-    const row: RowWithNotes = {
-      ...(given ?? {}),
-      id,
-      projectId,
-      name: field(inDoc, 'name', given?.name ?? ''),
-      color: field(inDoc, 'color', given?.color ?? '#6366f1'),
-      order: field(inDoc, 'order', given?.order ?? 0),
-    };
-    const notes = field<string | undefined>(inDoc, 'notes', given?.notes);
-    if (notes !== undefined) row.notes = notes;
-    return row;
-  });
-  const sceneIds = new Set([...placements.map((p) => p.sceneId), ...docPlacements.keys()]);
-  const givenPlacements = new Map(placements.map((p) => [p.sceneId, p]));
-  const mergedPlacements = [...sceneIds]
-    .map((sceneId) => {
-      const given = givenPlacements.get(sceneId);
-      const inDoc = docPlacements.get(sceneId);
-      return {
-        sceneId,
-        projectId,
-        rowId: field(inDoc, 'rowId', given?.rowId ?? ''),
-        offset: field(inDoc, 'offset', given?.offset ?? 0),
-        span: field(inDoc, 'span', given?.span ?? 1),
-      };
-    })
-    .filter((p) => p.rowId);
-  return { rows: mergedRows, placements: mergedPlacements };
 }

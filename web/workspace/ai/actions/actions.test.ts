@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
-import { mergeCanvasNodesFromDoc, mergeCodexFromDoc, mergeTimelineFromDoc } from '../../../account/crdtDocs';
+import { mergeCanvasNodesFromDoc, mergeCodexFromDoc } from '../../../account/crdtDocs';
+import { mergeTimelineFromDoc } from '../../planning/data/timelineDoc';
 import { getCrdtDoc, resetCrdtStoreForTests } from '../../../data/crdt';
 import { dbCreateCanvas, dbCreateCodexEntry, dbCreateProject, dbGetCanvas, dbGetCodexEntries, dbGetTimeline, dbUpsertCanvasNode, dbUpsertTimelineRow } from '../../../data/functions';
 import { startFreshWindow } from '../../../data/functions/testEngine';
@@ -137,8 +138,9 @@ describe.each([
     const timeline = await dbGetTimeline('p1');
     const rows = crdt === '1' ? mergeTimelineFromDoc('p1', timeline.rows, timeline.placements).rows : timeline.rows;
     expect(rows).toHaveLength(7);
-    expect(rows.find((r) => r.name === 'Storm')).toMatchObject({ color: '#d4a847', order: 6, notes: 'It breaks the fleet.' });
+    expect(rows.find((r) => r.name === 'Storm')).toMatchObject({ color: '#d4a847', order: 6 });
     expect(rows.find((r) => r.name === 'Storm')!.id).toMatch(/^tl-/);
+    expect(timeline.rows.find((r) => r.name === 'Storm')).toMatchObject({ notes: 'It breaks the fleet.' });
   });
 
   it('places new canvas nodes on the grid at the origin, with their edges and links, on the canvas given', async () => {

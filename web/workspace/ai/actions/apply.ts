@@ -1,14 +1,7 @@
 // Applying an accepted AI action to the project's records, and with CRDT
 // synchronisation on, to its documents too, so what the writer accepted shows
 // wherever the page reads it from.
-import {
-  mergeCanvasNodesFromDoc,
-  mergeCodexFromDoc,
-  mergeTimelineFromDoc,
-  setCanvasDocNode,
-  setCodexDocEntry,
-  setTimelineDocRow,
-} from '../../../account/crdtDocs';
+import { mergeCanvasNodesFromDoc, mergeCodexFromDoc, setCanvasDocNode, setCodexDocEntry } from '../../../account/crdtDocs';
 import { isCrdtSyncEnabled } from '../../../data/crdt';
 import {
   dbCreateCodexEntry,
@@ -22,6 +15,8 @@ import {
 } from '../../../data/functions';
 import type { LocalCanvasEdge, LocalCanvasNode, TimelineRow } from '../../../data/functions/types';
 import { makeId } from '../../../data/ids';
+import { mergeTimelineFromDoc, setTimelineDocRow } from '../../planning/data/timelineDoc';
+import { ROW_COLORS } from '../../planning/model/timeline';
 import { mergeWriterMemory, stampWriterMemory } from '../memory';
 import { currentSmartLayout } from './layoutSlot';
 import type { AiAction, CanvasAddNodes, CodexCardAction, MemoryUpdateAction, PlanningBeatAction } from './schemas';
@@ -42,7 +37,6 @@ export interface ApplyResult {
   rerouteIds: string[];
 }
 
-export const BEAT_COLOURS = ['#d4a847', '#5b8def', '#7bc67e', '#e07a5f', '#9b8cce', '#4fb6c1'];
 export const CARD_EMOJI = '📌';
 const GRID_X = 280;
 const GRID_Y = 160;
@@ -65,10 +59,10 @@ async function applyPlanningBeat(action: PlanningBeatAction, ctx: ApplyContext):
   const timeline = await dbGetTimeline(ctx.projectId);
   const n = timeline.rows.length;
   // The notes were in the preview, so they are kept with the row.
-  const row: TimelineRow & { notes: string } = { id: makeId('tl'), projectId: ctx.projectId, name: action.title, color: BEAT_COLOURS[n % BEAT_COLOURS.length], order: n, notes: action.notes };
+  const row: TimelineRow & { notes: string } = { id: makeId('tl'), projectId: ctx.projectId, name: action.title, color: ROW_COLORS[n % ROW_COLORS.length], order: n, notes: action.notes };
   if (isCrdtSyncEnabled()) mergeTimelineFromDoc(ctx.projectId, timeline.rows, timeline.placements);
   await dbUpsertTimelineRow(ctx.projectId, row);
-  if (isCrdtSyncEnabled()) setTimelineDocRow(ctx.projectId, row.id, { name: row.name, color: row.color, order: row.order, notes: row.notes });
+  if (isCrdtSyncEnabled()) setTimelineDocRow(ctx.projectId, row.id, row);
 }
 
 async function applyCanvasNodes(action: CanvasAddNodes, ctx: ApplyContext, result: ApplyResult): Promise<void> {
