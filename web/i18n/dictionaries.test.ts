@@ -38,7 +38,7 @@ const namespaces: [string, number, number][] = [
   ['globalSearch', 9, 3], ['themes', 6, 6], ['mobile', 248, 215], ['dashboard', 98, 11],
   ['genres', 10, 10], ['editor', 291, 128], ['templateModal', 38, 0], ['commentsOverview', 31, 26],
   ['categoriesSettings', 12, 0], ['chat', 29, 25], ['codex', 100, 58], ['planning', 99, 99],
-  ['canvas', 124, 83], ['analytics', 143, 95], ['settings', 466, 65], ['auth', 34, 0],
+  ['canvas', 151, 151], ['analytics', 143, 95], ['settings', 466, 65], ['auth', 34, 0],
   ['share', 70, 0], ['teams', 47, 0], ['notifications', 5, 0],
 ];
 
@@ -50,8 +50,8 @@ describe('English dictionary', () => {
     expect(counts[ns] ?? 0).toBe(total);
   });
 
-  it('has 1,935 texts, none blank', () => {
-    expect(english.size).toBe(1935);
+  it('has 1,962 texts, none blank', () => {
+    expect(english.size).toBe(1962);
     expect([...english].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
   });
 });

@@ -121,6 +121,21 @@ export async function dbUpdateCanvasNodePosition(id: string, position: { x: numb
   return copy(node);
 }
 
+/** Many positions in one change (a layout moves every node): one pass, one dirty mark. */
+export async function dbUpdateCanvasNodePositions(positions: readonly { id: string; position: { x: number; y: number } }[]): Promise<number> {
+  ensureStarted();
+  const wanted = new Map(positions.map((entry) => [entry.id, entry.position]));
+  let updated = 0;
+  for (const node of state.canvas.nodes) {
+    const position = wanted.get(node.id);
+    if (!position) continue;
+    node.position = { x: position.x, y: position.y };
+    updated += 1;
+  }
+  if (updated > 0) changed(['canvas'], CANVAS_PATTERNS);
+  return updated;
+}
+
 export async function dbDeleteCanvasNode(id: string): Promise<void> {
   ensureStarted();
   if (removeWhere(state.canvas.nodes, (n) => n.id === id) === 0) return;

@@ -70,6 +70,7 @@ const writes: Case[] = [
   ['dbCreateCanvas', () => fn.dbCreateCanvas('orchard', 'Two'), ['canvas'], [], []],
   ['dbUpsertCanvasNode', () => fn.dbUpsertCanvasNode('orchard', { id: 'n9', projectId: 'x', type: 'idea', position: { x: 0, y: 0 }, data: { label: '', description: '' } }), ['canvas'], ['canvas:*'], []],
   ['dbDeleteCanvasNode', () => fn.dbDeleteCanvasNode('node-1'), ['canvas'], ['canvas:*'], []],
+  ['dbUpdateCanvasNodePositions', () => fn.dbUpdateCanvasNodePositions([{ id: 'node-1', position: { x: 1, y: 2 } }]), ['canvas'], ['canvas:*'], []],
   ['dbUpsertTimelineRow', () => fn.dbUpsertTimelineRow('orchard', { id: 'r1', projectId: '', name: 'A', color: '#fff', order: 0 }), ['timeline'], ['timeline:*'], []],
   ['dbSaveFingerprintSnapshot', () => fn.dbSaveFingerprintSnapshot({ projectId: 'orchard', capturedAt: 'a', metricsJson: '{}', ngramsJson: '{}', sourceHash: '1' }), ['fingerprints'], [], []],
   ['dbSaveSceneSnapshot', () => fn.dbSaveSceneSnapshot({ sceneId: 'scene-1', contentJson: '{}', wordCount: 0 }), ['scene-snapshots'], [], []],
@@ -92,6 +93,7 @@ describe('each write marks, invalidates and announces', () => {
     ['dbUpdateScene', () => fn.dbUpdateScene('nope', {})],
     ['dbDeleteCodexEntry', () => fn.dbDeleteCodexEntry('nope')],
     ['dbDeleteCanvasEdge', () => fn.dbDeleteCanvasEdge('nope')],
+    ['dbUpdateCanvasNodePositions', () => fn.dbUpdateCanvasNodePositions([{ id: 'nope', position: { x: 1, y: 2 } }])],
   ])('%s of an unknown id changes nothing', async (_name, run) => {
     const trace = await traceChanges(engine, run);
     expect(trace).toEqual({ dirty: [], patterns: [], events: [] });

@@ -109,9 +109,13 @@ export interface LocalCanvasEdge {
   source: string;
   target: string;
   label: string;
-  style?: 'solid' | 'dashed';
+  /** A dotted line is kept as "dotted"; older records know only the first two. */
+  style?: 'solid' | 'dashed' | 'dotted';
   color?: string;
   arrow?: boolean;
+  /** The handles the writer joined, so the line is drawn between them again. */
+  sourceHandle?: string;
+  targetHandle?: string;
 }
 
 export interface LocalCanvas {

@@ -9,4 +9,5 @@ export const PAGE_MODULES: Partial<Record<PageId, () => Promise<PageModule>>> = 
   dashboard: () => import('../../workspace/dashboard'),
   editor: () => import('../../workspace/editor'),
   planning: () => import('../../workspace/planning'),
+  canvas: () => import('../../workspace/canvas'),
 };

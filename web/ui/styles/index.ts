@@ -1,6 +1,5 @@
-// The style sheets every window loads, in cascade order: the canvas library's
-// own sheet, then ours.
-import '@xyflow/react/dist/style.css';
+// The style sheets every window loads, in cascade order. The canvas library's
+// own sheet comes with the canvas page.
 import './tokens.css';
 import './base.css';
 import './kit.css';

@@ -53,11 +53,20 @@ async function decode(file: Blob): Promise<CanvasImageSource & { width: number; 
   }
 }
 
-/** A small JPEG data URL of the chosen image, or a `CoverImageError`. */
-export async function prepareCoverImage(file: Blob): Promise<string> {
+export interface ImageBounds {
+  maxWidth: number;
+  maxHeight: number;
+  /** Longest data URL, in characters. */
+  budget: number;
+}
+
+const COVER_BOUNDS: ImageBounds = { maxWidth: COVER_MAX_WIDTH, maxHeight: COVER_MAX_HEIGHT, budget: COVER_BUDGET };
+
+/** A small JPEG data URL of the chosen image (a cover unless other bounds are given), or a `CoverImageError`. */
+export async function prepareCoverImage(file: Blob, bounds: ImageBounds = COVER_BOUNDS): Promise<string> {
   if (!file.type.startsWith('image/')) throw new CoverImageError('unreadable');
   const image = await decode(file);
-  const size = fitWithin(image.width, image.height);
+  const size = fitWithin(image.width, image.height, bounds.maxWidth, bounds.maxHeight);
   if (size.width === 0) throw new CoverImageError('unreadable');
   const canvas = document.createElement('canvas');
   canvas.width = size.width;
@@ -69,5 +78,5 @@ export async function prepareCoverImage(file: Blob): Promise<string> {
   context.fillRect(0, 0, size.width, size.height);
   context.drawImage(image, 0, 0, size.width, size.height);
   if ('close' in image && typeof image.close === 'function') image.close();
-  return encodeWithinBudget((quality) => canvas.toDataURL('image/jpeg', quality));
+  return encodeWithinBudget((quality) => canvas.toDataURL('image/jpeg', quality), bounds.budget);
 }
