@@ -30,7 +30,7 @@ import { ConfirmModal, useConfirm } from '../../../ui/kit';
 import { observeCanvasDoc } from '../crdt/canvasDoc';
 import { buildSmartLayout, detectLayoutProfile, insertRerouteNodes, setLayoutProfile } from '../layout/layoutEngine';
 import { canvasExportName, canvasJson, canvasXml } from '../model/exports';
-import { closedArrow, edgeColour, edgeLook, edgeRecord, isRepeatedJoin, nodeRecord, toBoardEdge, toBoardNode, type BoardEdge, type BoardNode } from '../model/flow';
+import { closedArrow, edgeColour, edgeRecord, isRepeatedJoin, nodeRecord, styledEdge, toBoardEdge, toBoardNode, type BoardEdge, type BoardNode } from '../model/flow';
 import { EDIT_ON_CREATE } from '../model/nodeMeta';
 import { newNodeData, sceneOption, type CharacterOption, type NewNodeOptions, type SceneOption } from '../model/newNode';
 import { defaultCanvasTheme, EDGE_TYPE_EVENT, lookDash, normaliseEdgeType, readEdgeType, type CanvasLook, type EdgeLineStyle } from '../model/styles';
@@ -168,13 +168,13 @@ export function CanvasBoard(props: CanvasBoardProps) {
       setCharacters(people);
       setScenes(list);
       setNodes(content.nodes.map(toBoardNode));
-      setEdges(content.edges.map((edge) => toBoardEdge(edge, readEdgeType())));
+      setEdges(content.edges.map((edge) => toBoardEdge(edge, readEdgeType(), look)));
       setLoaded(true);
     });
     return () => {
       live = false;
     };
-  }, [readCanvas, setEdges, setNodes]);
+  }, [look, readCanvas, setEdges, setNodes]);
 
   useEffect(() => {
     if (!crdt) return;
@@ -186,14 +186,14 @@ export function CanvasBoard(props: CanvasBoardProps) {
         setCharacters(people);
         setScenes(list);
         setNodes(content.nodes.map((n) => ({ ...toBoardNode(n), selected: selected.has(n.id) })));
-        setEdges(content.edges.map((edge) => toBoardEdge(edge, edgeType)));
+        setEdges(content.edges.map((edge) => toBoardEdge(edge, edgeType, look)));
       });
     });
     return () => {
       live = false;
       stop();
     };
-  }, [crdt, projectId, cloudProjectId, canvas.id, readCanvas, setNodes, setEdges, edgeType]);
+  }, [crdt, projectId, cloudProjectId, canvas.id, readCanvas, setNodes, setEdges, edgeType, look]);
 
   // --- Positions: gathered while nodes move, written 500 ms after the last move.
   const pendingPositions = useRef(new Map<string, { x: number; y: number }>());
@@ -356,19 +356,23 @@ export function CanvasBoard(props: CanvasBoardProps) {
   const onConnect = useCallback((join: Connection) => {
     // The board refuses a second edge between the same two handles; it is not stored either.
     if (isRepeatedJoin(edgesRef.current, join)) return;
-    const edge: BoardEdge = {
-      id: makeId('edge'),
-      source: join.source,
-      target: join.target,
-      ...(join.sourceHandle ? { sourceHandle: join.sourceHandle } : {}),
-      ...(join.targetHandle ? { targetHandle: join.targetHandle } : {}),
-      type: edgeType,
-      markerEnd: closedArrow(undefined),
-      data: { lineStyle: 'solid' },
-    };
+    const edge = styledEdge(
+      {
+        id: makeId('edge'),
+        source: join.source,
+        target: join.target,
+        ...(join.sourceHandle ? { sourceHandle: join.sourceHandle } : {}),
+        ...(join.targetHandle ? { targetHandle: join.targetHandle } : {}),
+        type: edgeType,
+      },
+      'solid',
+      undefined,
+      true,
+      look,
+    );
     setEdges((list) => [...list, edge]);
     void writer.saveEdge(edgeRecord(edge, projectId, canvas.id));
-  }, [canvas.id, edgeType, projectId, setEdges, writer]);
+  }, [canvas.id, edgeType, look, projectId, setEdges, writer]);
 
   const edgeSaves = useRef(new Map<string, DelayedSave>());
   useEffect(() => () => edgeSaves.current.forEach((save) => save.flush()), []);
@@ -393,10 +397,8 @@ export function CanvasBoard(props: CanvasBoardProps) {
       saveEdgeNow(id);
     }
   }, [saveEdgeNow, setEdges]);
-  const restyle = (edge: BoardEdge, lineStyle: EdgeLineStyle, colour: string | undefined, arrow: boolean): BoardEdge => {
-    const drawn = edgeLook(lineStyle, colour);
-    return { ...edge, style: drawn.style, data: { ...edge.data, lineStyle }, markerEnd: arrow ? closedArrow(colour) : undefined };
-  };
+  const restyle = (edge: BoardEdge, lineStyle: EdgeLineStyle, colour: string | undefined, arrow: boolean): BoardEdge =>
+    styledEdge(edge, lineStyle, colour, arrow, look);
 
   useEffect(() => {
     const onType = (event: Event) => {
@@ -464,9 +466,7 @@ export function CanvasBoard(props: CanvasBoardProps) {
     const routed = insertRerouteNodes(laid, oldEdges);
     const known = new Set(before.map((n) => n.id));
     const oldIds = new Set(oldEdges.map((e) => e.id));
-    const newEdges = routed.edges.map((edge) =>
-      edge.data ? edge : { ...edge, type: edgeType, markerEnd: closedArrow(undefined), data: { lineStyle: 'solid' as const } },
-    );
+    const newEdges = routed.edges.map((edge) => (edge.data ? edge : styledEdge({ ...edge, type: edgeType }, 'solid', undefined, true, look)));
     const newIds = new Set(newEdges.map((e) => e.id));
     pendingPositions.current.clear();
     setNodes(routed.nodes);
@@ -478,7 +478,7 @@ export function CanvasBoard(props: CanvasBoardProps) {
       for (const edge of newEdges) if (!oldIds.has(edge.id)) await writer.saveEdge(edgeRecord(edge, projectId, canvas.id));
     })();
     setTimeout(() => void rf.fitView({ padding: 0.22, duration: 400 }), 50);
-  }, [canvas.id, edgeType, projectId, record, rf, setEdges, setNodes, storeScenes, writer]);
+  }, [canvas.id, edgeType, look, projectId, record, rf, setEdges, setNodes, storeScenes, writer]);
 
   // --- Export.
   const exportAs = useCallback((kind: ExportKind) => {
@@ -613,7 +613,7 @@ export function CanvasBoard(props: CanvasBoardProps) {
                   }}
                 />
               )}
-              <CanvasHint />
+              {!(selectedNode && !selectedEdge) && <CanvasHint />}
               {narrow && nodes.length > 0 && (
                 <div className="canvas-mobile-fit">
                   <span>
@@ -642,7 +642,7 @@ export function CanvasBoard(props: CanvasBoardProps) {
               setNote={(note) => selectedEdge && changeEdge(selectedEdge.id, (e) => ({ ...e, label: note || undefined }), EDGE_NOTE_DELAY_MS)}
               setLineStyle={(style) => selectedEdge && edgeView && changeEdge(selectedEdge.id, (e) => restyle(e, style, edgeView.colour, edgeView.arrow))}
               setColour={(colour) => selectedEdge && edgeView && changeEdge(selectedEdge.id, (e) => restyle(e, edgeView.lineStyle, colour, edgeView.arrow))}
-              toggleArrow={() => selectedEdge && changeEdge(selectedEdge.id, (e) => ({ ...e, markerEnd: e.markerEnd ? undefined : closedArrow(undefined) }))}
+              toggleArrow={() => selectedEdge && edgeView && changeEdge(selectedEdge.id, (e) => restyle(e, edgeView.lineStyle, edgeView.colour, !edgeView.arrow))}
               removeEdge={() => selectedEdge && void askDeleteEdge(selectedEdge.id)}
             />
             {menu && menuNode && (

@@ -2,13 +2,16 @@
 // back. The board keeps only checked fields: every record passes the
 // sanitiser on its way in.
 import type { Edge, Node } from '@xyflow/react';
+import type { CSSProperties } from 'react';
 import type { CanvasNodeData, LocalCanvasEdge, LocalCanvasNode } from '../../../data/functions';
 import { sanitizeEdge, sanitizeNode, sanitizeNodeData } from './sanitize';
-import { DEFAULT_EDGE_COLOUR, EDGE_DASH, type EdgeLineStyle } from './styles';
+import { DEFAULT_EDGE_COLOUR, defaultCanvasTheme, EDGE_DASH, lookDash, type CanvasLook, type EdgeLineStyle } from './styles';
 
 export type BoardNode = Node<CanvasNodeData, string>;
 export interface BoardEdgeData extends Record<string, unknown> {
   lineStyle: EdgeLineStyle;
+  /** The writer's own colour; without one the line takes the look's. */
+  colour?: string;
 }
 export type BoardEdge = Edge<BoardEdgeData>;
 
@@ -25,32 +28,29 @@ export function toBoardNode(record: LocalCanvasNode): BoardNode {
   return board;
 }
 
-/** The stroke and dash of a line style and colour. */
-export function edgeLook(lineStyle: EdgeLineStyle, colour: string | undefined): { style?: Edge['style']; markerColour: string } {
-  const dash = EDGE_DASH[lineStyle];
-  const style: Record<string, string> = {};
-  if (dash) style.strokeDasharray = dash;
-  if (colour) style.stroke = colour;
-  return { style: Object.keys(style).length ? style : undefined, markerColour: colour ?? DEFAULT_EDGE_COLOUR };
+/** The stroke of a line: its own dash and colour, else the look's. */
+export function edgeStyle(lineStyle: EdgeLineStyle, colour: string | undefined, look: CanvasLook): CSSProperties {
+  const dash = lineStyle === 'solid' ? lookDash(look) : EDGE_DASH[lineStyle];
+  return { stroke: colour ?? look.edge.color, strokeWidth: look.edge.width, ...(dash ? { strokeDasharray: dash } : {}) };
 }
 
-export function toBoardEdge(record: LocalCanvasEdge, edgeType: string): BoardEdge {
+/**
+ * The edge drawn with a line style, colour and arrow. The arrow is always set,
+ * to nothing when off: the board's default options would otherwise add one.
+ */
+export function styledEdge(edge: BoardEdge, lineStyle: EdgeLineStyle, colour: string | undefined, arrow: boolean, look: CanvasLook): BoardEdge {
+  const data: BoardEdgeData = { ...edge.data, lineStyle };
+  if (colour) data.colour = colour;
+  else delete data.colour;
+  return { ...edge, style: edgeStyle(lineStyle, colour, look), data, markerEnd: arrow ? closedArrow(colour) : undefined };
+}
+
+export function toBoardEdge(record: LocalCanvasEdge, edgeType: string, look: CanvasLook = defaultCanvasTheme): BoardEdge {
   const edge = sanitizeEdge(record);
-  const lineStyle: EdgeLineStyle = edge.style ?? 'solid';
-  const look = edgeLook(lineStyle, edge.color);
-  const board: BoardEdge = {
-    id: edge.id,
-    source: edge.source,
-    target: edge.target,
-    label: edge.label || undefined,
-    type: edgeType,
-    data: { lineStyle },
-  };
+  const board: BoardEdge = { id: edge.id, source: edge.source, target: edge.target, label: edge.label || undefined, type: edgeType };
   if (edge.sourceHandle) board.sourceHandle = edge.sourceHandle;
   if (edge.targetHandle) board.targetHandle = edge.targetHandle;
-  if (edge.arrow !== false) board.markerEnd = { type: ARROW as never, color: look.markerColour };
-  if (look.style) board.style = look.style;
-  return board;
+  return styledEdge(board, edge.style ?? 'solid', edge.color, edge.arrow !== false, look);
 }
 
 export function closedArrow(colour: string | undefined): BoardEdge['markerEnd'] {
@@ -69,8 +69,7 @@ export function nodeRecord(node: Pick<BoardNode, 'id' | 'type' | 'position' | 'd
 }
 
 export function edgeColour(edge: BoardEdge): string | undefined {
-  const stroke = (edge.style as Record<string, unknown> | undefined)?.stroke;
-  return typeof stroke === 'string' ? stroke : undefined;
+  return edge.data?.colour;
 }
 
 export function edgeRecord(edge: BoardEdge, projectId: string, canvasId: string): LocalCanvasEdge {

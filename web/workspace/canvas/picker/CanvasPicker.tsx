@@ -1,11 +1,13 @@
 // The project's canvases as cards: open, rename, duplicate, delete, and a new one.
 import { Copy } from 'lucide-react';
-import { useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../../../i18n';
 import { Button, ConfirmModal, EmptyState, Modal, TextInput, useConfirm } from '../../../ui/kit';
 import type { LocalCanvas } from '../../../data/functions';
 import type { CanvasList } from './useCanvases';
 import { CanvasThumbnail } from './CanvasThumbnail';
+
+const NAME_CLICK_WAIT_MS = 250;
 
 function activate(run: () => void) {
   return (event: KeyboardEvent) => {
@@ -19,6 +21,9 @@ function activate(run: () => void) {
 function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string; canvas: LocalCanvas; list: CanvasList; askDelete(canvas: LocalCanvas): void }) {
   const { t } = useI18n();
   const [renaming, setRenaming] = useState<string | null>(null);
+  // A click on the name waits for a possible second one, which renames instead of opening.
+  const openTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  useEffect(() => () => void (openTimer.current && clearTimeout(openTimer.current)), []);
   const finish = () => {
     const name = renaming?.trim() ?? '';
     setRenaming(null);
@@ -54,8 +59,14 @@ function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string;
           <span
             className="canvas-picker-card__name"
             title={t('canvas.switcherMenuRename')}
+            onClick={(event) => {
+              event.stopPropagation();
+              if (openTimer.current) clearTimeout(openTimer.current);
+              openTimer.current = setTimeout(() => list.open(canvas.id), NAME_CLICK_WAIT_MS);
+            }}
             onDoubleClick={(event) => {
               event.stopPropagation();
+              if (openTimer.current) clearTimeout(openTimer.current);
               setRenaming(canvas.name);
             }}
           >
