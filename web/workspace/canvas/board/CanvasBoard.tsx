@@ -471,12 +471,12 @@ export function CanvasBoard(props: CanvasBoardProps) {
     pendingPositions.current.clear();
     setNodes(routed.nodes);
     setEdges(newEdges);
-    void (async () => {
-      await writer.savePositions(routed.nodes.filter((n) => known.has(n.id)).map((n) => ({ id: n.id, position: n.position })));
-      for (const node of routed.nodes) if (!known.has(node.id)) await writer.saveNode(record(node));
-      for (const edge of oldEdges) if (!newIds.has(edge.id)) await writer.deleteEdge(edge.id);
-      for (const edge of newEdges) if (!oldIds.has(edge.id)) await writer.saveEdge(edgeRecord(edge, projectId, canvas.id));
-    })();
+    void writer.applyLayout({
+      positions: routed.nodes.filter((n) => known.has(n.id)).map((n) => ({ id: n.id, position: n.position })),
+      newNodes: routed.nodes.filter((n) => !known.has(n.id)).map(record),
+      removedEdgeIds: oldEdges.filter((e) => !newIds.has(e.id)).map((e) => e.id),
+      newEdges: newEdges.filter((e) => !oldIds.has(e.id)).map((e) => edgeRecord(e, projectId, canvas.id)),
+    });
     setTimeout(() => void rf.fitView({ padding: 0.22, duration: 400 }), 50);
   }, [canvas.id, edgeType, look, projectId, record, rf, setEdges, setNodes, storeScenes, writer]);
 
@@ -592,6 +592,7 @@ export function CanvasBoard(props: CanvasBoardProps) {
                   panOnScroll={false}
                   zoomOnPinch
                   zoomOnDoubleClick={!narrow}
+                  onlyRenderVisibleElements
                   fitView
                   fitViewOptions={{ padding: 0.2 }}
                   proOptions={{ hideAttribution: true }}

@@ -13,6 +13,7 @@ import {
   type LocalCanvasNode,
 } from '../../../data/functions';
 import {
+  changeCanvasDoc,
   deleteCanvasDocEdge,
   deleteCanvasDocNode,
   mergeCanvasEdgesFromDoc,
@@ -38,6 +39,8 @@ export interface CanvasWriter {
   saveEdge(edge: LocalCanvasEdge): Promise<void>;
   deleteEdge(id: string): Promise<void>;
   moveNodes(ids: readonly string[], toCanvasId: string): Promise<void>;
+  /** A whole layout: positions, new nodes, edges replaced by others; one document update. */
+  applyLayout(change: { positions: { id: string; position: { x: number; y: number } }[]; newNodes: LocalCanvasNode[]; removedEdgeIds: string[]; newEdges: LocalCanvasEdge[] }): Promise<void>;
 }
 
 export function createCanvasWriter(projectId: string, canvasId: string, crdt: boolean): CanvasWriter {
@@ -72,6 +75,18 @@ export function createCanvasWriter(projectId: string, canvasId: string, crdt: bo
     async deleteEdge(id) {
       await dbDeleteCanvasEdge(id);
       if (crdt) deleteCanvasDocEdge(projectId, canvasId, id);
+    },
+    async applyLayout({ positions, newNodes, removedEdgeIds, newEdges }) {
+      await dbUpdateCanvasNodePositions(positions);
+      for (const node of newNodes) await dbUpsertCanvasNode(projectId, { ...node, canvasId });
+      for (const id of removedEdgeIds) await dbDeleteCanvasEdge(id);
+      for (const edge of newEdges) await dbUpsertCanvasEdge(projectId, { ...edge, canvasId });
+      if (!crdt) return;
+      changeCanvasDoc(projectId, canvasId, {
+        nodes: [...positions.map(({ id, position }) => ({ id, position })), ...newNodes.map((node) => ({ id: node.id, type: node.type, position: node.position, data: node.data }))],
+        deletedEdgeIds: removedEdgeIds,
+        edges: newEdges,
+      });
     },
     async moveNodes(ids, toCanvasId) {
       const moving = new Set(ids);

@@ -258,6 +258,24 @@ export function moveCanvasDocNodes(
   });
 }
 
+export interface CanvasDocChanges {
+  nodes?: readonly ({ id: string } & CanvasDocNodeFields)[];
+  edges?: readonly (EdgeFields & { id: string })[];
+  deletedEdgeIds?: readonly string[];
+}
+
+/** Several changes as one update (a layout moves nodes, adds reroute nodes and rewires edges at once). */
+export function changeCanvasDoc(projectId: string, canvasId: string, changes: CanvasDocChanges): void {
+  write(projectId, canvasId, (doc) => {
+    const nodes = doc.getMap<unknown>(NODES);
+    const edges = doc.getMap<unknown>(EDGES);
+    for (const { id, ...fields } of changes.nodes ?? []) writeNodeFields(nodes, id, fields);
+    for (const id of changes.deletedEdgeIds ?? []) edges.delete(id);
+    for (const edge of changes.edges ?? []) writeEdgeFields(edges, edge);
+    doc.getMap(META).set(SEEDED, true);
+  });
+}
+
 /** A deleted canvas takes its document with it. */
 export function dropCanvasDoc(projectId: string, canvasId: string): void {
   forgetCrdtDoc(projectId, DOC_TYPE, canvasId);

@@ -1,8 +1,7 @@
 // The card of a character, idea, scene, question or custom node.
 import { NodeResizer, type NodeProps } from '@xyflow/react';
-import { memo, useContext, useEffect, useRef, type CSSProperties, type KeyboardEvent } from 'react';
+import { memo, useContext, useEffect, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import { useI18n } from '../../../../i18n';
-import { Select } from '../../../../ui/kit';
 import type { BoardNode } from '../../model/flow';
 import { canvasNodeMeta, isCanvasNodeType } from '../../model/nodeMeta';
 import { CLIPPED_SHAPES, SHAPE_STYLES, type NodeShape } from '../../model/styles';
@@ -20,6 +19,44 @@ function shapeStyles(shape: NodeShape | undefined, borderStyle: unknown, borderC
   const look = SHAPE_STYLES[chosen];
   if (CLIPPED_SHAPES.has(chosen)) return { card: own, inner: { ...look } };
   return { card: { ...own, ...(chosen === 'rounded' ? { borderRadius: look.borderRadius } : {}) }, inner: null };
+}
+
+/**
+ * The card's link to a character or scene. Until it is used it is a button
+ * with the linked name: a board of hundreds of scene cards would otherwise
+ * hold a full list of the project's scenes in every card.
+ */
+function LinkMenu({ label, value, none, options, onChange }: { label: string; value: string; none: string; options: { value: string; label: string }[]; onChange(value: string): void }) {
+  const [open, setOpen] = useState(false);
+  const current = options.find((option) => option.value === value)?.label ?? none;
+  if (!open) {
+    return (
+      <button type="button" className="canvas-node__link nodrag" aria-label={label} aria-haspopup="listbox" onClick={() => setOpen(true)}>
+        {current} ▾
+      </button>
+    );
+  }
+  return (
+    <select
+      className="canvas-node__link nodrag"
+      aria-label={label}
+      value={value}
+      autoFocus
+      onBlur={() => setOpen(false)}
+      onKeyDown={(event) => event.key === 'Escape' && setOpen(false)}
+      onChange={(event) => {
+        setOpen(false);
+        onChange(event.target.value);
+      }}
+    >
+      <option value="">{none}</option>
+      {options.map((option) => (
+        <option key={option.value} value={option.value}>
+          {option.label}
+        </option>
+      ))}
+    </select>
+  );
 }
 
 export const CanvasNodeCard = memo(function CanvasNodeCard({ id, type, data, selected, width }: NodeProps<BoardNode>) {
@@ -92,11 +129,11 @@ export const CanvasNodeCard = memo(function CanvasNodeCard({ id, type, data, sel
         </p>
       )}
       {type === 'character' && (
-        <Select
-          className="canvas-node__link nodrag"
+        <LinkMenu
           label={t('canvas.nodeCharacter')}
           value={data.codexId ?? ''}
-          options={[{ value: '', label: t('canvas.noLink') }, ...lists.characters.map((c) => ({ value: c.id, label: c.name }))]}
+          none={t('canvas.noLink')}
+          options={lists.characters.map((c) => ({ value: c.id, label: c.name }))}
           onChange={(value) => {
             const character = lists.characters.find((c) => c.id === value);
             actions.updateNodeData(id, character ? { codexId: character.id, label: character.name, description: character.description } : { codexId: undefined });
@@ -105,11 +142,11 @@ export const CanvasNodeCard = memo(function CanvasNodeCard({ id, type, data, sel
         />
       )}
       {type === 'scene' && (
-        <Select
-          className="canvas-node__link nodrag"
+        <LinkMenu
           label={t('canvas.nodeScene')}
           value={data.sceneId ?? ''}
-          options={[{ value: '', label: t('canvas.noScene') }, ...lists.scenes.map((s) => ({ value: s.id, label: s.title }))]}
+          none={t('canvas.noScene')}
+          options={lists.scenes.map((s) => ({ value: s.id, label: s.title }))}
           onChange={(value) => {
             const scene = lists.scenes.find((s) => s.id === value);
             actions.updateNodeData(id, scene ? { sceneId: scene.id, label: scene.title, description: scene.description } : { sceneId: undefined });
@@ -140,12 +177,13 @@ export const CanvasNodeCard = memo(function CanvasNodeCard({ id, type, data, sel
       style={inner ? { ...card, padding: 0, border: 'none', background: 'none' } : card}
       data-node-id={id}
     >
-      <NodeResizer
-        isVisible={selected}
-        minWidth={MIN_CARD_WIDTH}
-        minHeight={MIN_CARD_HEIGHT}
-        onResizeEnd={(_event, params) => actions.resized(id, { width: params.width, height: params.height })}
-      />
+      {selected && (
+        <NodeResizer
+          minWidth={MIN_CARD_WIDTH}
+          minHeight={MIN_CARD_HEIGHT}
+          onResizeEnd={(_event, params) => actions.resized(id, { width: params.width, height: params.height })}
+        />
+      )}
       <NodeHandles />
       {inner ? (
         <div className={`canvas-node--clipped canvas-node ${type}`} style={{ ...inner, ...card }}>
