@@ -69,7 +69,11 @@ async function buildFloor() {
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const quantile = (list, q) => [...list].sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor(q * list.length))];
 
-/** Waits in the page until `count` nodes are drawn and a frame has been painted after it; the time since `start`. */
+/**
+ * Waits in the page until nodes and edges are drawn and a frame has been
+ * painted after it. Only the nodes in view are drawn, and after a layout that
+ * may be few.
+ */
 const DRAWN = `async (count) => {
   await new Promise((resolve) => {
     const check = () => (document.querySelectorAll('.react-flow__node').length >= count && document.querySelectorAll('.react-flow__edge').length > 0 ? resolve() : requestAnimationFrame(check));
@@ -171,7 +175,7 @@ try {
         card.click();
         await (0, eval)(`(${drawn})`)(count);
         return performance.now() - start;
-      }, [DRAWN, 50]),
+      }, [DRAWN, 1]),
     );
     await bare.bringToFront();
     results.floorOpen.push(
@@ -180,7 +184,7 @@ try {
         window.__floor.mount(g);
         await (0, eval)(`(${drawn})`)(count);
         return performance.now() - start;
-      }, [DRAWN, floorGraph, 50]),
+      }, [DRAWN, floorGraph, 1]),
     );
 
     const box = await page.locator('#canvas .canvas-board').boundingBox();
