@@ -1,12 +1,16 @@
 // Editor benchmark in Debian's chromium against the production build:
-// keystroke-to-paint latency (p50, p95) typing into a 10,000-word scene of a
-// 200,000-word, 300-scene project; time to open a scene; autosave cost.
-// Targets: p95 under 16 ms, scene open under 100 ms.
+// keystroke-to-paint latency (p50, p95) typing into the 10,000-word scene of
+// the 200,000-word bench manuscript (bench/benchProject.mjs), beside the same
+// keys typed into a bare contenteditable holding the same text in the same
+// run; time to open a scene; autosave cost.
+// Targets: p95 under 16 ms and within 1.5x the bare contenteditable; scene open under 100 ms.
+// The desktop program's figure is bench/editor-bench-desktop.mjs.
 // Build first: cd web && npx vite build. Run: node bench/editor-bench.mjs [--crdt=0|1] [--dist=DIR]
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
+import { bareEditableScript, benchDomains, quantile } from './benchProject.mjs';
 
 const distArg = process.argv.find((arg) => arg.startsWith('--dist='));
 const distDir = distArg ? resolve(distArg.slice('--dist='.length)) : join(fileURLToPath(new URL('.', import.meta.url)), '..', 'dist');
@@ -16,37 +20,6 @@ const profileArg = process.argv.find((arg) => arg.startsWith('--profile='));
 const profileDir = profileArg ? resolve(profileArg.slice('--profile='.length)) : null;
 const KEYSTROKES = 200;
 const OPENS = 20;
-
-/** 300 scenes in 30 chapters; scene 0 holds 10,000 words, the rest share 190,000. */
-function benchProject() {
-  const projectId = 'bench-project';
-  const words = (n, seed) => Array.from({ length: n }, (_, i) => `word${(i * 7 + seed) % 997}`).join(' ');
-  const paragraphs = (total, seed) => {
-    const content = [];
-    for (let done = 0, i = 0; done < total; i += 1) {
-      const n = Math.min(100, total - done);
-      content.push({ type: 'paragraph', attrs: { pid: `p${seed}x${i}`.slice(0, 8).padEnd(8, '0') }, content: [{ type: 'text', text: `${words(n, seed + i)}.` }] });
-      done += n;
-    }
-    return JSON.stringify({ type: 'doc', content });
-  };
-  const chapters = Array.from({ length: 30 }, (_, c) => ({ id: `bench-ch-${c}`, projectId, title: `Chapter ${c + 1}`, order: c + 1, updatedAt: '2026-01-01T00:00:00.000Z' }));
-  const scenes = [];
-  const records = [];
-  for (let s = 0; s < 300; s += 1) {
-    const count = s === 0 ? 10000 : Math.round(190000 / 299);
-    const id = `bench-scene-${s}`;
-    scenes.push({ id, chapterId: chapters[Math.floor(s / 10)].id, title: `Scene ${s + 1}`, status: 'draft', wordCount: count, pov: '', act: 1, tags: [], tension: 0, synopsis: '', order: s % 10 });
-    records.push({ id, title: `Scene ${s + 1}`, wordCount: count, updatedAt: '2026-01-01T00:00:00.000Z', content: paragraphs(count, s) });
-  }
-  const project = { id: projectId, title: 'Bench novel', genre: '', emoji: '📘', cover: '', words: 200000, chapters: 30, progress: 0, updatedAt: '2026-01-01T00:00:00.000Z' };
-  return { projectId, domains: { projects: [project], chapters, scenes, 'scene-records': records } };
-}
-
-const quantile = (list, q) => {
-  const sorted = [...list].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-};
 
 /** With --profile=DIR, each phase's CPU profile goes to DIR/<phase>.cpuprofile (open it in DevTools). */
 async function profiled(page, phase, run) {
@@ -78,7 +51,7 @@ const server = await serve(distDir);
 const browser = await launchChromium();
 try {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-  const { projectId, domains } = benchProject();
+  const { projectId, domains } = benchDomains();
   await context.addInitScript(
     ([id, stores, sync]) => {
       if (localStorage.getItem('quillstead:bench-seeded')) return;
@@ -163,7 +136,7 @@ try {
   // contenteditable of the same size, no application. Waiting for the next
   // frame alone puts its p95 near one frame.
   const bare = await context.newPage();
-  await bare.setContent(`<div contenteditable style="width:900px">${`<p>${'word '.repeat(100)}</p>`.repeat(100)}</div>`);
+  await bare.evaluate(bareEditableScript());
   await bare.click('[contenteditable]');
   await bare.keyboard.press('Control+End');
   await bare.evaluate(() => {
@@ -182,7 +155,8 @@ try {
   const fmt = (n) => (Number.isFinite(n) ? n.toFixed(1) : 'n/a');
   console.log(`editor bench (CRDT ${crdt === '1' ? 'on' : 'off'})`);
   console.log(`keystroke-to-paint: p50 ${fmt(quantile(latencies, 0.5))} ms, p95 ${fmt(quantile(latencies, 0.95))} ms (target p95 < 16 ms, ${latencies.length} keys)`);
-  console.log(`  floor (bare contenteditable, same keys): p50 ${fmt(quantile(floor, 0.5))} ms, p95 ${fmt(quantile(floor, 0.95))} ms`);
+  console.log(`  floor (bare contenteditable, same text and keys): p50 ${fmt(quantile(floor, 0.5))} ms, p95 ${fmt(quantile(floor, 0.95))} ms`);
+  console.log(`p95 ratio: ${(quantile(latencies, 0.95) / quantile(floor, 0.95)).toFixed(2)}x the bare contenteditable (target: within 1.5x, and p95 under 16 ms)`);
   console.log(`scene open: p50 ${fmt(quantile(opens, 0.5))} ms, max ${fmt(Math.max(...opens))} ms (target < 100 ms)`);
   console.log(`autosave: longest task ${fmt(longTasks.length ? Math.max(...longTasks) : 0)} ms, ${longTasks.length} long tasks`);
   await context.close();

@@ -37,3 +37,53 @@ describe('codex name highlighting', () => {
     expect(JSON.stringify(editor.getJSON())).toBe(before);
   });
 });
+
+describe('codex name highlighting while the text changes', () => {
+  const entries = [anna, { id: 'cx-tobias', name: 'Tobias', aliases: ['Toby'] }];
+  const shown = (editor: ReturnType<typeof makeTestEditor>) =>
+    [...editor.view.dom.querySelectorAll('.codex-mark')].map((el) => `${el.getAttribute('data-codex')}:${el.textContent}`);
+  // What a fresh editor of the same document shows: the full scan.
+  const scanned = (editor: ReturnType<typeof makeTestEditor>) => {
+    const fresh = makeTestEditor(editor.getJSON() as ReturnType<typeof sceneOf>);
+    fresh.commands.setCodexHighlights(entries);
+    return shown(fresh);
+  };
+  const start = () => {
+    const editor = makeTestEditor(sceneOf(paragraph('Anna met Toby.'), paragraph('Later Tobias left'), paragraph('Nobody')));
+    editor.commands.setCodexHighlights(entries);
+    return editor;
+  };
+  const endOf = (editor: ReturnType<typeof makeTestEditor>, block: number) => {
+    let end = 0;
+    editor.state.doc.forEach((node, offset, index) => {
+      if (index === block) end = offset + node.nodeSize - 1;
+    });
+    return end;
+  };
+
+  it.each<[string, (editor: ReturnType<typeof makeTestEditor>) => void, string[]]>([
+    ['typing a name into an empty block', (e) => e.chain().setTextSelection(endOf(e, 2)).insertContent(' and Anna').run(), ['cx-anna:Anna', 'cx-tobias:Toby', 'cx-tobias:Tobias', 'cx-anna:Anna']],
+    ['typing inside a name breaks it', (e) => e.chain().setTextSelection(3).insertContent('x').run(), ['cx-tobias:Toby', 'cx-tobias:Tobias']],
+    ['typing right after a name breaks its boundary', (e) => e.chain().setTextSelection(5).insertContent('bel').run(), ['cx-tobias:Toby', 'cx-tobias:Tobias']],
+    ['deleting the letters that broke a name', (e) => {
+      e.chain().setTextSelection(5).insertContent('bel').run();
+      e.chain().deleteRange({ from: 5, to: 8 }).run();
+    }, ['cx-anna:Anna', 'cx-tobias:Toby', 'cx-tobias:Tobias']],
+    ['splitting a block inside a name', (e) => e.chain().setTextSelection(3).splitBlock().run(), ['cx-tobias:Toby', 'cx-tobias:Tobias']],
+    ['joining two blocks', (e) => e.chain().setTextSelection(endOf(e, 0) + 2).joinBackward().run(), ['cx-anna:Anna', 'cx-tobias:Toby', 'cx-tobias:Tobias']],
+    ['pasting blocks that hold names', (e) => e.chain().setTextSelection(endOf(e, 2)).insertContent('<p>Ann!</p><p>Toby</p>').run(), null as unknown as string[]],
+    ['replacing the whole text', (e) => e.commands.setContent('<p>Tobias and Anna</p>', { emitUpdate: true }), ['cx-tobias:Tobias', 'cx-anna:Anna']],
+  ])('%s shows what a full scan of the new text shows', (_name, edit, expected) => {
+    const editor = start();
+    edit(editor);
+    expect(shown(editor)).toEqual(scanned(editor));
+    if (expected) expect(shown(editor)).toEqual(expected);
+  });
+
+  it('an unchanged block keeps its decorations through many keys', () => {
+    const editor = start();
+    for (const char of ' Anna and Toby') editor.chain().setTextSelection(endOf(editor, 2)).insertContent(char).run();
+    expect(shown(editor)).toEqual(scanned(editor));
+    expect(shown(editor).filter((s) => s === 'cx-anna:Anna')).toHaveLength(2);
+  });
+});

@@ -1,7 +1,8 @@
 import { Extension } from '@tiptap/core';
 import type { Node as PmNode } from '@tiptap/pm/model';
-import { Plugin, PluginKey } from '@tiptap/pm/state';
+import { Plugin, PluginKey, type Transaction } from '@tiptap/pm/state';
 import { Decoration, DecorationSet } from '@tiptap/pm/view';
+import { changedRanges } from './changedRanges';
 import { buildCodexCandidates, type CodexEntryLike, type CodexHighlightCandidate } from './codexCandidates';
 import { codexTooltip } from './codexTooltip';
 
@@ -20,7 +21,7 @@ export interface CodexHighlightStorage {
   candidates: CodexHighlightCandidate[];
 }
 
-export const codexHighlightPluginKey = new PluginKey<number>('codexNameHighlight');
+export const codexHighlightPluginKey = new PluginKey<HighlightState>('codexNameHighlight');
 
 // Typographic quotes and apostrophes are included: novels use them everywhere.
 const BOUNDARY = new Set([...' \t\n\r\u00a0.,!?;:-–—()[]{}"\'«»’‘“”']);
@@ -58,42 +59,81 @@ function trace(where: string, detail: unknown): void {
   if (list.length > 200) list.splice(0, list.length - 200);
 }
 
-/** Decorations for every candidate occurrence, longest names first, no overlaps. */
+/** The decorations of one textblock at `pos`: every candidate occurrence, longest names first, no overlaps. */
+function blockDecorations(block: PmNode, pos: number, candidates: readonly CodexHighlightCandidate[], out: Decoration[]): void {
+  const { text, positions } = blockText(block, pos);
+  const lower = text.toLowerCase();
+  const taken = new Uint8Array(text.length);
+  for (const candidate of candidates) {
+    const needle = candidate.name.toLowerCase();
+    let from = 0;
+    while (from <= lower.length - needle.length) {
+      const at = lower.indexOf(needle, from);
+      if (at < 0) break;
+      const end = at + needle.length;
+      from = end;
+      if (!isBoundary(text[at - 1]) || !isBoundary(text[end])) continue;
+      if (taken.subarray(at, end).some(Boolean)) continue;
+      const first = positions[at];
+      const last = positions[end - 1];
+      if (first == null || last == null) continue;
+      taken.fill(1, at, end);
+      out.push(
+        Decoration.inline(first, last + 1, {
+          class: 'codex-mark',
+          'data-codex': candidate.id,
+          'data-tooltip': codexTooltip(candidate.label, candidate.description),
+        }),
+      );
+    }
+  }
+}
+
+/** Decorations for every candidate occurrence in the document. */
 export function codexDecorations(doc: PmNode, candidates: readonly CodexHighlightCandidate[]): Decoration[] {
   const decorations: Decoration[] = [];
   if (!candidates.length) return decorations;
   doc.descendants((node, pos) => {
     if (!node.isTextblock) return true;
-    const { text, positions } = blockText(node, pos);
-    const lower = text.toLowerCase();
-    const taken = new Uint8Array(text.length);
-    for (const candidate of candidates) {
-      const needle = candidate.name.toLowerCase();
-      let from = 0;
-      while (from <= lower.length - needle.length) {
-        const at = lower.indexOf(needle, from);
-        if (at < 0) break;
-        const end = at + needle.length;
-        from = end;
-        if (!isBoundary(text[at - 1]) || !isBoundary(text[end])) continue;
-        if (taken.subarray(at, end).some(Boolean)) continue;
-        const first = positions[at];
-        const last = positions[end - 1];
-        if (first == null || last == null) continue;
-        taken.fill(1, at, end);
-        decorations.push(
-          Decoration.inline(first, last + 1, {
-            class: 'codex-mark',
-            'data-codex': candidate.id,
-            'data-tooltip': codexTooltip(candidate.label, candidate.description),
-          }),
-        );
-      }
-    }
+    blockDecorations(node, pos, candidates, decorations);
     return false;
   });
   trace('decorations', { count: decorations.length });
   return decorations;
+}
+
+interface HighlightState {
+  version: number;
+  candidates: readonly CodexHighlightCandidate[];
+  set: DecorationSet;
+}
+
+/**
+ * After a change of the text alone: the previous decorations mapped through
+ * it, and only the textblocks the change wrote into scanned again. Matches
+ * never cross a textblock, so the rest of the document keeps its result.
+ */
+function rescanChanged(previous: DecorationSet, tr: Transaction, candidates: readonly CodexHighlightCandidate[]): DecorationSet {
+  let set = previous.map(tr.mapping, tr.doc);
+  if (!candidates.length) return set;
+  const doc = tr.doc;
+  const scanned = new Set<number>();
+  const stale: Decoration[] = [];
+  const fresh: Decoration[] = [];
+  for (const { from, to } of changedRanges(tr)) {
+    doc.nodesBetween(from, to, (node, pos) => {
+      if (!node.isTextblock) return true;
+      if (scanned.has(pos)) return false;
+      scanned.add(pos);
+      stale.push(...set.find(pos, pos + node.nodeSize));
+      blockDecorations(node, pos, candidates, fresh);
+      return false;
+    });
+  }
+  if (stale.length) set = set.remove(stale);
+  if (fresh.length) set = set.add(doc, fresh);
+  trace('rescan', { blocks: scanned.size, count: fresh.length });
+  return set;
 }
 
 /** Names of codex entries shown in the text as links, never stored in the document. */
@@ -113,7 +153,7 @@ export const CodexNameHighlight = Extension.create<Record<string, never>, CodexH
           if (!candidates.length) return false;
           this.storage.candidates = candidates;
           if (dispatch) {
-            const version = (codexHighlightPluginKey.getState(this.editor.state) ?? 0) + 1;
+            const version = (codexHighlightPluginKey.getState(this.editor.state)?.version ?? 0) + 1;
             tr.setMeta(codexHighlightPluginKey, version).setMeta('addToHistory', false);
           }
           trace('setCodexHighlights', { candidates: candidates.length });
@@ -124,25 +164,24 @@ export const CodexNameHighlight = Extension.create<Record<string, never>, CodexH
 
   addProseMirrorPlugins() {
     const storage = this.storage;
-    let cache: { doc: PmNode; version: number; candidates: CodexHighlightCandidate[]; set: DecorationSet } | null = null;
+    const full = (doc: PmNode, version: number): HighlightState => {
+      const candidates = storage.candidates;
+      return { version, candidates, set: DecorationSet.create(doc, codexDecorations(doc, candidates)) };
+    };
     return [
-      new Plugin<number>({
+      new Plugin<HighlightState>({
         key: codexHighlightPluginKey,
         state: {
-          init: () => 0,
-          apply: (tr, version) => (tr.getMeta(codexHighlightPluginKey) as number | undefined) ?? version,
+          init: (_config, state) => full(state.doc, 0),
+          apply: (tr, previous) => {
+            const version = (tr.getMeta(codexHighlightPluginKey) as number | undefined) ?? previous.version;
+            if (version !== previous.version || storage.candidates !== previous.candidates) return full(tr.doc, version);
+            if (!tr.docChanged) return previous;
+            return { ...previous, set: rescanChanged(previous.set, tr, previous.candidates) };
+          },
         },
         props: {
-          decorations(state) {
-            const version = codexHighlightPluginKey.getState(state) ?? 0;
-            const candidates = storage.candidates;
-            if (cache && cache.doc === state.doc && cache.version === version && cache.candidates === candidates) {
-              return cache.set;
-            }
-            const set = DecorationSet.create(state.doc, codexDecorations(state.doc, candidates));
-            cache = { doc: state.doc, version, candidates, set };
-            return set;
-          },
+          decorations: (state) => codexHighlightPluginKey.getState(state)?.set ?? DecorationSet.empty,
         },
       }),
     ];
