@@ -17,6 +17,7 @@ import {
 } from './presets';
 import type { SceneDocument } from './sceneDocument';
 import { ToolIcon, type ToolIconName } from './ToolIcon';
+import { useLiveSceneWords } from './liveWords';
 
 export interface SceneToolbarProps {
   editor: Editor | null;
@@ -39,6 +40,8 @@ export interface SceneToolbarProps {
   sceneTextColor: string | null;
   onSceneTextColorChange: (color: string | null) => void;
   words: number;
+  /** The scene whose live count the toolbar shows while it is open (see `liveWords`); none in codex mode. */
+  liveSceneId?: string | null;
   wordTarget?: number | null;
   /** The page's save status label. */
   saveStatus?: ReactNode;
@@ -162,8 +165,6 @@ export function SceneToolbar(props: SceneToolbarProps) {
   };
 
   const shownColor = state?.inlineColor ?? props.sceneTextColor ?? null;
-  const target = props.wordTarget ?? 0;
-  const progress = wordTargetProgress(props.words, target);
 
   const formattingControls = (
     <div className="toolbar-group toolbar-format">
@@ -328,17 +329,7 @@ export function SceneToolbar(props: SceneToolbarProps) {
       )}
       {/* One block, so the counts, save state and import wrap together. */}
       <div className="toolbar-end">
-        <div className="toolbar-stats" aria-live="polite">
-          <span className="toolbar-words">
-            {props.words.toLocaleString()}
-            {target > 0 ? ` / ${target.toLocaleString()}` : ''}
-          </span>
-          {target > 0 && (
-            <span className={`toolbar-progress${progress >= 100 ? ' is-done' : ''}`} role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(progress)}>
-              <span style={{ width: `${progress}%` }} />
-            </span>
-          )}
-        </div>
+        <WordFigures sceneId={props.liveSceneId ?? null} words={props.words} target={props.wordTarget ?? 0} />
         {props.saveStatus}
         {props.historyButton}
         {canEdit && props.onImport && (
@@ -351,6 +342,25 @@ export function SceneToolbar(props: SceneToolbarProps) {
           </>
         )}
       </div>
+    </div>
+  );
+}
+
+/** The scene's words (following typing within a frame), its target and progress. */
+function WordFigures({ sceneId, words: stored, target }: { sceneId: string | null; words: number; target: number }) {
+  const words = useLiveSceneWords(sceneId, stored);
+  const progress = wordTargetProgress(words, target);
+  return (
+    <div className="toolbar-stats" aria-live="polite">
+      <span className="toolbar-words">
+        {words.toLocaleString()}
+        {target > 0 ? ` / ${target.toLocaleString()}` : ''}
+      </span>
+      {target > 0 && (
+        <span className={`toolbar-progress${progress >= 100 ? ' is-done' : ''}`} role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(progress)}>
+          <span style={{ width: `${progress}%` }} />
+        </span>
+      )}
     </div>
   );
 }

@@ -19,6 +19,7 @@ import { CodexListPanel } from '../codex/CodexListPanel';
 import { useCodexEntries } from '../codex/useCodexEntries';
 import { useCodexMode, type CodexMode } from '../codex/useCodexMode';
 import { LeftPanes } from '../layout/LeftPanes';
+import { DailyGoal, ProjectCounts } from '../layout/ProjectFigures';
 import { gridColumns } from '../layout/panelSizes';
 import { ResizeHandle } from '../layout/ResizeHandle';
 import { editorRightPanel, rightPanelBreadcrumb, subscribeEditorRightPanel } from '../layout/rightPanelSlot';
@@ -88,14 +89,11 @@ function openExternalLink(href: string) {
 }
 
 export function EditorPage() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
   const projectId = useAppStore((s) => s.projects.activeProjectId);
   const project = useAppStore((s) => s.projects.projects.find((p) => p.id === s.projects.activeProjectId));
   const activeSceneId = useAppStore((s) => s.projects.activeSceneId);
-  const scenes = useAppStore((s) => s.projects.scenes);
   const chapters = useAppStore((s) => s.projects.chapters);
-  const dailyWords = useAppStore((s) => s.ui.dailyWords);
-  const dailyGoal = useAppStore((s) => s.ui.dailyGoal);
   const canEdit = accessCaps(useAppStore((s) => s.collab.myAccess)).canEditText;
   const canComment = accessCaps(useAppStore((s) => s.collab.myAccess)).canComment;
   const { confirm, modalProps } = useConfirm();
@@ -345,14 +343,9 @@ export function EditorPage() {
     }
   };
 
-  const liveWords = useMemo(
-    () => scenes.reduce((sum, s) => sum + (s.id === activeSceneId ? life.words : Number(s.wordCount) || 0), 0),
-    [scenes, activeSceneId, life.words],
-  );
   const readabilityShown = openTabs.includes('readability');
   const figures = useMemo(() => readabilityOf(readabilityShown ? life.plainText : ''), [readabilityShown, life.plainText]);
   const showApproved = !codexMode && chapter?.status === 'approved' && approvedDismissed !== chapter.id;
-  const goalReached = dailyGoal > 0 && dailyWords >= dailyGoal;
   const editorReady = codexMode ? life.codexEditor !== null : !!activeSceneId && life.loadedSceneId === activeSceneId;
   const saveStatus = codexMode ? codex.status : life.saveStatus;
   const leftShown = openTabs.length > 0 && !layout.leftCollapsed;
@@ -423,24 +416,10 @@ export function EditorPage() {
           )}
           <div className="editor-project-head">
             <div className="editor-project-title">{project?.title ?? '—'}</div>
-            <div className="editor-project-counts">
-              {liveWords.toLocaleString(locale)} {t('common.words')} · {chapters.length} {t('editor.chaptersLabel')}
-            </div>
+            <ProjectCounts />
           </div>
           <LeftPanes tabs={openTabs} dividerLabel={t('editor.resizePanels')} renderTab={renderTab} />
-          <div className="editor-daily-goal">
-            <div>
-              {t('editor.dailyGoal')}
-              {goalReached ? ' ✅' : ''}
-            </div>
-            <div>
-              {dailyWords.toLocaleString(locale)}
-              {dailyGoal > 0 ? ` / ${dailyGoal.toLocaleString(locale)}` : ''}
-            </div>
-            <div className="editor-daily-bar">
-              <span style={{ width: `${Math.min(100, (dailyWords / Math.max(1, dailyGoal)) * 100)}%` }} />
-            </div>
-          </div>
+          <DailyGoal />
         </aside>
       ) : (
         <div className="editor-left-panel is-hidden" aria-hidden="true" />
@@ -479,6 +458,7 @@ export function EditorPage() {
           sceneTextColor={style.color}
           onSceneTextColorChange={(color) => changeSceneStyle({ textColor: color ?? undefined }, { ...style, color })}
           words={codexMode ? 0 : life.words}
+          liveSceneId={codexMode ? null : life.loadedSceneId}
           wordTarget={codexMode ? null : (scene?.wordTarget ?? null)}
           saveStatus={<SaveStatusLabel status={saveStatus} />}
           onImport={(doc, fileName) => {

@@ -17,6 +17,8 @@ import {
   openSceneCrdtDoc,
   parseSceneContent,
   pmNodePlainText,
+  publishLiveWords,
+  resetLiveWords,
   useSceneEditor,
   comparableDocText,
   type EditorSaveStatus,
@@ -69,10 +71,12 @@ export interface SceneLifecycle {
 }
 
 const store = () => useAppStore.getState();
-// Figures shown beside the text (word counts, daily words, readability) follow
-// a pause in typing: updating them re-renders the page and the tree.
+// The counters beside the text follow every key through the live count
+// (`publishLiveWords`); the store's counts and the readability figures follow
+// a pause in typing, or each autosave period of unbroken typing: updating
+// them re-renders the page.
 const FIGURES_DELAY_MS = 300;
-const FIGURES_MAX_WAIT_MS = 2000;
+const FIGURES_MAX_WAIT_MS = 5000;
 
 export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycle {
   const crdt = useMemo(isCrdtSyncEnabled, []);
@@ -205,6 +209,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     freshRecordRef.current = null;
     setLoadedSceneId(null);
     setRecord(null);
+    resetLiveWords(null);
     if (codexMode) {
       // What was typed in the scene is written before the editor shows the entry.
       void controller.flush();
@@ -272,6 +277,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     baselineRef.current = { ...baselineRef.current, scene: count };
     setWords(count);
     setPlainText(text);
+    resetLiveWords(sceneId, count);
     if (!controller.hasPending(sceneId)) setSaveStatus('saved');
     // A document newer than its record (text stored after the last save, a
     // collaborator's edits) refreshes the record, never the other way round.
@@ -297,6 +303,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     const count = docWordCount(doc);
     const daily = change.remote ? null : baselineRef.current.daily + Math.max(0, count - baselineRef.current.scene);
     wordsRef.current = count;
+    publishLiveWords(sceneId, count, daily);
     figuresLater.schedule(() => {
       if (daily !== null) store().ui.setDailyWords(daily);
       if (store().projects.scenes.find((s) => s.id === sceneId)?.wordCount !== count) store().projects.updateScene(sceneId, { wordCount: count });

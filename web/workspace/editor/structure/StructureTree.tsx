@@ -3,11 +3,11 @@
 import { DndContext, closestCenter, useDroppable, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import { useState, type ReactNode } from 'react';
+import { memo, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { LocalChapter, LocalScene } from '../../../data/functions/types';
 import { useI18n } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';
-import { useStructureDragSensors } from '../core';
+import { useLiveWords, useStructureDragSensors } from '../core';
 import type { StructureActions } from './useStructureActions';
 import {
   chapterDragId,
@@ -18,7 +18,7 @@ import {
   parseDragId,
   parseWordTarget,
   sceneDragId,
-  scenesOfChapter,
+  scenesByChapter,
 } from './treeModel';
 
 export const GROUPED_KEY = 'editorChaptersGrouped';
@@ -57,6 +57,9 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
   const [grouped, setGrouped] = useState(() => readGrouped(chapters.length));
   const sensors = useStructureDragSensors();
   const showGroups = grouped && acts.length > 0;
+  // One changed scene (its count, its title) re-renders its own chapter's row only.
+  const groupsRef = useRef<Map<string, readonly LocalScene[]>>(new Map());
+  const sceneGroups = useMemo(() => (groupsRef.current = scenesByChapter(scenes, groupsRef.current)), [scenes]);
 
   const toggleGrouped = () => {
     const next = !grouped;
@@ -79,20 +82,19 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
   };
 
   const chapterList = (list: LocalChapter[]) => (
-    <SortableContext items={list.map((c) => chapterDragId(c.id))} strategy={verticalListSortingStrategy}>
+    <ChapterSortables chapters={list}>
       {list.map((chapter) => (
         <ChapterRow
           key={chapter.id}
           chapter={chapter}
-          scenes={scenesOfChapter(scenes, chapter.id)}
-          words={chapterWordCount(scenes, chapter.id)}
+          scenes={sceneGroups.get(chapter.id) ?? NO_SCENES}
           actions={actions}
           canEdit={canEdit}
           sceneMode={sceneMode}
           onOpenScene={onOpenScene}
         />
       ))}
-    </SortableContext>
+    </ChapterSortables>
   );
 
   return (
@@ -138,10 +140,45 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
   );
 }
 
+const NO_SCENES: readonly LocalScene[] = [];
+
+/** The chapters' sortable list; its ids change only when the chapters do. */
+function ChapterSortables({ chapters, children }: { chapters: LocalChapter[]; children: ReactNode }) {
+  const items = useMemo(() => chapters.map((c) => chapterDragId(c.id)), [chapters]);
+  return (
+    <SortableContext items={items} strategy={verticalListSortingStrategy}>
+      {children}
+    </SortableContext>
+  );
+}
+
+/** A chapter's words: its scenes' stored counts, the open scene's live count in place of its own. */
+function ChapterWords({ chapterId, scenes, target }: { chapterId: string; scenes: readonly LocalScene[]; target: number }) {
+  const { t, locale } = useI18n();
+  const live = useLiveWords();
+  const words = chapterWordCount(scenes, chapterId) - liveDifference(scenes, live.sceneId, live.words);
+  const percent = target > 0 ? Math.min(100, Math.round((words / target) * 100)) : 0;
+  return (
+    <div className="structure-chapter-words">
+      {words.toLocaleString(locale)} {t('common.words')}
+      {target > 0 && (
+        <span className="structure-goal-bar" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
+          <span style={{ width: `${percent}%` }} />
+        </span>
+      )}
+    </div>
+  );
+}
+
+/** How much the stored count of the live scene, when it is one of `scenes`, exceeds its live count. */
+function liveDifference(scenes: readonly LocalScene[], sceneId: string | null, words: number): number {
+  const scene = sceneId ? scenes.find((s) => s.id === sceneId) : undefined;
+  return scene ? (Number(scene.wordCount) || 0) - words : 0;
+}
+
 interface ChapterRowProps {
   chapter: LocalChapter;
-  scenes: LocalScene[];
-  words: number;
+  scenes: readonly LocalScene[];
   actions: StructureActions;
   canEdit: boolean;
   sceneMode: boolean;
@@ -168,14 +205,13 @@ function EmptyChapterDrop({ chapterId }: { chapterId: string }) {
   return <div ref={setNodeRef} className={`structure-drop-zone${isOver ? ' is-over' : ''}`} aria-hidden="true" />;
 }
 
-function ChapterRow({ chapter, scenes, words, actions, canEdit, sceneMode, onOpenScene }: ChapterRowProps) {
-  const { t, locale } = useI18n();
+const ChapterRow = memo(function ChapterRow({ chapter, scenes, actions, canEdit, sceneMode, onOpenScene }: ChapterRowProps) {
+  const { t } = useI18n();
   const expanded = useAppStore((s) => s.projects.expandedChapters.has(chapter.id));
   const toggleChapter = useAppStore((s) => s.projects.toggleChapter);
   const activeSceneId = useAppStore((s) => s.projects.activeSceneId);
   const [renaming, setRenaming] = useState(false);
-  const target = chapter.wordTarget ?? 0;
-  const percent = target > 0 ? Math.min(100, Math.round((words / target) * 100)) : 0;
+  const sceneIds = useMemo(() => scenes.map((s) => sceneDragId(s.id)), [scenes]);
 
   return (
     <Sortable id={chapterDragId(chapter.id)} disabled={!canEdit || renaming} className="structure-chapter">
@@ -219,20 +255,13 @@ function ChapterRow({ chapter, scenes, words, actions, canEdit, sceneMode, onOpe
           ×
         </button>
       </div>
-      <div className="structure-chapter-words">
-        {words.toLocaleString(locale)} {t('common.words')}
-        {target > 0 && (
-          <span className="structure-goal-bar" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
-            <span style={{ width: `${percent}%` }} />
-          </span>
-        )}
-      </div>
+      <ChapterWords chapterId={chapter.id} scenes={scenes} target={chapter.wordTarget ?? 0} />
       {expanded && (
         <div className="structure-chapter-body" onPointerDown={(e) => e.stopPropagation()}>
           {scenes.length === 0 ? (
             <EmptyChapterDrop chapterId={chapter.id} />
           ) : (
-            <SortableContext items={scenes.map((s) => sceneDragId(s.id))} strategy={verticalListSortingStrategy}>
+            <SortableContext items={sceneIds} strategy={verticalListSortingStrategy}>
               {scenes.map((scene) => (
                 <SceneRow key={scene.id} scene={scene} active={sceneMode && scene.id === activeSceneId} canEdit={canEdit} actions={actions} onOpen={onOpenScene} />
               ))}
@@ -261,7 +290,7 @@ function ChapterRow({ chapter, scenes, words, actions, canEdit, sceneMode, onOpe
       )}
     </Sortable>
   );
-}
+});
 
 function ChapterMetaRow({ chapter, actions, canEdit }: { chapter: LocalChapter; actions: StructureActions; canEdit: boolean }) {
   const { t } = useI18n();
@@ -300,7 +329,7 @@ function ChapterMetaRow({ chapter, actions, canEdit }: { chapter: LocalChapter; 
   );
 }
 
-function SceneRow({ scene, active, canEdit, actions, onOpen }: { scene: LocalScene; active: boolean; canEdit: boolean; actions: StructureActions; onOpen: (id: string) => void }) {
+const SceneRow = memo(function SceneRow({ scene, active, canEdit, actions, onOpen }: { scene: LocalScene; active: boolean; canEdit: boolean; actions: StructureActions; onOpen: (id: string) => void }) {
   const { t } = useI18n();
   const { attributes, listeners, setNodeRef, transform, transition } = useSortable({ id: sceneDragId(scene.id), disabled: !canEdit });
   return (
@@ -332,4 +361,4 @@ function SceneRow({ scene, active, canEdit, actions, onOpen }: { scene: LocalSce
       </button>
     </div>
   );
-}
+});

@@ -94,6 +94,30 @@ export function scenesOfChapter(scenes: readonly LocalScene[], chapterId: string
   return scenes.filter((s) => s.chapterId === chapterId);
 }
 
+/**
+ * The scenes of every chapter, in store order. A chapter whose scenes are the
+ * same objects as in `previous` keeps the previous list itself, so its row
+ * sees no change when another chapter's scene changes.
+ */
+export function scenesByChapter(
+  scenes: readonly LocalScene[],
+  previous: ReadonlyMap<string, readonly LocalScene[]> = new Map(),
+): Map<string, readonly LocalScene[]> {
+  const grouped = new Map<string, LocalScene[]>();
+  for (const scene of scenes) {
+    const list = grouped.get(scene.chapterId);
+    if (list) list.push(scene);
+    else grouped.set(scene.chapterId, [scene]);
+  }
+  const result = new Map<string, readonly LocalScene[]>();
+  for (const [chapterId, list] of grouped) {
+    const before = previous.get(chapterId);
+    const same = before !== undefined && before.length === list.length && before.every((scene, i) => scene === list[i]);
+    result.set(chapterId, same ? before : list);
+  }
+  return result;
+}
+
 export function chapterWordCount(scenes: readonly LocalScene[], chapterId: string): number {
   return scenes.reduce((sum, s) => (s.chapterId === chapterId ? sum + (Number(s.wordCount) || 0) : sum), 0);
 }
