@@ -80,6 +80,9 @@ export function useSceneEditor(options: UseSceneEditorOptions): UseSceneEditorRe
       editable: editableRef.current,
       immediatelyRender: true,
       shouldRerenderOnTransaction: false,
+      // Nothing here listens for the editor's "delete" events, and working
+      // them out walks every change of every transaction.
+      enableCoreExtensions: { delete: false },
       onUpdate: ({ editor: current, transaction }) => {
         try {
           onUpdateRef.current?.(current, { remote: isRemote(transaction), transaction });

@@ -1,7 +1,7 @@
 import { Extension } from '@tiptap/core';
 import type { Node as PmNode } from '@tiptap/pm/model';
 import { Plugin, PluginKey, type Transaction } from '@tiptap/pm/state';
-import { Mapping } from '@tiptap/pm/transform';
+import { AddMarkStep, Mapping, RemoveMarkStep, ReplaceStep, type Step } from '@tiptap/pm/transform';
 import { ySyncPluginKey } from 'y-prosemirror';
 import { randomPid } from '../core/randomPid';
 import { PID_NODE_TYPES } from '../core/sceneDocument';
@@ -11,6 +11,33 @@ export const paragraphIdPluginKey = new PluginKey('paragraphId');
 function fromCrdtBinding(tr: Transaction): boolean {
   const meta = tr.getMeta(ySyncPluginKey) as { isChangeOrigin?: boolean } | undefined;
   return !!meta?.isChangeOrigin;
+}
+
+const OWN_CHANGE = 'paragraphId:assigned';
+
+/**
+ * True when the step cannot add, remove or copy a block: a mark change, or
+ * inline content written inside one textblock (typing, deleting within a
+ * paragraph). Such changes leave every pid as it was.
+ */
+function keepsBlocks(step: Step, before: PmNode): boolean {
+  if (step instanceof AddMarkStep || step instanceof RemoveMarkStep) return true;
+  if (!(step instanceof ReplaceStep)) return false;
+  const { from, to, slice } = step as unknown as { from: number; to: number; slice: { content: PmNode['content'] } };
+  let inline = true;
+  slice.content.forEach((node) => {
+    if (!node.isInline) inline = false;
+  });
+  if (!inline) return false;
+  const start = before.resolve(from);
+  return start.parent.isTextblock && start.sameParent(before.resolve(to));
+}
+
+/** Whether the transactions may have left a block without a pid, or with another block's. */
+function mayChangeBlocks(transactions: readonly Transaction[]): boolean {
+  return transactions.some(
+    (tr) => tr.docChanged && !fromCrdtBinding(tr) && !tr.getMeta(OWN_CHANGE) && tr.steps.some((step, i) => !keepsBlocks(step, tr.docs[i])),
+  );
 }
 
 /** Where each block of the old document stands after the changes (deleted blocks drop out). */
@@ -65,6 +92,8 @@ export const ParagraphId = Extension.create({
         appendTransaction(transactions, oldState, newState) {
           const changing = transactions.filter((tr) => tr.docChanged);
           if (!changing.length || changing.every(fromCrdtBinding)) return null;
+          // Typing within a paragraph: nothing to walk, whatever the scene's length.
+          if (!mayChangeBlocks(changing)) return null;
           const holders = pidHoldersAfter(oldState.doc, transactions);
           const blocks: Array<{ pos: number; pid: string | null }> = [];
           newState.doc.descendants((node, pos) => {
@@ -96,7 +125,7 @@ export const ParagraphId = Extension.create({
           }
           if (!tr) return null;
           const out = tr as Transaction;
-          out.setMeta('addToHistory', false);
+          out.setMeta('addToHistory', false).setMeta(OWN_CHANGE, true);
           return out;
         },
       }),
