@@ -1,6 +1,7 @@
 import { Extension } from '@tiptap/core';
 import { redoCommand, undoCommand, ySyncPlugin, yUndoPlugin } from 'y-prosemirror';
 import type * as Y from 'yjs';
+import { boundedCrdtUndo } from './boundedUndo';
 
 export interface CrdtCollaborationOptions {
   fragment: Y.XmlFragment | null;
@@ -20,7 +21,8 @@ declare module '@tiptap/core' {
 /**
  * Binds the editor to a scene's CRDT fragment. The editor's own history is
  * off while bound, so undo and redo come from the CRDT undo manager: it only
- * reverts this writer's changes, never a collaborator's.
+ * reverts this writer's changes, never a collaborator's, and keeps as many
+ * steps as the editor's own history would.
  */
 export const CrdtCollaboration = Extension.create<CrdtCollaborationOptions>({
   name: 'crdtCollaboration',
@@ -60,6 +62,6 @@ export const CrdtCollaboration = Extension.create<CrdtCollaborationOptions>({
   addProseMirrorPlugins() {
     const { fragment, onFirstRender } = this.options;
     if (!fragment) return [];
-    return [ySyncPlugin(fragment, { onFirstRender: onFirstRender ?? undefined }), yUndoPlugin()];
+    return [ySyncPlugin(fragment, { onFirstRender: onFirstRender ?? undefined }), yUndoPlugin(), boundedCrdtUndo()];
   },
 });

@@ -1,0 +1,35 @@
+import { yUndoPluginKey } from 'y-prosemirror';
+import * as Y from 'yjs';
+import { makeBoundTestEditor } from '../core/testEditor';
+import { CRDT_UNDO_DEPTH } from './boundedUndo';
+
+describe('the CRDT undo stack while the writer types on', () => {
+  it('keeps the newest steps, undoes them, and lets the deleted text of dropped steps go', async () => {
+    const doc = new Y.Doc();
+    const editor = await makeBoundTestEditor(doc);
+    const undoManager = yUndoPluginKey.getState(editor.state)!.undoManager as Y.UndoManager;
+    const step = (run: () => void) => {
+      run();
+      undoManager.stopCapturing();
+    };
+    step(() => editor.commands.insertContentAt(1, 'doomed '));
+    step(() => editor.commands.deleteRange({ from: 1, to: 8 }));
+    // The text deleted by the second step, kept alive while that step can be undone.
+    const deleted: Y.Item[] = [];
+    doc.transact((tr) =>
+      Y.iterateDeletedStructs(tr, undoManager.undoStack[1].deletions, (struct) => {
+        if (struct instanceof Y.Item) deleted.push(struct);
+      }),
+    );
+    expect(deleted.length).toBeGreaterThan(0);
+    expect(deleted.every((item) => item.keep)).toBe(true);
+
+    for (let i = 0; i < CRDT_UNDO_DEPTH + 20; i += 1) step(() => editor.commands.insertContentAt(editor.state.doc.content.size - 1, `w${i} `));
+    expect(undoManager.undoStack.length).toBe(CRDT_UNDO_DEPTH);
+    expect(deleted.every((item) => !item.keep)).toBe(true);
+
+    const before = editor.state.doc.textContent;
+    editor.commands.undo();
+    expect(editor.state.doc.textContent).toBe(before.replace(/w119 $/, ''));
+  });
+});
