@@ -18,6 +18,7 @@ import {
 import type { SceneDocument } from './sceneDocument';
 import { ToolIcon, type ToolIconName } from './ToolIcon';
 import { useLiveSceneWords } from './liveWords';
+import { useNumberFormat } from '../../dashboard/hooks/useNumberFormat';
 
 export interface SceneToolbarProps {
   editor: Editor | null;
@@ -349,12 +350,13 @@ export function SceneToolbar(props: SceneToolbarProps) {
 /** The scene's words (following typing within a frame), its target and progress. */
 function WordFigures({ sceneId, words: stored, target }: { sceneId: string | null; words: number; target: number }) {
   const words = useLiveSceneWords(sceneId, stored);
+  const format = useNumberFormat();
   const progress = wordTargetProgress(words, target);
   return (
     <div className="toolbar-stats" aria-live="polite">
       <span className="toolbar-words">
-        {words.toLocaleString()}
-        {target > 0 ? ` / ${target.toLocaleString()}` : ''}
+        {format(words)}
+        {target > 0 ? ` / ${format(target)}` : ''}
       </span>
       {target > 0 && (
         <span className={`toolbar-progress${progress >= 100 ? ' is-done' : ''}`} role="progressbar" aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(progress)}>

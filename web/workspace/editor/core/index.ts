@@ -60,5 +60,5 @@ export { buildCodexCandidates } from '../extensions/codexCandidates';
 export type { CodexEntryLike, CodexHighlightCandidate } from '../extensions/codexCandidates';
 export type { ParagraphHighlight, ParagraphHighlightMap } from '../extensions/paragraphHighlight';
 export { DiffIns, DiffDel } from '../extensions/diffMarks';
-export { publishLiveWords, resetLiveWords, useLiveWords, useLiveSceneWords } from './liveWords';
+export { publishLiveWords, resetLiveWords, useLiveWords, useLiveSceneWords, useLiveWordsAmong } from './liveWords';
 export type { LiveWords } from './liveWords';

@@ -70,3 +70,17 @@ export function useLiveSceneWords(sceneId: string | null | undefined, fallback: 
   const live = useLiveWords();
   return sceneId && live.sceneId === sceneId ? live.words : fallback;
 }
+
+/**
+ * The open scene's live count when it is one of `sceneIds`, else null: a
+ * component showing other scenes is not re-rendered while this one is typed in.
+ */
+export function useLiveWordsAmong(sceneIds: readonly string[]): { sceneId: string; words: number } | null {
+  const words = useSyncExternalStore(
+    subscribe,
+    () => (shown.sceneId !== null && sceneIds.includes(shown.sceneId) ? shown.words : -1),
+    () => -1,
+  );
+  const sceneId = shown.sceneId;
+  return words >= 0 && sceneId !== null ? { sceneId, words } : null;
+}

@@ -4,10 +4,12 @@
 import { useI18n } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';
 import { useLiveWords } from '../core';
+import { useNumberFormat } from '../../dashboard/hooks/useNumberFormat';
 
 /** "{words} words · {n} chapters": the stored counts, the open scene's live one in place of its own. */
 export function ProjectCounts() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
+  const format = useNumberFormat();
   const scenes = useAppStore((s) => s.projects.scenes);
   const chapterCount = useAppStore((s) => s.projects.chapters.length);
   const activeSceneId = useAppStore((s) => s.projects.activeSceneId);
@@ -18,14 +20,15 @@ export function ProjectCounts() {
   }
   return (
     <div className="editor-project-counts">
-      {words.toLocaleString(locale)} {t('common.words')} · {chapterCount} {t('editor.chaptersLabel')}
+      {format(words)} {t('common.words')} · {chapterCount} {t('editor.chaptersLabel')}
     </div>
   );
 }
 
 /** "DAILY GOAL", the day's words (live while typing) against the goal, and its bar. */
 export function DailyGoal() {
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
+  const format = useNumberFormat();
   const storedDaily = useAppStore((s) => s.ui.dailyWords);
   const dailyGoal = useAppStore((s) => s.ui.dailyGoal);
   const live = useLiveWords();
@@ -38,8 +41,8 @@ export function DailyGoal() {
         {goalReached ? ' ✅' : ''}
       </div>
       <div>
-        {dailyWords.toLocaleString(locale)}
-        {dailyGoal > 0 ? ` / ${dailyGoal.toLocaleString(locale)}` : ''}
+        {format(dailyWords)}
+        {dailyGoal > 0 ? ` / ${format(dailyGoal)}` : ''}
       </div>
       <div className="editor-daily-bar">
         <span style={{ width: `${Math.min(100, (dailyWords / Math.max(1, dailyGoal)) * 100)}%` }} />

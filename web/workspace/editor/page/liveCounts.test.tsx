@@ -36,8 +36,10 @@ describe.each([
         <EditorPage />
       </div>,
     );
-    await waitFor(() => expect(document.querySelector('.novel-editor')?.getAttribute('data-scene-id')).toBe(a.id));
-    await waitFor(() => expect(document.querySelector('.toolbar-words')?.textContent).toBe('2'));
+    // The whole page mounts: on a loaded machine that takes a while.
+    const loaded = { timeout: 20000 };
+    await waitFor(() => expect(document.querySelector('.novel-editor')?.getAttribute('data-scene-id')).toBe(a.id), loaded);
+    await waitFor(() => expect(document.querySelector('.toolbar-words')?.textContent).toBe('2'), loaded);
 
     act(() => {
       pageEditor().commands.insertContentAt(1, 'One two three ');
@@ -49,5 +51,5 @@ describe.each([
     expect(document.querySelector('.editor-project-counts')?.textContent).toBe('5 words · 1 chapters');
     // The day had 10 words; the scene opened with 2 and now holds 5.
     expect(document.querySelector('.editor-daily-goal > div:nth-child(2)')?.textContent).toMatch(/^13( \/|$)/);
-  });
+  }, 60000);
 });

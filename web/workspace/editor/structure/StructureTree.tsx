@@ -7,7 +7,7 @@ import { memo, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { LocalChapter, LocalScene } from '../../../data/functions/types';
 import { useI18n } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';
-import { useLiveWords, useStructureDragSensors } from '../core';
+import { useLiveWordsAmong, useStructureDragSensors } from '../core';
 import type { StructureActions } from './useStructureActions';
 import {
   chapterDragId,
@@ -18,8 +18,10 @@ import {
   parseDragId,
   parseWordTarget,
   sceneDragId,
+  sceneListIgnoringCounts,
   scenesByChapter,
 } from './treeModel';
+import { useNumberFormat } from '../../dashboard/hooks/useNumberFormat';
 
 export const GROUPED_KEY = 'editorChaptersGrouped';
 
@@ -51,7 +53,8 @@ interface TreeProps {
 export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: TreeProps) {
   const { t } = useI18n();
   const chapters = useAppStore((s) => s.projects.chapters);
-  const scenes = useAppStore((s) => s.projects.scenes);
+  const [sceneList] = useState(sceneListIgnoringCounts);
+  const scenes = useAppStore((s) => sceneList(s.projects.scenes));
   const acts = useAppStore((s) => s.projects.acts);
   const [open, setOpen] = useState(true);
   const [grouped, setGrouped] = useState(() => readGrouped(chapters.length));
@@ -154,13 +157,17 @@ function ChapterSortables({ chapters, children }: { chapters: LocalChapter[]; ch
 
 /** A chapter's words: its scenes' stored counts, the open scene's live count in place of its own. */
 function ChapterWords({ chapterId, scenes, target }: { chapterId: string; scenes: readonly LocalScene[]; target: number }) {
-  const { t, locale } = useI18n();
-  const live = useLiveWords();
-  const words = chapterWordCount(scenes, chapterId) - liveDifference(scenes, live.sceneId, live.words);
+  const { t } = useI18n();
+  const format = useNumberFormat();
+  const stored = useAppStore((s) => chapterWordCount(s.projects.scenes, chapterId));
+  const ids = useMemo(() => scenes.map((s) => s.id), [scenes]);
+  const live = useLiveWordsAmong(ids);
+  const liveStored = useAppStore((s) => (live ? Number(s.projects.scenes.find((x) => x.id === live.sceneId)?.wordCount) || 0 : 0));
+  const words = stored - (live ? liveStored - live.words : 0);
   const percent = target > 0 ? Math.min(100, Math.round((words / target) * 100)) : 0;
   return (
     <div className="structure-chapter-words">
-      {words.toLocaleString(locale)} {t('common.words')}
+      {format(words)} {t('common.words')}
       {target > 0 && (
         <span className="structure-goal-bar" role="progressbar" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100}>
           <span style={{ width: `${percent}%` }} />
@@ -168,12 +175,6 @@ function ChapterWords({ chapterId, scenes, target }: { chapterId: string; scenes
       )}
     </div>
   );
-}
-
-/** How much the stored count of the live scene, when it is one of `scenes`, exceeds its live count. */
-function liveDifference(scenes: readonly LocalScene[], sceneId: string | null, words: number): number {
-  const scene = sceneId ? scenes.find((s) => s.id === sceneId) : undefined;
-  return scene ? (Number(scene.wordCount) || 0) - words : 0;
 }
 
 interface ChapterRowProps {

@@ -1,5 +1,5 @@
 import type { LocalScene } from '../../../data/functions/types';
-import { scenesByChapter } from './treeModel';
+import { sceneListIgnoringCounts, scenesByChapter } from './treeModel';
 
 const scene = (id: string, chapterId: string, wordCount = 0) => ({ id, chapterId, title: id, wordCount }) as LocalScene;
 
@@ -23,5 +23,19 @@ describe('scenes grouped by chapter', () => {
     const third = scenesByChapter([a1, recounted, moved], second);
     expect(third.get('a')).toEqual([a1]);
     expect(third.get('b')).toEqual([recounted, moved]);
+  });
+});
+
+describe('the scene list as the tree draws it', () => {
+  it('hands back the list it had when only word counts changed, and the new list for any other change', () => {
+    const select = sceneListIgnoringCounts();
+    const first = [scene('a1', 'a', 10), scene('b1', 'b', 5)];
+    expect(select(first)).toBe(first);
+    const recounted = [first[0], { ...first[1], wordCount: 6 }];
+    expect(select(recounted)).toBe(first);
+    const renamed = [first[0], { ...recounted[1], title: 'Renamed' }];
+    expect(select(renamed)).toBe(renamed);
+    const removed = [renamed[0]];
+    expect(select(removed)).toBe(removed);
   });
 });

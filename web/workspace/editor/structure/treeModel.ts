@@ -118,6 +118,35 @@ export function scenesByChapter(
   return result;
 }
 
+/**
+ * A store selector for the scene list as the tree draws it: a change of
+ * nothing but word counts (every pause in typing) hands back the list it
+ * handed back before, so the tree and its drag-and-drop context are not
+ * rendered again; the counts are read by the rows' own word lines.
+ */
+export function sceneListIgnoringCounts(): (scenes: readonly LocalScene[]) => readonly LocalScene[] {
+  let input: readonly LocalScene[] | null = null;
+  let output: readonly LocalScene[] = [];
+  return (scenes) => {
+    if (scenes === input) return output;
+    const onlyCounts =
+      input !== null && output.length === scenes.length && scenes.every((scene, i) => sameButCount(scene, output[i]));
+    input = scenes;
+    if (!onlyCounts) output = scenes;
+    return output;
+  };
+}
+
+function sameButCount(a: LocalScene, b: LocalScene): boolean {
+  if (a === b) return true;
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  for (const key of keys) {
+    if (key === 'wordCount') continue;
+    if ((a as unknown as Record<string, unknown>)[key] !== (b as unknown as Record<string, unknown>)[key]) return false;
+  }
+  return true;
+}
+
 export function chapterWordCount(scenes: readonly LocalScene[], chapterId: string): number {
   return scenes.reduce((sum, s) => (s.chapterId === chapterId ? sum + (Number(s.wordCount) || 0) : sum), 0);
 }

@@ -113,7 +113,9 @@ export function useStructureActions(canEdit: boolean, confirm: (title: string) =
       store().projects.removeChapter(id);
       store().ui.pushToast({ tone: 'info', title: t('editor.chapterDeleted') });
     }),
-    deleteScene: guard((scene: LocalScene) => {
+    deleteScene: guard((shown: LocalScene) => {
+      // The tree may draw a scene from before its latest word count: Undo puts back the store's own.
+      const scene = store().projects.scenes.find((s) => s.id === shown.id) ?? shown;
       store().projects.removeScene(scene.id);
       const timers = deleteTimers.current;
       const timer = setTimeout(() => {
