@@ -5,7 +5,7 @@
 // run; time to open a scene; autosave cost.
 // Targets: p95 under 16 ms and within 1.5x the bare contenteditable; scene open under 100 ms.
 // The desktop program's figure is bench/editor-bench-desktop.mjs.
-// Build first: cd web && npx vite build. Run: node bench/editor-bench.mjs [--crdt=0|1] [--dist=DIR]
+// Build first: cd web && npx vite build. Run: node bench/editor-bench.mjs [--crdt=0|1] [--dist=DIR] [--keys=N] [--opens=N]
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,8 +18,9 @@ if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production bui
 const crdt = process.argv.includes('--crdt=0') ? '0' : '1';
 const profileArg = process.argv.find((arg) => arg.startsWith('--profile='));
 const profileDir = profileArg ? resolve(profileArg.slice('--profile='.length)) : null;
-const KEYSTROKES = 200;
-const OPENS = 20;
+const numberArg = (name, fallback) => Number(process.argv.find((arg) => arg.startsWith(`--${name}=`))?.slice(name.length + 3) ?? fallback);
+const KEYSTROKES = numberArg('keys', 200);
+const OPENS = numberArg('opens', 20);
 
 /** With --profile=DIR, each phase's CPU profile goes to DIR/<phase>.cpuprofile (open it in DevTools). */
 async function profiled(page, phase, run) {

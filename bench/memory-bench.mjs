@@ -23,6 +23,7 @@ const TARGET_GROWTH_MB = 20;
 
 /** PSS once the page is quiet: collected, then read after a moment. */
 async function settledPss(opened) {
+  await opened.page.send('Heap.enable').catch(() => null);
   await opened.page.send('Heap.gc').catch(() => null);
   await sleep(2000);
   return groupPss(opened.pid);
@@ -54,15 +55,18 @@ try {
   const floorText = await settledPss(bareText);
   await bareText.stop();
 
+  step('bare pages read');
   const program = await openBigScene(display.display, profile.dataHome);
   let open;
   let typed;
   try {
     await sleep(3000);
     open = await settledPss(program);
+    step('open read');
     if (process.env.QS_BENCH_HEAP) console.log('script heap with the project open:', JSON.stringify(await heapByClass(program.page), null, 1));
     step('typing');
     await typeText(benchKeys(CHARS), DELAY, display.display);
+    step('typed');
     // The autosave of what was typed, then quiet.
     await sleep(7000);
     typed = await settledPss(program);
