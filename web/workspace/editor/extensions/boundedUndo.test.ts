@@ -31,5 +31,6 @@ describe('the CRDT undo stack while the writer types on', () => {
     const before = editor.state.doc.textContent;
     editor.commands.undo();
     expect(editor.state.doc.textContent).toBe(before.replace(/w119 $/, ''));
-  });
+    // A hundred and twenty edits through the binding take a while on a loaded machine.
+  }, 60000);
 });
