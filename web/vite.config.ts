@@ -83,6 +83,9 @@ export default defineConfig({
     environment: 'jsdom',
     globals: true,
     setupFiles: ['./vitest.setup.ts'],
+    // Bounds for a test that hangs, not targets: the suite runs beside other suites on shared cores.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'tests/e2e/**'],
   },

@@ -1,6 +1,8 @@
 // The program's own font files: copied from the npm font packages under
-// stable names, with one style sheet declaring the 28 faces. Nothing is
-// fetched from outside our origin.
+// stable names, with one style sheet declaring every face (the three
+// families of the interface and the dyslexia-friendly face the accessibility
+// setting switches the editor to). Nothing is fetched from outside our origin.
+// A face is only downloaded once text uses it.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
@@ -21,6 +23,7 @@ interface FontFile {
 const MONO = '@fontsource/dm-mono';
 const SANS = '@fontsource-variable/dm-sans';
 const SERIF = '@fontsource-variable/playfair-display';
+const DYSLEXIC = '@fontsource/opendyslexic';
 
 function files(): FontFile[] {
   const list: FontFile[] = [];
@@ -55,6 +58,17 @@ function files(): FontFile[] {
       subset,
       faces: [{ family: 'Playfair Display', style: 'italic', weight: 400 }],
     });
+  }
+  // Its package ships the latin subset only; other scripts fall back to the editor's own stack.
+  for (const weight of [400, 700]) {
+    for (const style of ['normal', 'italic'] as const) {
+      list.push({
+        id: `opendyslexic-latin-${weight}${style === 'italic' ? '-italic' : ''}`,
+        source: join(packageDir(DYSLEXIC), 'files', `opendyslexic-latin-${weight}-${style}.woff2`),
+        subset: 'latin',
+        faces: [{ family: 'OpenDyslexic', style, weight }],
+      });
+    }
   }
   return list;
 }

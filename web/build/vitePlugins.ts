@@ -1,13 +1,15 @@
-// Build-time assets of the front end: fonts copied from the npm packages and
-// the brand PNGs drawn from code. The dev server serves the same bytes.
+// Build-time assets of the front end: fonts copied from the npm packages, the
+// brand PNGs drawn from code and the wordmark outlined from the bundled serif.
+// The dev server serves the same bytes.
 import type { Plugin } from 'vite';
 import { brandAssets } from './brand';
 import { fontAssets, type FontAsset } from './fonts';
+import { wordmarkAssets } from './wordmark';
 
-const TYPES: Record<string, string> = { '.woff2': 'font/woff2', '.css': 'text/css; charset=utf-8', '.png': 'image/png' };
+const TYPES: Record<string, string> = { '.woff2': 'font/woff2', '.css': 'text/css; charset=utf-8', '.png': 'image/png', '.svg': 'image/svg+xml' };
 
 function allAssets(): FontAsset[] {
-  return [...fontAssets(), ...brandAssets()];
+  return [...fontAssets(), ...brandAssets(), ...wordmarkAssets()];
 }
 
 export function quillsteadAssets(): Plugin {

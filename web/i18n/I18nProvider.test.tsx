@@ -1,5 +1,7 @@
-import { act, render, screen, waitFor } from '@testing-library/react';
+import { act, render, screen } from '@testing-library/react';
+import { loadDictionary } from './dictionaries';
 import { I18nProvider, useI18n } from './I18nProvider';
+import type { LocaleId } from './locales';
 import { LOCALE_STORAGE_KEY } from './storedLocale';
 
 function Probe({ textKey = 'common.save', values }: { textKey?: string; values?: Record<string, unknown> }) {
@@ -18,6 +20,16 @@ function Probe({ textKey = 'common.save', values }: { textKey?: string; values?:
 
 const root = () => document.documentElement;
 
+/**
+ * Waits for the event the provider itself waits for: the locale's texts
+ * loaded (the same load it started, a lazily imported chunk), then lets
+ * React apply what the provider does with them.
+ */
+const textsLoaded = (locale: LocaleId) =>
+  act(async () => {
+    await loadDictionary(locale);
+  });
+
 afterEach(() => {
   root().removeAttribute('dir');
   root().removeAttribute('lang');
@@ -34,7 +46,8 @@ describe('I18nProvider', () => {
   ])('stored %j starts in %s with lang %s', async (stored, locale, lang, text) => {
     if (stored !== null) localStorage.setItem(LOCALE_STORAGE_KEY, stored);
     render(<I18nProvider><Probe /></I18nProvider>);
-    expect((await screen.findByTestId('locale')).textContent).toBe(locale);
+    await textsLoaded(locale as LocaleId);
+    expect(screen.getByTestId('locale').textContent).toBe(locale);
     expect(screen.getByTestId('text').textContent).toBe(text);
     expect(root().getAttribute('lang')).toBe(lang);
     expect(root().getAttribute('dir')).toBe(locale === 'ar' ? 'rtl' : 'ltr');
@@ -45,7 +58,8 @@ describe('I18nProvider', () => {
     render(<I18nProvider onLocaleChange={onLocaleChange}><Probe /></I18nProvider>);
 
     act(() => screen.getByText('ar').click());
-    await waitFor(() => expect(root().getAttribute('dir')).toBe('rtl'));
+    await textsLoaded('ar');
+    expect(root().getAttribute('dir')).toBe('rtl');
     expect(root().getAttribute('lang')).toBe('ar');
     expect(screen.getByTestId('text').textContent).toBe('حفظ');
     expect(localStorage.getItem(LOCALE_STORAGE_KEY)).toBe('ar');
@@ -61,8 +75,9 @@ describe('I18nProvider', () => {
     ['de', 'en', 'en'],
   ])('setLocale(%s) makes %s current with lang %s', async (requested, locale, lang) => {
     render(<I18nProvider initialLocale="ru"><Probe /></I18nProvider>);
+    await textsLoaded('ru');
     act(() => screen.getByText(requested).click());
-    await waitFor(() => expect(screen.getByTestId('locale').textContent).toBe(locale));
+    await textsLoaded(locale as LocaleId);
     expect(screen.getByTestId('locale').textContent).toBe(locale);
     expect(root().getAttribute('lang')).toBe(lang);
     expect(localStorage.getItem(LOCALE_STORAGE_KEY)).toBe(locale);
@@ -71,7 +86,8 @@ describe('I18nProvider', () => {
   it('prefers the locale it is handed over the stored one', async () => {
     localStorage.setItem(LOCALE_STORAGE_KEY, 'ru');
     render(<I18nProvider initialLocale="zh"><Probe /></I18nProvider>);
-    expect((await screen.findByTestId('locale')).textContent).toBe('zh');
+    await textsLoaded('zh');
+    expect(screen.getByTestId('locale').textContent).toBe('zh');
   });
 
   it('falls back to English for a key Chinese leaves untranslated, with placeholders filled', async () => {
@@ -80,7 +96,8 @@ describe('I18nProvider', () => {
         <Probe textKey="topbar.windowsOpenCount" values={{ count: 2 }} />
       </I18nProvider>,
     );
-    expect((await screen.findByTestId('text')).textContent).toBe('2 open');
+    await textsLoaded('zh');
+    expect(screen.getByTestId('text').textContent).toBe('2 open');
   });
 
   it('still switches when the choice cannot be stored', async () => {
@@ -90,7 +107,8 @@ describe('I18nProvider', () => {
     try {
       render(<I18nProvider><Probe /></I18nProvider>);
       act(() => screen.getByText('ar').click());
-      await waitFor(() => expect(screen.getByTestId('locale').textContent).toBe('ar'));
+      await textsLoaded('ar');
+      expect(screen.getByTestId('locale').textContent).toBe('ar');
       expect(root().getAttribute('dir')).toBe('rtl');
     } finally {
       spy.mockRestore();

@@ -36,7 +36,7 @@ function countByNamespace(texts: Map<string, string>): Record<string, number> {
 const namespaces: [string, number, number][] = [
   ['common', 28, 18], ['bootstrap', 11, 11], ['crashRecovery', 15, 15], ['topbar', 21, 12],
   ['globalSearch', 9, 3], ['themes', 6, 6], ['mobile', 248, 215], ['dashboard', 98, 11],
-  ['genres', 10, 10], ['editor', 291, 128], ['templateModal', 38, 0], ['commentsOverview', 31, 26],
+  ['genres', 10, 10], ['editor', 297, 134], ['templateModal', 38, 0], ['commentsOverview', 31, 26],
   ['categoriesSettings', 12, 0], ['chat', 29, 25], ['codex', 100, 58], ['planning', 99, 99],
   ['canvas', 151, 151], ['analytics', 143, 95], ['settings', 466, 65], ['auth', 34, 0],
   ['share', 70, 0], ['teams', 47, 0], ['notifications', 5, 0],
@@ -50,8 +50,8 @@ describe('English dictionary', () => {
     expect(counts[ns] ?? 0).toBe(total);
   });
 
-  it('has 1,962 texts, none blank', () => {
-    expect(english.size).toBe(1962);
+  it('has 1,968 texts, none blank', () => {
+    expect(english.size).toBe(1968);
     expect([...english].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
   });
 });

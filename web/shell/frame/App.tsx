@@ -125,8 +125,10 @@ export function App() {
         />
       )}
       <ErrorBoundary name="App">
-        {/* Behind the start-up screen the bar is never seen: it is built once the screen goes. */}
-        {ready && !phone && <TopBar width={viewport.width} />}
+        {/* Behind the start-up screen the bar is never seen: it is built once the screen goes.
+            Phone-sized windows keep it, folded to its page menu, until the phone shell and its
+            bottom bar land: without it they would have no way to change pages by pointer. */}
+        {ready && <TopBar width={viewport.width} />}
         <ToastHost />
         {searchOpen && <GlobalSearchOverlay onClose={() => setSearchOpen(false)} />}
         {!ready && <BootstrapOverlay error={boot.error} onRetry={boot.retry} />}

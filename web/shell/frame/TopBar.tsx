@@ -1,16 +1,18 @@
 // The desktop top bar: brand and project, page tabs, save status and the
-// settings tab. Below 960 px the tabs fold into a "More" menu, so every
-// window size keeps a way to reach the pages with the pointer.
+// settings tab. Below 960 px, and wherever the tabs do not fit, they fold
+// into a "More" menu, so every window size keeps a way to reach the pages
+// with the pointer (until the phone shell lands, phone-sized windows show
+// this bar in that form too).
 import { memo, useEffect, useRef, useState } from 'react';
-import { BarChart3, BookOpen, GripVertical, LayoutDashboard, MessageSquare, MoreHorizontal, Network, PenLine, Settings, Table2 } from 'lucide-react';
+import { BarChart3, BookOpen, LayoutDashboard, MessageSquare, MoreHorizontal, Network, PenLine, Settings, Table2 } from 'lucide-react';
 import type { LucideIcon } from 'lucide-react';
 import { useI18n } from '../../i18n';
 import { canSeePage, useAppStore } from '../store';
-import { isDesktop } from '../../platform/native';
 import { SaveStatus } from './kit';
 import { openPage } from './useFrameEffects';
 import { isDetachable, needsProject, PAGE_IDS, type PageId } from './pages';
 import { SyncChip } from './SyncChip';
+import { useNavFold } from './useNavFold';
 
 export const PAGE_ICONS: Readonly<Record<PageId, LucideIcon>> = {
   dashboard: LayoutDashboard,
@@ -50,8 +52,9 @@ function NavTab({ tab, active }: { tab: TabModel; active: boolean }) {
   const { t } = useI18n();
   const Icon = PAGE_ICONS[tab.page];
   const label = t(`topbar.${tab.page}`);
-  const showGrip = isDetachable(tab.page) && !tab.detached && isDesktop();
-  const title = tab.disabledNoProject ? t('topbar.openProjectFirst') : showGrip ? `${tab.shortcut} — ${t('topbar.dragToDetach')}` : tab.shortcut;
+  // No drag grip: dragging a tab out into its own window is not built yet,
+  // and a handle that does nothing is a stray mark.
+  const title = tab.disabledNoProject ? t('topbar.openProjectFirst') : tab.shortcut;
   const classes = ['nav-tab', active && 'is-active', tab.disabledNoProject && 'nav-tab--no-project', tab.detached && 'nav-tab--detached'].filter(Boolean).join(' ');
   return (
     <button
@@ -66,7 +69,6 @@ function NavTab({ tab, active }: { tab: TabModel; active: boolean }) {
         if (!tab.detached && !tab.disabledNoProject) openPage(tab.page);
       }}
     >
-      {showGrip && <GripVertical className="nav-tab__grip" size={12} aria-hidden="true" />}
       <Icon size={16} aria-hidden="true" />
       <span className="nav-tab__label">{label}</span>
       {tab.disabledNoProject && <span className="nav-tab__badge">{t('topbar.noProject')}</span>}
@@ -140,13 +142,18 @@ function MoreMenu({ tabs, current }: { tabs: TabModel[]; current: PageId }) {
 
 // Memoised: the frame renders again at every start-up step, the bar only when its own state changes.
 export const TopBar = memo(function TopBar({ width }: { width: number }) {
-  const { t } = useI18n();
+  const { locale, t } = useI18n();
   const current = useAppStore((s) => s.ui.currentPage) as PageId;
   const project = useAppStore((s) => s.projects.projects.find((p) => p.id === s.projects.activeProjectId) ?? null);
   const tabs = useTabs();
   const wide = width >= WIDE_MIN_PX;
+  const barRef = useRef<HTMLElement>(null);
+  const navRef = useRef<HTMLElement>(null);
+  const signature = `${locale}|${current}|${tabs.map((tab) => `${tab.page}:${tab.disabledNoProject}:${tab.detached}`).join(',')}`;
+  const fold = useNavFold(barRef, navRef, wide, signature);
   return (
-    <header className="topbar">
+    <header className="topbar" ref={barRef}>
+      {/* The sync chip sits with the brand: the bar's grid has three places, and a fourth child would wrap. */}
       <div className="topbar-brand">
         <img src="/brand/logo-wordmark.svg" height={28} alt={t('topbar.brand')} />
         {project && (
@@ -154,21 +161,15 @@ export const TopBar = memo(function TopBar({ width }: { width: number }) {
             {project.title}
           </span>
         )}
+        {wide && <SyncChip />}
       </div>
-      {wide ? (
-        <>
-          <SyncChip />
-          <nav className="topnav" aria-label="Main navigation">
-            {tabs.map((tab) => (
-              <NavTab key={tab.page} tab={tab} active={tab.page === current} />
-            ))}
-          </nav>
-        </>
-      ) : (
-        <nav className="topnav topnav--compact" aria-label="Main navigation">
+      <nav ref={navRef} className={`topnav${fold === 'menu' ? ' topnav--compact' : ''}`} data-fold={fold} aria-label="Main navigation">
+        {fold === 'menu' ? (
           <MoreMenu tabs={tabs} current={current} />
-        </nav>
-      )}
+        ) : (
+          tabs.map((tab) => <NavTab key={tab.page} tab={tab} active={tab.page === current} />)
+        )}
+      </nav>
       <div className="topbar-end">
         <SaveStatus />
         {wide && <SettingsTab active={current === 'settings'} />}

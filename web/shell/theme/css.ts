@@ -1,6 +1,7 @@
 // The theme as CSS. Rules are built as data (selector + declarations) so the
 // engine can write them through the CSSOM; `themeToCss` gives the same rules
 // as text for miniatures and comparison.
+import { isDark, over, parseColour, raiseContrast, toHex, type Rgba } from './contrast';
 import { fontStack } from './fontStacks';
 import type { LocalFontLike } from './fontStacks';
 import type { ResolvedTheme } from './types';
@@ -176,12 +177,61 @@ function motionRules(theme: ResolvedTheme): ThemeRule[] {
   ];
 }
 
+/** Text tokens high contrast raises to 7:1 against every surface, and the line that edges controls (3:1). */
+const HIGH_CONTRAST_TEXT = ['--qs-text', '--qs-text-alt', '--qs-text-meta', '--qs-muted', '--qs-gold', '--qs-gold2'];
+const TEXT_RATIO = 7;
+const LINE_RATIO = 3;
+
+function surfacesOf(theme: ResolvedTheme): Rgba[] | null {
+  const bg = parseColour(theme.color.bg);
+  if (!bg) return null;
+  const base = bg.a < 1 ? over(bg, { r: 0, g: 0, b: 0, a: 1 }) : bg;
+  const laid = [theme.color.bg2, theme.color.bgStart, theme.color.bgEnd, theme.color.panel, theme.color.panel2]
+    .map(parseColour)
+    .filter((c): c is Rgba => c !== null)
+    .map((c) => over(c, base));
+  return [base, ...laid];
+}
+
+/**
+ * The high-contrast setting's values for this theme: each text colour moved
+ * until it reads at 7:1 on the theme's backgrounds and panels, the line to
+ * 3:1. Colours written in forms a ratio cannot be computed for stay.
+ */
+export function highContrastDeclarations(theme: ResolvedTheme, declared: readonly Declaration[]): Declaration[] {
+  const surfaces = surfacesOf(theme);
+  if (!surfaces) return [];
+  const values = new Map(declared.map(([name, value]) => [name, value]));
+  const out: Declaration[] = [];
+  for (const name of HIGH_CONTRAST_TEXT) {
+    const colour = parseColour(values.get(name) ?? '');
+    if (colour) out.push([name, toHex(raiseContrast(colour, surfaces, TEXT_RATIO))]);
+  }
+  // A line written as a reference (or not at all readable) starts from the muted text.
+  const line = parseColour(values.get('--qs-line') ?? '') ?? parseColour(theme.color.muted);
+  if (line) out.push(['--qs-line', toHex(raiseContrast(line, surfaces, LINE_RATIO))]);
+  return out;
+}
+
+/** Whether the theme's background is dark, for the engine's own drawing of controls. */
+export function themeColorScheme(theme: ResolvedTheme): 'dark' | 'light' {
+  const surfaces = surfacesOf(theme);
+  if (surfaces) return isDark(surfaces[0]) ? 'dark' : 'light';
+  return theme.group === 'light' ? 'light' : 'dark';
+}
+
 export function themeRules(theme: ResolvedTheme, localFonts: readonly LocalFontLike[] = []): ThemeRule[] {
+  const root = themeSelector(theme.id);
+  const declarations = themeDeclarationList(theme, localFonts);
   return [
-    { selector: themeSelector(theme.id), declarations: themeDeclarationList(theme, localFonts) },
+    { selector: root, declarations },
     ...themeShapeRules(theme),
     ...themeScrollbarRules(theme),
     ...motionRules(theme),
+    // The engine draws drop-down lists, their option lists, date pickers and
+    // scroll bars itself; told the scheme, it draws them dark or light with the theme.
+    { selector: root, declarations: [['color-scheme', themeColorScheme(theme)]] },
+    { selector: `${root}[data-high-contrast="true"]`, declarations: highContrastDeclarations(theme, declarations) },
   ];
 }
 

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { I18nProvider } from '@/i18n';
+import { I18nProvider, loadDictionary } from '@/i18n';
 import { useAppStore } from '@/shell/store';
 import * as data from './data';
 import { DashboardPage } from './DashboardPage';
@@ -165,6 +165,10 @@ describe('the library', () => {
     const { dbDeleteProject, dbGetProjects } = data;
     for (const p of await dbGetProjects()) await dbDeleteProject(p.id);
     renderPage('ru');
+    // The page waits for the Russian texts, a chunk of their own: wait for that load itself.
+    await act(async () => {
+      await loadDictionary('ru');
+    });
     fireEvent.click(await screen.findByRole('button', { name: 'Открыть пример романа' }));
     await waitFor(() => expect(store().ui.currentPage).toBe('editor'));
     const [sample] = await dbGetProjects();

@@ -1,6 +1,12 @@
 import type { Dictionary } from '../../deepMerge';
 
 const editor: Dictionary = {
+  tourAiPanel: "المس لفتح المساعد الذكي",
+  tourAiPanelClick: "انقر لفتح المساعد الذكي",
+  tourFocusBefore: "اضغط ",
+  tourFocusAfter: " أو أيقونة التركيز في شريط الأدوات للدخول إلى وضع الكتابة دون تشتيت",
+  tourCodex: "ظلّل اسم شخصية في نصك لربطها بالموسوعة",
+  tourDismiss: "إخفاء التلميح",
   structure: "البنية",
   dailyGoal: "الهدف اليومي",
   chapter: "الفصل {n}",

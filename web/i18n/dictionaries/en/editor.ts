@@ -1,6 +1,12 @@
 import type { Dictionary } from '../../deepMerge';
 
 const editor: Dictionary = {
+  tourAiPanel: "Tap to open the AI assistant",
+  tourAiPanelClick: "Click to open the AI assistant",
+  tourFocusBefore: "Press ",
+  tourFocusAfter: " or the focus icon in the toolbar to enter distraction-free mode",
+  tourCodex: "Highlight a character name in your text to link it to the Codex",
+  tourDismiss: "Dismiss tip",
   structure: "STRUCTURE",
   dailyGoal: "DAILY GOAL",
   chapter: "Chapter {n}",

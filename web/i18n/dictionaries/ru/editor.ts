@@ -1,6 +1,12 @@
 import type { Dictionary } from '../../deepMerge';
 
 const editor: Dictionary = {
+  tourAiPanel: "Коснитесь, чтобы открыть ИИ-помощника",
+  tourAiPanelClick: "Нажмите, чтобы открыть ИИ-помощника",
+  tourFocusBefore: "Нажмите ",
+  tourFocusAfter: " или значок фокуса на панели инструментов, чтобы писать без отвлечений",
+  tourCodex: "Выделите в тексте имя персонажа, чтобы связать его с Кодексом",
+  tourDismiss: "Скрыть подсказку",
   structure: "СТРУКТУРА",
   dailyGoal: "ЦЕЛЬ НА ДЕНЬ",
   chapter: "Глава {n}",

@@ -1,6 +1,12 @@
 import type { Dictionary } from '../../deepMerge';
 
 const editor: Dictionary = {
+  tourAiPanel: "Торкніться, щоб відкрити помічника ШІ",
+  tourAiPanelClick: "Натисніть, щоб відкрити помічника ШІ",
+  tourFocusBefore: "Натисніть ",
+  tourFocusAfter: " або значок фокусу на панелі інструментів, щоб писати без відволікань",
+  tourCodex: "Виділіть у тексті ім’я персонажа, щоб пов’язати його з Кодексом",
+  tourDismiss: "Сховати підказку",
   structure: "СТРУКТУРА",
   dailyGoal: "МЕТА НА ДЕНЬ",
   chapter: "Розділ {n}",

@@ -1,6 +1,12 @@
 import type { Dictionary } from '../../deepMerge';
 
 const editor: Dictionary = {
+  tourAiPanel: "轻触以打开 AI 助手",
+  tourAiPanelClick: "点击以打开 AI 助手",
+  tourFocusBefore: "按 ",
+  tourFocusAfter: " 或点击工具栏中的专注图标，进入无干扰模式",
+  tourCodex: "在文中选中角色名称，即可将其关联到设定集",
+  tourDismiss: "关闭提示",
   structure: "结构",
   dailyGoal: "每日目标",
   chapter: "第 {n} 章",

@@ -1,16 +1,18 @@
 import { lazy, Suspense, useMemo, useState } from 'react';
 import type { WritingSession } from '@/data/functions/types';
-import { useI18n } from '@/i18n';
+import { languageTag, useI18n } from '@/i18n';
 import { chartBars, heatmapCells } from '../model/chartSeries';
 import { dailyTotals, wordsPerSession } from '../model/sessionTotals';
 import { computeStreak } from '../model/streak';
+import { useNumberFormat } from '../hooks/useNumberFormat';
 
 type View = 'chart' | 'heatmap';
 
 const ActivityChart = lazy(() => import('./ActivityChart'));
 
-/** The chart's height, kept by its stand-in too, so nothing below moves when it arrives. */
+/** The bars' strip; the chart's stand-in keeps the whole chart's height, so nothing below moves when it arrives. */
 const CHART_HEIGHT = 120;
+const CHART_BOX_HEIGHT = CHART_HEIGHT + 30;
 
 interface ActivityPanelProps {
   sessions: readonly WritingSession[];
@@ -19,7 +21,8 @@ interface ActivityPanelProps {
 }
 
 export function ActivityPanel({ sessions, now }: ActivityPanelProps) {
-  const { t } = useI18n();
+  const { locale, t } = useI18n();
+  const formatNumber = useNumberFormat();
   const [view, setView] = useState<View>('chart');
 
   // Everything derives from the session list alone.
@@ -57,8 +60,8 @@ export function ActivityPanel({ sessions, now }: ActivityPanelProps) {
       {view === 'chart' ? (
         <>
           <div className="qs-dash-bars" role="img" aria-label={t('dashboard.wordsDynamic')} data-bars={figures.bars.length}>
-            <Suspense fallback={<div aria-hidden="true" style={{ height: CHART_HEIGHT }} />}>
-              <ActivityChart bars={figures.bars} height={CHART_HEIGHT} />
+            <Suspense fallback={<div aria-hidden="true" style={{ height: CHART_BOX_HEIGHT }} />}>
+              <ActivityChart bars={figures.bars} height={CHART_HEIGHT} languageTag={languageTag(locale)} formatNumber={formatNumber} />
             </Suspense>
           </div>
           <div className="qs-dash-figures">

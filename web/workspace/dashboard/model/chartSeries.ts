@@ -11,17 +11,36 @@ export interface ChartBar {
   heightPercent: number;
 }
 
-/** One bar per day from 13 days ago to today; an idle day still shows a stub. */
+/**
+ * One bar per day from 13 days ago to today. A day without writing has no
+ * bar (a stub there read as a day of writing); a day with a few words still
+ * gets a bar that can be seen.
+ */
 export function chartBars(totals: ReadonlyMap<string, number>, now: Date = new Date()): ChartBar[] {
   const days = Array.from({ length: CHART_DAYS }, (_, i) => {
     const date = localDateKey(shiftLocalDays(now, i - (CHART_DAYS - 1)));
     return { date, total: totals.get(date) ?? 0 };
   });
-  const max = Math.max(1, ...days.map((d) => d.total));
+  const max = chartMax(days);
   return days.map((d) => ({
     ...d,
-    heightPercent: Math.max(MIN_BAR_PERCENT, Math.round((d.total / max) * 100)),
+    heightPercent: d.total > 0 ? Math.max(MIN_BAR_PERCENT, Math.round((d.total / max) * 100)) : 0,
   }));
+}
+
+/** The total the strip's full height stands for: the largest day, at least 1. */
+export function chartMax(bars: readonly { total: number }[]): number {
+  return Math.max(1, ...bars.map((d) => d.total));
+}
+
+/** The word counts the value axis names: none but 0 without writing, else 0, half and the top. */
+export function chartAxisTicks(max: number, anyWriting: boolean): { percent: number; words: number }[] {
+  if (!anyWriting) return [{ percent: 0, words: 0 }];
+  const half = Math.round(max / 2);
+  const ticks = [{ percent: 0, words: 0 }];
+  if (half > 0 && half < max) ticks.push({ percent: (half / max) * 100, words: half });
+  ticks.push({ percent: 100, words: max });
+  return ticks;
 }
 
 /** Opacity of a heatmap cell for the day's words. */

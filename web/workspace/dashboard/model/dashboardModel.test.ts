@@ -5,7 +5,7 @@ process.env.TZ = 'America/Los_Angeles';
 import { localDateKey, shiftLocalDays } from './localDate';
 import { computeStreak } from './streak';
 import { dailyTotals, wordsPerSession } from './sessionTotals';
-import { activityLevel, chartBars, heatmapCells, CHART_DAYS, HEATMAP_CELLS } from './chartSeries';
+import { activityLevel, chartAxisTicks, chartBars, heatmapCells, CHART_DAYS, HEATMAP_CELLS } from './chartSeries';
 import { deriveAllProjectFigures, deriveProjectFigures, progressPercent } from './projectFigures';
 
 // Monday 15 June 2026, late evening: already the 16th in UTC.
@@ -65,17 +65,28 @@ describe('session figures', () => {
 });
 
 describe('chartBars', () => {
-  it('gives fourteen days ending today, each a stub when idle', () => {
+  it('gives fourteen days ending today, with no bar for a day without writing', () => {
     const bars = chartBars(new Map([[day(-20), 5000]]), NOW);
     expect(bars).toHaveLength(CHART_DAYS);
     expect(bars[0].date).toBe(day(-13));
     expect(bars[13].date).toBe('2026-06-15');
-    expect(bars.every((bar) => bar.heightPercent === 8 && bar.total === 0)).toBe(true);
+    expect(bars.every((bar) => bar.heightPercent === 0 && bar.total === 0)).toBe(true);
   });
 
-  it('scales to the busiest day, never below the stub', () => {
-    const bars = chartBars(dailyTotals([session(0, 1000), session(-1, 500), session(-2, 30)]), NOW);
-    expect(bars.slice(-3).map((b) => [b.total, b.heightPercent])).toEqual([[30, 8], [500, 50], [1000, 100]]);
+  it('scales to the busiest day; a day with a few words stays visible, an idle day between stays empty', () => {
+    const bars = chartBars(dailyTotals([session(0, 1000), session(-2, 500), session(-3, 30)]), NOW);
+    expect(bars.slice(-4).map((b) => [b.total, b.heightPercent])).toEqual([[30, 8], [500, 50], [0, 0], [1000, 100]]);
+  });
+
+  it.each([
+    ['no writing names only 0', 1, false, [0]],
+    ['a busiest day of 1000 words', 1000, true, [0, 500, 1000]],
+    ['a busiest day of 1 word', 1, true, [0, 1]],
+    ['an odd top rounds the half', 7, true, [0, 4, 7]],
+  ])('the value axis: %s', (_name, max, anyWriting, words) => {
+    const ticks = chartAxisTicks(max as number, anyWriting as boolean);
+    expect(ticks.map((t) => t.words)).toEqual(words);
+    expect(ticks.every((t) => t.percent === ((t.words as number) / (max as number)) * 100)).toBe(true);
   });
 });
 

@@ -1,11 +1,14 @@
 // The editor's first-run tour: three tips, shown once (until the writer
-// finishes or dismisses them) on wide screens while a scene is open.
+// finishes or dismisses them) on wide screens while a scene is open and the
+// editor is the page in front (the editor stays mounted behind other pages,
+// and its tips must not float over them).
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { useI18n } from '../../../i18n';
+import { detectTouch } from '../../../shell/frame/viewport';
 import { loadAppSettings } from '../../../shell/settings';
+import { useAppStore } from '../../../shell/store';
 import { COACH_DEFAULT_SIZE, placeCoachMark, type CoachPlacement } from './coachMarkPlacement';
-import { editorText as tourText } from '../pendingTexts';
 
 export const EDITOR_TOUR_KEY = 'quillstead:tour:editor';
 export const TOUR_MIN_WIDTH = 960;
@@ -34,6 +37,8 @@ export interface EditorTourProps {
   rightPanelOpen: boolean;
   /** Overrides the `tourEnabled` app setting (tests). */
   tourEnabled?: boolean;
+  /** Whether the device is used by touch (tests); by default what the window reports. */
+  touch?: boolean;
 }
 
 interface TipProps {
@@ -92,8 +97,10 @@ function CoachMark({ anchorRef, placement = 'below', fixedClass, dismissLabel, o
   );
 }
 
-export function EditorTour({ sceneOpen, viewportWidth, aiButtonRef, rightPanelOpen, tourEnabled }: EditorTourProps) {
+export function EditorTour({ sceneOpen, viewportWidth, aiButtonRef, rightPanelOpen, tourEnabled, touch }: EditorTourProps) {
   const { t } = useI18n();
+  const inFront = useAppStore((s) => s.ui.currentPage === 'editor');
+  const [touchDevice] = useState(() => touch ?? detectTouch());
   const [setting, setSetting] = useState<boolean | null>(tourEnabled ?? null);
   const [step, setStep] = useState<number | null>(() => (editorTourDone() ? null : 0));
 
@@ -116,7 +123,7 @@ export function EditorTour({ sceneOpen, viewportWidth, aiButtonRef, rightPanelOp
     setStep(null);
   }, []);
 
-  const shown = step !== null && setting === true && sceneOpen && viewportWidth >= TOUR_MIN_WIDTH;
+  const shown = step !== null && setting === true && sceneOpen && inFront && viewportWidth >= TOUR_MIN_WIDTH;
 
   // The first tip is done once the AI panel is open (or there is none to open).
   useEffect(() => {
@@ -124,20 +131,21 @@ export function EditorTour({ sceneOpen, viewportWidth, aiButtonRef, rightPanelOp
   }, [shown, step, rightPanelOpen, aiButtonRef]);
 
   if (!shown) return null;
-  const dismissLabel = tourText(t, 'editor.tourDismiss');
+  const dismissLabel = t('editor.tourDismiss');
   if (step === 0) {
+    // "Tap" is for touch screens; with a mouse the writer clicks.
     return (
       <CoachMark anchorRef={aiButtonRef} placement="left" dismissLabel={dismissLabel} onDismiss={end}>
-        {tourText(t, 'editor.tourAiPanel')}
+        {t(touchDevice ? 'editor.tourAiPanel' : 'editor.tourAiPanelClick')}
       </CoachMark>
     );
   }
   if (step === 1) {
     return (
       <CoachMark fixedClass="coach-mark-top-right" dismissLabel={dismissLabel} onDismiss={end}>
-        {tourText(t, 'editor.tourFocusBefore')}
+        {t('editor.tourFocusBefore')}
         <kbd>Ctrl+Shift+F</kbd>
-        {tourText(t, 'editor.tourFocusAfter')}
+        {t('editor.tourFocusAfter')}
         <button type="button" className="coach-mark-next" onClick={() => setStep(2)}>
           {t('common.next')}
         </button>
@@ -146,7 +154,7 @@ export function EditorTour({ sceneOpen, viewportWidth, aiButtonRef, rightPanelOp
   }
   return (
     <CoachMark fixedClass="coach-mark-bottom-centre" dismissLabel={dismissLabel} onDismiss={end}>
-      {tourText(t, 'editor.tourCodex')}
+      {t('editor.tourCodex')}
       <button type="button" className="coach-mark-next" onClick={end}>
         {t('common.gotIt')}
       </button>
