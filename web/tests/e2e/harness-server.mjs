@@ -24,7 +24,8 @@ export async function buildHarness() {
   await build({ configFile: join(here, 'vite.harness.config.ts'), mode: 'production' });
 }
 
-export function serve(root = distDir) {
+/** Serves the folder; `policy`, when given, is sent as the HTML pages' content security policy. */
+export function serve(root = distDir, { policy } = {}) {
   const server = createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname).replace(/^\/+/, '');
@@ -35,7 +36,9 @@ export function serve(root = distDir) {
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
+      const headers = { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-store' };
+      if (policy && extname(file) === '.html') headers['content-security-policy'] = policy;
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404).end();
@@ -64,8 +67,8 @@ export async function launchChromium() {
  * line per test and the closing "N passed, N failed" line; a failure sets the
  * exit code.
  */
-export async function runSuite(tests, { root, contextOptions = {}, prepareContext } = {}) {
-  const server = await serve(root);
+export async function runSuite(tests, { root, contextOptions = {}, prepareContext, policy } = {}) {
+  const server = await serve(root, { policy });
   const browser = await launchChromium();
   let passed = 0;
   let failed = 0;

@@ -2,59 +2,17 @@
 // production build, in Debian's chromium.
 // Run: cd web && npx vite build && node tests/e2e/run-ui.mjs
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile, mkdir } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
-import { extname, join, normalize, sep } from 'node:path';
+import { join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { runSuite } from './harness-server.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const distDir = normalize(join(here, '../../../dist'));
-const shotsDir = join(here, 'screenshots');
+if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.woff2': 'font/woff2',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-};
 // The page's policy as the desktop program serves it (scripts from our files only).
 const POLICY = "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; font-src 'self' data:; img-src 'self' data:";
-
-function serve(root) {
-  const server = createServer(async (req, res) => {
-    const url = new URL(req.url ?? '/', 'http://127.0.0.1');
-    const rel = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname).replace(/^\/+/, '');
-    const file = normalize(join(root, rel));
-    if (!file.startsWith(root + sep)) return res.writeHead(404).end();
-    try {
-      const body = await readFile(file);
-      const headers = { 'content-type': TYPES[extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-store' };
-      if (extname(file) === '.html') headers['content-security-policy'] = POLICY;
-      res.writeHead(200, headers).end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      resolve({ origin: `http://127.0.0.1:${port}`, close: () => new Promise((r) => server.close(r)) });
-    });
-  });
-}
-
-async function launch() {
-  const executablePath = '/usr/bin/chromium';
-  if (!existsSync(executablePath)) throw new Error('Debian chromium is missing');
-  const { chromium } = await import('playwright-core');
-  return chromium.launch({
-    executablePath,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-}
 
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
@@ -178,19 +136,20 @@ test('a hostile stored custom theme cannot inject rules or reach the network', a
   await context.close();
 });
 
-test('fonts come from our origin only and the three families load', async ({ browser, origin }) => {
+test('every face fonts.css declares loads from our origin, the three families and the dyslexia-friendly face among them', async ({ browser, origin }) => {
   const { page, context, requests } = await open(browser, origin, '/#/dev/ui');
-  await page.evaluate(() => document.fonts.ready);
-  const loaded = await page.evaluate(async () => {
-    await Promise.all(['400 16px "DM Sans"', '400 16px "DM Mono"', '700 16px "Playfair Display"', 'italic 400 16px "Playfair Display"'].map((f) => document.fonts.load(f)));
-    return Array.from(document.fonts).filter((f) => f.status === 'loaded').map((f) => `${f.family} ${f.style} ${f.weight}`);
+  const declared = await page.evaluate(async () => ((await (await fetch('/fonts/fonts.css')).text()).match(/@font-face/g) ?? []).length);
+  // Loading every face fetches every file; a face whose file is missing or is not a font fails here.
+  const faces = await page.evaluate(async () => {
+    await Promise.allSettled([...document.fonts].map((face) => face.load()));
+    return [...document.fonts].map((f) => ({ family: f.family.replace(/["']/g, ''), style: f.style, weight: f.weight, status: f.status }));
   });
-  for (const face of ['"DM Sans" normal 400', '"DM Mono" normal 400', '"Playfair Display" normal 700', '"Playfair Display" italic 400']) {
-    const bare = face.replace(/"/g, '');
-    assert.ok(loaded.some((l) => l.replace(/["']/g, '').startsWith(bare)), `${face} in ${loaded.join(' | ')}`);
-  }
-  const faceCount = await page.evaluate(() => document.fonts.size);
-  assert.equal(faceCount, 28);
+  assert.equal(faces.length, declared, 'every declared face is in the document');
+  assert.deepEqual(faces.filter((f) => f.status !== 'loaded'), []);
+  const families = new Set(faces.map((f) => f.family));
+  assert.deepEqual([...families].sort(), ['DM Mono', 'DM Sans', 'OpenDyslexic', 'Playfair Display']);
+  assert.ok(faces.some((f) => f.family === 'Playfair Display' && f.style === 'italic'));
+  assert.ok(faces.some((f) => f.family === 'OpenDyslexic' && f.weight === '700' && f.style === 'italic'));
   const fontRequests = requests.filter((u) => u.includes('.woff2'));
   assert.ok(fontRequests.length > 0);
   assert.ok(fontRequests.every((u) => u.startsWith(`${origin}/fonts/qs-font-`)), fontRequests.join());
@@ -254,41 +213,147 @@ test('the gallery renders every control, with overlays when asked', async ({ bro
   await context.close();
 });
 
-test('screenshots: two themes and a phone width', async ({ browser, origin }) => {
-  await mkdir(shotsDir, { recursive: true });
+/**
+ * The gallery as a writer sees it: each section's title and every control in
+ * it drawn with a box of its own inside the page, no two controls of a row
+ * on top of each other, and each control's text inside its control.
+ */
+function galleryLayout() {
+  const page = document.querySelector('[data-testid="ui-gallery"]').getBoundingClientRect();
+  const problems = [];
+  const sections = [...document.querySelectorAll('.qs-gallery__section')];
+  for (const section of sections) {
+    const title = section.querySelector('.qs-gallery__section-title');
+    const name = title?.textContent ?? '?';
+    if (!title || title.getBoundingClientRect().height === 0) problems.push(`${name}: no title shown`);
+    const boxes = [...section.querySelector('.qs-gallery__row').children]
+      .filter((el) => el.tagName !== 'STYLE')
+      .map((el) => ({ el, r: el.getBoundingClientRect() }));
+    boxes.forEach(({ el, r }, i) => {
+      const what = `${name} #${i + 1}`;
+      if (r.width < 1 || r.height < 1) problems.push(`${what}: not drawn`);
+      if (r.left < page.left - 0.5 || r.right > page.right + 0.5) problems.push(`${what}: outside the page`);
+      const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (!node.textContent.trim()) continue;
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        for (const t of range.getClientRects()) {
+          if (t.left < r.left - 0.5 || t.right > r.right + 0.5) problems.push(`${what}: "${node.textContent.trim()}" runs out of its control`);
+        }
+      }
+      boxes.slice(i + 1).forEach(({ r: o }, j) => {
+        if (Math.min(r.right, o.right) - Math.max(r.left, o.left) > 0.5 && Math.min(r.bottom, o.bottom) - Math.max(r.top, o.top) > 0.5) {
+          problems.push(`${what} overlaps ${name} #${i + j + 2}`);
+        }
+      });
+    });
+  }
+  if (document.documentElement.scrollWidth > window.innerWidth + 1) problems.push('the page scrolls sideways');
+  return { sections: sections.length, problems };
+}
+
+test('the gallery in two themes and at a phone width: every control laid out in its row, its text inside it', async ({ browser, origin }) => {
   for (const [name, opts] of [
-    ['gallery-literary-dark', { theme: 'literary-dark' }],
-    ['gallery-paper-light', { theme: 'paper-light' }],
-    ['gallery-phone', { theme: 'sapphire-night', width: 390, height: 844 }],
+    ['literary-dark', { theme: 'literary-dark' }],
+    ['paper-light', { theme: 'paper-light' }],
+    ['phone', { theme: 'sapphire-night', width: 390, height: 844 }],
   ]) {
     const { page, context } = await open(browser, origin, '/#/dev/ui', opts);
     await page.evaluate(() => document.fonts.ready);
-    await page.screenshot({ path: join(shotsDir, `${name}.png`), fullPage: true });
+    const layout = await page.evaluate(galleryLayout);
+    assert.ok(layout.sections >= 12, `${name}: ${layout.sections} sections`);
+    assert.deepEqual(layout.problems, [], name);
     await context.close();
   }
-  // A kit modal at a phone width opens as a bottom sheet at least 70vh high.
+  // A kit modal at a phone width opens as a sheet across the window, at least 70vh high.
   const { page, context } = await open(browser, origin, '/#/dev/ui/overlays', { width: 600, height: 800 });
+  // The sheet slides in; wait for that (and every other animation that ends, not the looping ones).
+  await page.evaluate(() => Promise.all(document.getAnimations().filter((a) => a.effect?.getComputedTiming().iterations !== Infinity).map((a) => a.finished)));
   const box = await page.$eval('.qs-modal', (el) => el.getBoundingClientRect().toJSON());
   assert.ok(box.height >= 560 && Math.round(box.bottom) === 800, JSON.stringify(box));
-  await page.screenshot({ path: join(shotsDir, 'modal-phone.png') });
+  assert.deepEqual([Math.round(box.left), Math.round(box.width)], [0, 600], JSON.stringify(box));
   await context.close();
 });
 
-const server = await serve(distDir);
-const browser = await launch();
-let passed = 0;
-let failed = 0;
-for (const { name, fn } of tests) {
-  try {
-    await fn({ browser, origin: server.origin });
-    passed++;
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    failed++;
-    console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').slice(0, 6).join('\n  ')}`);
-  }
+/** The app itself, past the wizard, with these settings. */
+async function openApp(browser, origin, settings) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  await context.addInitScript((s) => {
+    if (!sessionStorage.getItem('qs-test:seeded')) localStorage.setItem('quillstead:app-settings', JSON.stringify({ onboardingComplete: true, ...s }));
+    sessionStorage.setItem('qs-test:seeded', '1');
+  }, settings);
+  const page = await context.newPage();
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  await page.goto(origin + '/');
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 20000 });
+  return { page, context, requests };
 }
-await browser.close();
-await server.close();
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+
+/** Contrast of the theme's text colours on its background, read from the computed colours. */
+function textContrasts() {
+  const rgb = (variable) => {
+    const probe = document.createElement('span');
+    probe.style.color = `var(${variable})`;
+    document.body.appendChild(probe);
+    const [r, g, b] = getComputedStyle(probe).color.match(/[\d.]+/g).map(Number);
+    probe.remove();
+    return { r, g, b };
+  };
+  const lum = ({ r, g, b }) => [r, g, b].map((c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4)).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+  const ratio = (a, b) => {
+    const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+  };
+  const bg = rgb('--qs-bg');
+  return Object.fromEntries(['--qs-text', '--qs-text-alt', '--qs-muted', '--qs-gold', '--qs-gold2'].map((v) => [v, ratio(rgb(v), bg)]));
+}
+
+test('high contrast raises every built-in theme\'s text to 7:1 on its background', async ({ browser, origin }) => {
+  for (const theme of ['literary-dark', 'noir-ink', 'paper-light', 'sapphire-night', 'sage-dusk', 'ember-rust']) {
+    const plain = await openApp(browser, origin, { theme });
+    const before = await plain.page.evaluate(textContrasts);
+    await plain.context.close();
+    const { page, context } = await openApp(browser, origin, { theme, highContrast: true });
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.highContrast), 'true');
+    const after = await page.evaluate(textContrasts);
+    for (const [name, value] of Object.entries(after)) {
+      assert.ok(value >= 7, `${theme} ${name}: ${value.toFixed(2)}:1 (was ${before[name].toFixed(2)}:1)`);
+      assert.ok(value >= before[name] - 0.01, `${theme} ${name} lost contrast`);
+    }
+    await context.close();
+  }
+});
+
+test('the dyslexia-friendly setting sets the manuscript in the bundled OpenDyslexic at 1.7 line height', async ({ browser, origin }) => {
+  const editorText = async (page) => {
+    await page.keyboard.press('Alt+2');
+    const prose = page.locator('#editor .novel-editor');
+    await prose.waitFor();
+    return prose.evaluate(async (el) => {
+      await document.fonts.ready;
+      const style = getComputedStyle(el);
+      return { family: style.fontFamily, lineHeight: parseFloat(style.lineHeight) / parseFloat(style.fontSize), loaded: document.fonts.check(`16px "OpenDyslexic"`) && [...document.fonts].some((f) => f.family.replace(/["']/g, '') === 'OpenDyslexic' && f.status === 'loaded') };
+    });
+  };
+  const plain = await openApp(browser, origin, {});
+  const before = await editorText(plain.page);
+  assert.doesNotMatch(before.family, /OpenDyslexic/);
+  await plain.context.close();
+
+  const { page, context, requests } = await openApp(browser, origin, { dyslexiaFont: true });
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.dyslexiaFont), 'true');
+  const after = await editorText(page);
+  assert.match(after.family, /^"?OpenDyslexic"?,/);
+  assert.ok(Math.abs(after.lineHeight - 1.7) < 0.01, `line height ${after.lineHeight}`);
+  assert.ok(after.loaded, 'the face is loaded');
+  assert.ok(requests.some((u) => u.startsWith(`${origin}/fonts/qs-font-opendyslexic-latin-400`)), requests.filter((u) => u.includes('font')).join());
+  await context.close();
+});
+
+// Each test opens its own contexts (sizes, themes, settings differ).
+await runSuite(
+  tests.map(({ name, fn }) => ({ name, fn: ({ browser, url }) => fn({ browser, origin: url.replace(/\/$/, '') }) })),
+  { root: distDir, policy: POLICY },
+);
