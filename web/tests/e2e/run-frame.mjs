@@ -86,7 +86,7 @@ test('the pages switch by tab click and by Alt+number, and the mouse back button
   assert.ok(!sections.includes('codex') && sections.includes('editor') && sections.includes('dashboard'), sections.join());
 });
 
-test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is in phone mode', async ({ browser, url }) => {
+test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is in phone mode with the menu kept', async ({ browser, url }) => {
   const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
   try {
     const page = await openApp(context, url);
@@ -97,7 +97,10 @@ test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is 
     await expectActive(page, 'planning');
     await page.setViewportSize({ width: 900, height: 450 });
     await page.waitForSelector('main.mobile-shell-active');
-    assert.equal(await page.locator('header.topbar').count(), 0);
+    // Until the phone shell brings its own bottom bar, the page menu is the way between pages.
+    await page.getByRole('button', { name: 'More' }).click();
+    await page.getByRole('menuitem', { name: 'Settings' }).click();
+    await expectActive(page, 'settings');
   } finally {
     await context.close();
   }
@@ -187,29 +190,60 @@ test('a journal left "failed" opens the recovery dialog, whose Keep writes and r
 });
 
 test('toasts stack at four: five failed Ctrl+S saves show the newest four, which leave after 4000 ms', async ({ context, url }) => {
-  // Every domain write fails the way an exhausted quota does, so the seed stays dirty.
+  // Every domain write fails the way an exhausted quota does, so the seed
+  // stays dirty; each failure names the press it belongs to, so the toasts
+  // can be told apart. The page notes, on its own clock, when each toast
+  // comes and goes.
   const page = await openApp(context, url, {
     initScript: () => {
+      window.__qsPress = 0;
       const real = Storage.prototype.setItem;
       Storage.prototype.setItem = function (key, value) {
-        if (String(key).startsWith('quillstead:db:')) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        if (String(key).startsWith('quillstead:db:')) throw new DOMException(`The quota has been exceeded (press ${window.__qsPress}).`, 'QuotaExceededError');
         return real.call(this, key, value);
       };
+      window.__qsToasts = [];
+      new MutationObserver((records) => {
+        const now = performance.now();
+        for (const record of records) {
+          for (const node of record.addedNodes) {
+            if (node.classList?.contains('toast')) window.__qsToasts.push({ node, text: node.textContent, shown: now, gone: null });
+          }
+          for (const node of record.removedNodes) {
+            const entry = window.__qsToasts.find((t) => t.node === node);
+            if (entry) entry.gone = now;
+          }
+        }
+      }).observe(document, { childList: true, subtree: true });
     },
   });
   await skipWizard(page);
-  for (let i = 0; i < 5; i++) {
+  const failuresBefore = await page.evaluate(() => window.__qsToasts.length);
+  for (let press = 1; press <= 5; press++) {
+    await page.evaluate((n) => (window.__qsPress = n), press);
     await page.keyboard.press('Control+s');
-    await page.waitForTimeout(30);
+    // The next press only once this one's failure is shown.
+    await page.waitForFunction((want) => window.__qsToasts.filter((t) => /press [1-5]/.test(t.text)).length >= want, press);
   }
-  const toasts = page.locator('.toast-host .toast');
-  await page.waitForFunction(() => document.querySelectorAll('.toast-host .toast').length === 4);
-  assert.equal(await toasts.count(), 4);
-  assert.equal(await toasts.first().getAttribute('role'), 'alert');
+  const shown = await page.evaluate(() => [...document.querySelectorAll('.toast-host .toast')].map((t) => t.textContent));
+  assert.deepEqual(
+    shown.map((text) => /Save failed/.test(text) && text.match(/press ([1-5])/)?.[1]),
+    ['2', '3', '4', '5'],
+    `${failuresBefore} toasts before the presses; shown: ${JSON.stringify(shown)}`,
+  );
+  assert.equal(await page.locator('.toast-host .toast').first().getAttribute('role'), 'alert');
   assert.equal(await page.locator('.save-status--error').count(), 1);
-  await toasts.first().getByRole('button', { name: 'Close notification' }).click();
-  assert.equal(await toasts.count(), 3);
-  await page.waitForFunction(() => document.querySelectorAll('.toast-host .toast').length === 0, null, { timeout: 6000 });
+
+  // The close button takes one away at once; the others leave 4000 ms after each was shown.
+  await page.locator('.toast-host .toast').first().getByRole('button', { name: 'Close notification' }).click();
+  assert.equal(await page.locator('.toast-host .toast').count(), 3);
+  await page.waitForFunction(() => document.querySelectorAll('.toast-host .toast').length === 0, null, { timeout: 20000 });
+  const lives = await page.evaluate(() => window.__qsToasts.filter((t) => /press [1-5]/.test(t.text)).map((t) => ({ press: t.text.match(/press ([1-5])/)[1], life: t.gone - t.shown })));
+  const leftByThemselves = lives.filter((t) => ['3', '4', '5'].includes(t.press));
+  // A timer fires late on a busy machine, never early.
+  for (const { press, life } of leftByThemselves) assert.ok(life >= 3990 && life < 6000, `press ${press}'s toast stayed ${Math.round(life)} ms`);
+  // The first press's toast left when the fifth came, long before its 4000 ms.
+  assert.ok(lives.find((t) => t.press === '1').life < 3990, JSON.stringify(lives));
 });
 
 await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
