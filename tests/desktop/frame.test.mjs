@@ -1,9 +1,8 @@
 // The real program under Xvfb from a fresh profile: the frame reaches
-// `ready`, a screenshot of it is kept for a look, and closing the main
-// window goes through the page's flush before the window is destroyed.
+// `ready` and is drawn (its parts in their places, their text shown), and
+// closing the main window goes through the page's flush before the window
+// is destroyed.
 //   node --experimental-websocket tests/desktop/frame.test.mjs
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
 import {
   assert,
   assertEqual,
@@ -11,19 +10,18 @@ import {
   freshDataHome,
   inDesktopSession,
   removeDir,
-  repoRoot,
   runTests,
   sleep,
   startDisplay,
   startProgram,
   withProgram as withProgramIn,
 } from './harness.mjs';
+import { probeExpression, topBarLayout, wordmarkLayout } from '../../web/tests/e2e/layoutProbes.mjs';
 
 await inDesktopSession();
 
 const display = await startDisplay();
 const dataHome = freshDataHome();
-const screenshotPath = join(repoRoot, 'tests', 'desktop', 'out', 'frame.png');
 
 async function waitFor(page, expression, timeoutMs = 20000) {
   const deadline = Date.now() + timeoutMs;
@@ -54,14 +52,32 @@ try {
           await waitFor(page, "document.querySelector('.qs-wizard') === null");
           assertEqual(await page.evaluate("document.querySelector('.topbar-project-chip')?.textContent"), 'Welcome to Quillstead — Tutorial');
           assertEqual(await page.evaluate("document.querySelector('section.screen.is-active')?.id"), 'dashboard');
-          await sleep(500);
-          const width = await page.evaluate('window.innerWidth');
-          const height = await page.evaluate('window.innerHeight');
-          const shot = await page.send('Page.snapshotRect', { x: 0, y: 0, width, height, coordinateSystem: 'Viewport' });
-          const dataUrl = shot?.result?.dataURL;
-          assert(typeof dataUrl === 'string' && dataUrl.startsWith('data:image/png;base64,'), `no snapshot: ${JSON.stringify(shot).slice(0, 300)}`);
-          mkdirSync(dirname(screenshotPath), { recursive: true });
-          writeFileSync(screenshotPath, Buffer.from(dataUrl.slice('data:image/png;base64,'.length), 'base64'));
+          await waitFor(page, "document.querySelector('#dashboard .qs-dash-greeting') !== null");
+
+          // Drawn: the bar across the top with its parts apart, the wordmark at its size, every tab's name shown.
+          const bar = await page.evaluate(probeExpression(topBarLayout));
+          assertEqual([bar.overlaps, bar.outside, bar.cut], [[], [], []], `the top bar's items (${bar.names?.join(', ')}):`);
+          assertEqual(bar.names.slice(0, 2), ['wordmark', 'project'], 'the bar begins with:');
+          const mark = await page.evaluate(probeExpression(wordmarkLayout));
+          assert(mark.image.loaded && Math.round(mark.image.height) === 28 && mark.fits, `the wordmark: ${JSON.stringify(mark)}`);
+          const drawn = await page.evaluate(`(() => {
+            const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height }; };
+            // Text is shown when its box is on screen, it is not see-through, and it is not the colour of what is behind it.
+            const shown = (el) => { const r = el.getBoundingClientRect(); const s = getComputedStyle(el); return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < innerHeight && s.visibility === 'visible' && Number(s.opacity) > 0 && s.color !== s.backgroundColor; };
+            const bar = document.querySelector('header.topbar');
+            const tabs = [...bar.querySelectorAll('.nav-tab')].map((t) => ({ label: t.querySelector('.nav-tab__label')?.textContent, shown: shown(t.querySelector('.nav-tab__label')) }));
+            const page = document.querySelector('section.screen.is-active');
+            const heading = page.querySelector('.qs-dash-greeting h1, .qs-dash-greeting h2');
+            return { width: innerWidth, bar: box(bar), page: box(page), tabs, heading: heading && { text: heading.textContent, shown: shown(heading), box: box(heading) } };
+          })()`);
+          assert(drawn.bar.top <= 0.5 && drawn.bar.width >= drawn.width - 1 && drawn.bar.height >= 40, `the top bar: ${JSON.stringify(drawn.bar)}`);
+          assertEqual(
+            drawn.tabs.map((t) => [t.label, t.shown]),
+            ['Dashboard', 'Editor', 'Codex', 'Planning', 'Canvas', 'Analytics', 'Comments', 'Settings'].map((label) => [label, true]),
+            'the tabs:',
+          );
+          assert(drawn.page.top >= drawn.bar.bottom - 0.5 && drawn.page.height > 200, `the page under the bar: ${JSON.stringify(drawn.page)}`);
+          assert(drawn.heading?.shown && drawn.heading.text.startsWith('Welcome, '), `the dashboard's greeting: ${JSON.stringify(drawn.heading)}`);
           // The console line of `ready` reaches the program's log once the web view forwards console messages.
           assert(/App bootstrap complete/.test(program.log), `no ready line in the program log:\n${program.log.slice(-2000)}`);
         }),
