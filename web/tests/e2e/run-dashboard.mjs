@@ -268,6 +268,51 @@ test('deleting a project asks first, then leaves no key or value of it in local 
   assert.equal(await activeSection(page), 'dashboard');
 });
 
+/** What the Writing Stats chart draws: bars with a height, and the two axes' labels. */
+async function chartDrawn(page) {
+  await page.locator('#dashboard .qs-dash-bars .recharts-cartesian-axis-tick-value').first().waitFor({ state: 'attached' });
+  return page.evaluate(() => {
+    const strip = document.querySelector('#dashboard .qs-dash-bars');
+    // The value axis's labels end at the axis on the left; the days' are centred under their bars.
+    const labels = [...strip.querySelectorAll('.recharts-cartesian-axis-tick-value')];
+    const ticks = (anchor) => labels.filter((t) => t.getAttribute('text-anchor') === anchor).map((t) => t.textContent);
+    const bars = [...strip.querySelectorAll('.recharts-bar-rectangle path')].map((p) => p.getBoundingClientRect().height).filter((h) => h > 0.5);
+    return { bars, days: ticks('middle'), words: ticks('end') };
+  });
+}
+
+test('Writing Stats draws a bar only for days with writing, under an axis of words and days', async ({ context, url }) => {
+  const page = await openApp(context, url);
+  // The tutorial's sessions are months old: nothing in the last fourteen days.
+  const empty = await chartDrawn(page);
+  assert.deepEqual(empty.bars, [], 'no bar for a day without writing');
+  assert.deepEqual(empty.words, ['0']);
+  assert.ok(empty.days.length >= 2, `day labels: ${empty.days}`);
+
+  // Two days of writing in the tutorial project: today and three days ago.
+  await storedList(page, 'sessions', 'projectId', 'orchard');
+  const today = await page.evaluate(() => {
+    const key = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+    const now = new Date();
+    const earlier = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 3, 12);
+    const envelope = JSON.parse(localStorage.getItem('quillstead:db:sessions'));
+    envelope.data = [
+      { id: 'chart-today', projectId: 'orchard', date: key(now), words: 600, duration: 20 },
+      { id: 'chart-earlier', projectId: 'orchard', date: key(earlier), words: 150, duration: 10 },
+    ];
+    localStorage.setItem('quillstead:db:sessions', JSON.stringify(envelope));
+    return now.toLocaleDateString('en-US', { month: 'short', day: 'numeric' });
+  });
+  await page.reload();
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]');
+  const drawn = await chartDrawn(page);
+  assert.equal(drawn.bars.length, 2, `bars drawn: ${drawn.bars}`);
+  const [earlier, latest] = drawn.bars;
+  assert.ok(Math.abs(earlier / latest - 0.25) < 0.02, `150 words against 600: ${earlier} and ${latest} px`);
+  assert.deepEqual(drawn.words, ['0', '300', '600']);
+  assert.equal(drawn.days.at(-1), today, `the last day label is today: ${drawn.days}`);
+});
+
 async function main() {
   const root = await distToServe();
   const failed = await runSuite(tests, { root, contextOptions: { viewport: { width: 1400, height: 900 } } });
