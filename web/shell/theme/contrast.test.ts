@@ -46,7 +46,7 @@ describe('colour arithmetic', () => {
 
 describe.each(BUILT_IN_THEMES.map((theme) => [theme.id, resolveTheme(theme)] as const))('high contrast in %s', (_id, theme) => {
   const declared = themeDeclarationList(theme);
-  const raised = new Map(highContrastDeclarations(theme, declared));
+  const raised = new Map(highContrastDeclarations(theme, declared).map(([name, value]) => [name, value] as const));
   const bg = parseColour(theme.color.bg)!;
   const surfaces = [bg, ...[theme.color.panel, theme.color.panel2].map((c) => over(parseColour(c)!, bg))];
 
