@@ -86,6 +86,9 @@ export default defineConfig({
     // Bounds for a test that hangs, not targets: the suite runs beside other suites on shared cores.
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // Half the cores: on a machine shared with other suites, a worker that
+    // cannot start within the runner's fixed 60 s fails its whole file.
+    maxWorkers: '50%',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'tests/e2e/**'],
   },

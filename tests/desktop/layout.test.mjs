@@ -216,7 +216,7 @@ function sizeTest(size) {
 }
 
 try {
-  await runTests((process.env.QS_SIZES ? SIZES.slice(0, Number(process.env.QS_SIZES)) : SIZES).map(sizeTest));
+  await runTests(SIZES.map(sizeTest));
 } finally {
   display.stop();
 }

@@ -16,7 +16,8 @@ export function useNavFold(barRef: RefObject<HTMLElement | null>, navRef: RefObj
   const [fold, setFold] = useState<NavFold>(tabsAllowed ? 'full' : 'menu');
   const needed = useRef<FoldWidths>({});
   const measuredFor = useRef(signature);
-  const [resizes, bump] = useReducer((n: number) => n + 1, 0);
+  // A resize only has to render again: the measuring effect below runs after every render.
+  const [, bump] = useReducer((n: number) => n + 1, 0);
 
   useLayoutEffect(() => {
     const bar = barRef.current;
@@ -49,7 +50,5 @@ export function useNavFold(barRef: RefObject<HTMLElement | null>, navRef: RefObj
     if (next !== fold) setFold(next);
   });
 
-  // The resize count only has to re-run the measuring effect above.
-  void resizes;
   return tabsAllowed ? fold : 'menu';
 }
