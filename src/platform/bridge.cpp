@@ -83,7 +83,18 @@ void handle_page_message(App& app, const std::string& label, std::string_view pa
     });
     if (!is_own_page(app, page_uri)) return reply.reject("refused: the page is not one of the application's own");
 
-    json message = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // The parser itself keeps no stack per level, but copying, writing out or
+    // decoding a value recurses once per level: a value nested deeper than the
+    // bound is dropped while it is read, and the message refused.
+    bool too_deep = false;
+    auto bound_depth = [&too_deep](int depth, json::parse_event_t event, json&) {
+        bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= kMaxMessageDepth) too_deep = true;
+        return !too_deep;
+    };
+    json message = json::parse(text, bound_depth, /*allow_exceptions=*/false);
+    if (too_deep)
+        return reply.reject("invalid message: nested deeper than " + std::to_string(kMaxMessageDepth) + " levels");
     if (message.is_discarded() || !message.is_object()) return reply.reject("invalid message: not a JSON object");
 
     std::string kind = text_member(message, "kind");

@@ -27,6 +27,9 @@ bool is_own_page(const App& app, std::string_view uri);
 std::string ok_envelope(const std::string& value_json);
 std::string error_envelope(const std::string& message);
 
+// How many levels a page's message may nest, the message object itself the first.
+inline constexpr int kMaxMessageDepth = 512;
+
 // Handles one message from the page of window `label`, currently showing
 // `page_uri`. `answer` receives the envelope text exactly once, possibly
 // later and from another thread.

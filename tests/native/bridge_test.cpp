@@ -22,6 +22,37 @@ TEST(Bridge, MalformedMessagesAreAnsweredNotCrashed) {
     EXPECT_EQ(missing_cmd, error("Command  not found"));
 }
 
+// A message nested a million levels deep is answered with an error; copying
+// or writing out such a value would recurse once per level and overflow the
+// stack. Every kind of message carries a value the core copies.
+TEST(Bridge, DeeplyNestedMessagesAreRefusedNotOverflowed) {
+    HeadlessApp app;
+    constexpr std::size_t kLevels = 1'000'000;
+    const std::string arrays = std::string(kLevels, '[') + std::string(kLevels, ']');
+    std::string objects;
+    for (std::size_t i = 0; i < kLevels; ++i) objects += "{\"a\":";
+    objects += "0" + std::string(kLevels, '}');
+    for (const std::string* nested : std::initializer_list<const std::string*>{&arrays, &objects}) {
+        for (const std::string& text : std::initializer_list<std::string>{
+                 R"({"kind":"invoke","cmd":"save_scene","args":{"scene":)" + *nested + "}}",
+                 R"({"kind":"invoke","cmd":"open_detached_window","args":)" + *nested + "}",
+                 R"({"kind":"service","service":"path","op":"join","args":{"parts":)" + *nested + "}}",
+                 R"({"kind":"emit","event":"xwin:panel-intent","payload":)" + *nested + "}",
+             }) {
+            auto answer = json::parse(app.backend->send("main", "app://quillstead/index.html", text));
+            EXPECT_EQ(answer, error("invalid message: nested deeper than 512 levels")) << text.substr(0, 60);
+        }
+    }
+    EXPECT_TRUE(app.backend->delivered().empty()) << "a refused event reached no window";
+    // The bound itself: the message object and 511 levels inside it pass, one more does not.
+    const auto payload = [](int levels) {
+        return R"({"kind":"emit","event":"xwin:x","payload":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    EXPECT_EQ(json::parse(app.backend->send("main", "app://quillstead/", payload(511))), ok(nullptr));
+    EXPECT_EQ(json::parse(app.backend->send("main", "app://quillstead/", payload(512))),
+              error("invalid message: nested deeper than 512 levels"));
+}
+
 TEST(Bridge, OnlyOurOwnPagesReachTheCore) {
     HeadlessApp app;
     const json call = {{"kind", "invoke"}, {"cmd", "supports_self_update"}};
