@@ -29,6 +29,11 @@ struct ErrorFree {
 };
 using ErrorHandle = std::unique_ptr<GError, ErrorFree>;
 
+struct ValueUnref {
+    void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+using ValueHandle = std::unique_ptr<SecretValue, ValueUnref>;
+
 Error store_error(GError* raw) {
     ErrorHandle error(raw);
     return fail(error && error->message ? error->message : "Secret Service call failed");
@@ -59,10 +64,13 @@ Result<void> store(const std::string& key, const std::string& value) {
         return fail("value is longer than the credential store's limit of " +
                     std::to_string(kMaxSecretUtf16Bytes) + " bytes (UTF-16)");
     const std::string label = key + "." + kService;
+    // Handed over with its length: a value holding NUL is stored whole, where
+    // the C-string call would keep only what comes before the first one.
+    ValueHandle secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
     GError* error = nullptr;
-    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                       value.c_str(), nullptr, &error, "service", kService,
-                                                       "username", key.c_str(), nullptr);
+    const gboolean stored = secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                              secret.get(), nullptr, &error, "service", kService,
+                                                              "username", key.c_str(), nullptr);
     if (!stored || error != nullptr) return store_error(error);
     return {};
 }
@@ -70,16 +78,13 @@ Result<void> store(const std::string& key, const std::string& value) {
 Result<std::optional<std::string>> lookup(const std::string& key) {
     if (auto checked = check_key(key); !checked) return fail(checked.error());
     GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", kService, "username",
-                                                key.c_str(), nullptr);
-    if (error != nullptr) {
-        if (secret != nullptr) secret_password_free(secret);
-        return store_error(error);
-    }
-    if (secret == nullptr) return std::optional<std::string>{};
-    std::string value(secret);
-    secret_password_free(secret);  // wipes the memory before freeing it
-    return std::optional<std::string>(std::move(value));
+    ValueHandle secret(secret_password_lookup_binary_sync(schema(), nullptr, &error, "service", kService,
+                                                          "username", key.c_str(), nullptr));
+    if (error != nullptr) return store_error(error);
+    if (!secret) return std::optional<std::string>{};
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(secret.get(), &length);
+    return std::optional<std::string>(std::in_place, bytes, length);  // the handle wipes its copy
 }
 
 Result<void> remove(const std::string& key) {

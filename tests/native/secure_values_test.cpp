@@ -68,6 +68,16 @@ TEST_F(SecureValues, KeysAreKeptApartAndTextSurvivesUnchanged) {
     delete_secure_value(a);
 }
 
+// A JavaScript string may hold NUL; it is stored and read back whole, never
+// cut at the first NUL and answered as a success.
+TEST_F(SecureValues, AValueHoldingNulIsStoredWhole) {
+    const auto k = key("nul");
+    const std::string value("before\0after\0", 13);
+    ASSERT_EQ(shown(store_secure_value(k, value)), "null");
+    EXPECT_EQ(shown(get_secure_value(k)), R"("before\u0000after\u0000")");
+    delete_secure_value(k);
+}
+
 TEST_F(SecureValues, TheItemIsFoundByServiceAndUserName) {
     const auto k = key("layout");
     ASSERT_EQ(shown(store_secure_value(k, "v")), "null");
