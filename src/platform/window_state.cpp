@@ -8,6 +8,31 @@ namespace qs::platform {
 
 using nlohmann::json;
 
+void GeometryTracker::configured(int x, int y, int width, int height, bool maximized, bool fullscreen) {
+    state_changed(maximized, fullscreen);
+    if (maximized || fullscreen || width <= 0 || height <= 0) return;
+    geometry_.x = x;
+    geometry_.y = y;
+    geometry_.width = width;
+    geometry_.height = height;
+    geometry_.has_position = true;
+}
+
+void GeometryTracker::state_changed(bool maximized, bool fullscreen) {
+    geometry_.maximized = maximized;
+    geometry_.fullscreen = fullscreen;
+}
+
+WindowGeometry starting_geometry(double width, double height, bool maximized,
+                                 const std::optional<WindowGeometry>& remembered) {
+    if (remembered) return *remembered;
+    WindowGeometry start;
+    start.width = static_cast<int>(width);
+    start.height = static_cast<int>(height);
+    start.maximized = maximized;
+    return start;
+}
+
 WindowStateStore::WindowStateStore(std::filesystem::path file) : file_(std::move(file)) {
     std::ifstream in(file_);
     if (!in) return;

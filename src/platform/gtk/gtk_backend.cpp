@@ -75,7 +75,7 @@ private:
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     WebKitUserContentManager* content_ = nullptr;
-    WindowGeometry geometry_;
+    GeometryTracker geometry_{WindowGeometry{}};
     WindowStateStore* states_ = nullptr;
     // Keeps the handle alive while GTK can still call back into it.
     std::shared_ptr<GtkWindowHandle> self_;
@@ -206,23 +206,19 @@ void GtkWindowHandle::build(WebKitWebContext* context, WindowStateStore& states)
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), spec_.title.c_str());
-    int width = static_cast<int>(spec_.width), height = static_cast<int>(spec_.height);
-    bool maximize = spec_.maximized;
-    if (auto remembered = states.recall(spec_.label)) {
-        width = remembered->width;
-        height = remembered->height;
-        maximize = remembered->maximized;
-        if (remembered->has_position) gtk_window_move(GTK_WINDOW(window_), remembered->x, remembered->y);
-        geometry_ = *remembered;
-    }
-    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+    // The normal size is set even for a window that starts maximised: it is
+    // the size the window returns to, and the one remembered for it.
+    const WindowGeometry start = starting_geometry(spec_.width, spec_.height, spec_.maximized, states.recall(spec_.label));
+    geometry_ = GeometryTracker(start);
+    if (start.has_position) gtk_window_move(GTK_WINDOW(window_), start.x, start.y);
+    gtk_window_set_default_size(GTK_WINDOW(window_), start.width, start.height);
     if (spec_.min_width || spec_.min_height) {
         GdkGeometry hints{};
         hints.min_width = static_cast<int>(spec_.min_width.value_or(0));
         hints.min_height = static_cast<int>(spec_.min_height.value_or(0));
         gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
     }
-    if (maximize) gtk_window_maximize(GTK_WINDOW(window_));
+    if (start.maximized) gtk_window_maximize(GTK_WINDOW(window_));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
@@ -261,7 +257,7 @@ gboolean GtkWindowHandle::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 
 void GtkWindowHandle::on_destroy(GtkWidget*, gpointer self) {
     auto* w = static_cast<GtkWindowHandle*>(self);
-    w->states_->remember(w->spec_.label, w->geometry_);
+    w->states_->remember(w->spec_.label, w->geometry_.geometry());
     if (w->content_) g_signal_handlers_disconnect_by_data(w->content_, w);
     w->window_ = nullptr;
     w->view_ = nullptr;
@@ -274,18 +270,20 @@ void GtkWindowHandle::on_destroy(GtkWidget*, gpointer self) {
 
 gboolean GtkWindowHandle::on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer self) {
     auto* w = static_cast<GtkWindowHandle*>(self);
-    if (!w->geometry_.maximized && !w->geometry_.fullscreen) {
-        gtk_window_get_size(GTK_WINDOW(widget), &w->geometry_.width, &w->geometry_.height);
-        gtk_window_get_position(GTK_WINDOW(widget), &w->geometry_.x, &w->geometry_.y);
-        w->geometry_.has_position = true;
-    }
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);
+    gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+    GdkWindow* surface = gtk_widget_get_window(widget);
+    GdkWindowState state = surface ? gdk_window_get_state(surface) : GdkWindowState(0);
+    w->geometry_.configured(x, y, width, height, state & GDK_WINDOW_STATE_MAXIMIZED,
+                            state & GDK_WINDOW_STATE_FULLSCREEN);
     return FALSE;
 }
 
 gboolean GtkWindowHandle::on_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
     auto* w = static_cast<GtkWindowHandle*>(self);
-    w->geometry_.maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
-    w->geometry_.fullscreen = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
+    w->geometry_.state_changed(event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED,
+                               event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN);
     return FALSE;
 }
 
