@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
+#include "platform/data_dir.h"
 #include "store/json_text.h"
 #include "store/secure_store.h"
 
@@ -78,9 +78,7 @@ Answer list(const Result<std::vector<R>>& loaded, const char* prefix) {
 
 Answer init_db(const std::filesystem::path& data_dir, DatabaseManager& db) {
     if (data_dir.empty()) return fail("Failed to resolve app data dir: no application data directory is known");
-    std::error_code error;
-    std::filesystem::create_directories(data_dir, error);
-    if (error) return fail("Failed to create app data dir: " + error.message());
+    if (auto made = platform::make_data_dir(data_dir); !made) return fail(made.error());
     const std::filesystem::path path = data_dir / "quillstead.db";
     if (!json_text::is_utf8(path.native())) return fail("Invalid DB path");
     if (auto opened = db.open_database(path.native()); !opened)

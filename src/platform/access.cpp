@@ -1,26 +1,11 @@
 #include "platform/access.h"
 
+#include <glib.h>
+
 namespace qs::platform {
 
 bool glob_match(std::string_view pattern, std::string_view text) {
-    // Iterative matcher with one backtrack point: enough for "*" and "?".
-    size_t p = 0, t = 0, star = std::string_view::npos, mark = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
-            ++p;
-            ++t;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            mark = t;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            t = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return g_pattern_match_simple(std::string(pattern).c_str(), std::string(text).c_str());
 }
 
 const Grant* AccessTable::find(std::string_view operation, std::string_view label) const {

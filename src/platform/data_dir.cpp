@@ -1,21 +1,20 @@
 #include "platform/data_dir.h"
 
-#include <cstdlib>
+#include <glib.h>
+
+#include <cerrno>
 
 namespace qs::platform {
 
 std::filesystem::path application_data_dir(const std::string& identifier) {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
-    auto dir = base / identifier;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir;
+    return std::filesystem::path(g_get_user_data_dir()) / identifier;
+}
+
+Result<void> make_data_dir(const std::filesystem::path& dir) {
+    // Private to the writer, as the XDG folders are.
+    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0)
+        return fail(std::string("Failed to create app data dir: ") + g_strerror(errno));
+    return {};
 }
 
 std::filesystem::path web_engine_dir(const std::filesystem::path& data_dir) { return data_dir / "webview"; }

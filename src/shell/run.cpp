@@ -92,6 +92,11 @@ int run(int argc, char** argv) {
     try {
         auto backend = platform::make_gtk_backend(&argc, &argv);
         auto data_dir = platform::application_data_dir(context.identity.identifier);
+        // Nothing the writer does could be kept without it: no stand-in folder.
+        if (auto made = platform::make_data_dir(data_dir); !made) {
+            std::fprintf(stderr, "%s (%s)\n", made.error().c_str(), data_dir.c_str());
+            return 1;
+        }
         auto app = builder.build(std::move(context), std::move(backend), data_dir);
         return app->backend().run();
     } catch (const std::exception& e) {

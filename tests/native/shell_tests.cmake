@@ -13,6 +13,7 @@ add_executable(qs_shell_tests
   ${CMAKE_CURRENT_LIST_DIR}/reload_guard_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_state_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_dir_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/assets_test.cpp)
 target_include_directories(qs_shell_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # The stand-in `ollama` the program service tests put first on PATH.
