@@ -59,6 +59,10 @@ void App::run_on_main(MainClosure work) {
         backend_->post(std::move(work));
 }
 
+void App::after(std::chrono::milliseconds delay, MainClosure work) {
+    run_on_main([this, delay, work = std::move(work)]() mutable { backend_->after(delay, std::move(work)); });
+}
+
 bool App::on_main_thread() const { return backend_->on_main_thread(); }
 
 void App::emit_all(const std::string& event, const json& payload) {

@@ -3,6 +3,7 @@
 // handler, the setup hook, windows by label and events to their pages. One
 // backend (GTK + WebKitGTK on the desktop, headless in tests) does the work.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -100,6 +101,8 @@ public:
 
     // Runs `work` on the main thread (now, if already there).
     void run_on_main(MainClosure work);
+    // Runs `work` on the main thread after `delay`; from any thread.
+    void after(std::chrono::milliseconds delay, MainClosure work);
     bool on_main_thread() const;
 
     // Events to pages: every window, or the one with `label`.
@@ -182,6 +185,9 @@ public:
     virtual int run() = 0;
     virtual void quit(int code) = 0;
     virtual void post(MainClosure work) = 0;  // any thread
+    // Runs `work` on the main thread once `delay` has passed on the backend's
+    // clock (a test's backend moves its clock itself). Main thread only.
+    virtual void after(std::chrono::milliseconds delay, MainClosure work) = 0;
     virtual bool on_main_thread() const = 0;
     virtual Result<std::shared_ptr<Window>> build_window(const WindowSpec& spec) = 0;
     virtual void deliver_event(Window& window, const std::string& event, const std::string& payload_json) = 0;

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <future>
 
-#include <asio/steady_timer.hpp>
-
 #include "config/app_config.h"
 #include "shell/logging.h"
 
@@ -44,17 +42,13 @@ void reuse(platform::Window& window) {
 // keep open, is left alone.
 void destroy_later(App& app, const std::shared_ptr<platform::Window>& window, std::chrono::milliseconds delay,
                    const char* line) {
-    auto timer = std::make_shared<asio::steady_timer>(app.runtime().io(), delay);
     std::weak_ptr<platform::Window> weak = window;
     auto armed = window->close_generation();
-    timer->async_wait([timer, weak, &app, line, armed](const std::error_code& ec) {
-        if (ec) return;
-        app.run_on_main([weak, line, armed] {
-            auto w = weak.lock();
-            if (w && w->close_generation() != armed) return;  // the page kept it open
-            log().info("{}", line);
-            if (w && !w->is_destroyed()) w->destroy();
-        });
+    app.after(delay, [weak, line, armed] {
+        auto w = weak.lock();
+        if (w && w->close_generation() != armed) return;  // the page kept it open
+        log().info("{}", line);
+        if (w && !w->is_destroyed()) w->destroy();
     });
 }
 

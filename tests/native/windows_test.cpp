@@ -1,8 +1,6 @@
 // Detached windows and the close protocol on the headless backend.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "headless_app.h"
 
 namespace {
@@ -11,13 +9,7 @@ using nlohmann::json;
 using qs::testing::HeadlessApp;
 using qs::testing::ok;
 
-void pump_for(HeadlessApp& app, std::chrono::milliseconds span) {
-    auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-        app.backend->pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
+using std::chrono::milliseconds;
 
 TEST(DetachedWindows, LayoutByLabel) {
     struct Case {
@@ -75,7 +67,10 @@ TEST(CloseProtocol, DetachedCloseIsHeldFlushedThenDestroyed) {
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].event, "xwin:flush-before-close");
     EXPECT_EQ(delivered[0].payload, "1500");
-    pump_for(app, std::chrono::milliseconds(1900));
+    // The backend's clock moves only when the test moves it.
+    app.backend->advance(milliseconds(1699));
+    EXPECT_NE(app.app->window("detached-planning"), nullptr) << "destroyed before its 1.7 s";
+    app.backend->advance(milliseconds(1));
     EXPECT_EQ(app.app->window("detached-planning"), nullptr);
 }
 
@@ -85,7 +80,7 @@ TEST(CloseProtocol, TimerNeverTouchesAWindowReopenedUnderTheSameLabel) {
     app.app->window("detached-canvas")->close();
     app.app->window("detached-canvas")->destroy();  // the page closed itself early
     app.add_window("detached-canvas");              // and the writer detached it again
-    pump_for(app, std::chrono::milliseconds(1900));
+    app.backend->advance(milliseconds(1700));
     EXPECT_NE(app.app->window("detached-canvas"), nullptr);
 }
 
@@ -121,8 +116,18 @@ TEST(CloseProtocol, APageThatKeepsItsWindowOpenDisarmsTheWatchdog) {
     app.service("main", "window", "listen_close");
     app.app->window("main")->close();  // held: the page is told, the watchdog armed
     EXPECT_EQ(app.service("main", "window", "keep_open"), qs::testing::ok(nullptr));
-    pump_for(app, std::chrono::milliseconds(3300));
+    app.backend->advance(milliseconds(3000));
     EXPECT_NE(app.app->window("main"), nullptr);
+}
+
+TEST(CloseProtocol, TheWatchdogDestroysAMainWindowWhosePageNeverAnswers) {
+    qs::testing::HeadlessApp app;
+    app.service("main", "window", "listen_close");
+    app.app->window("main")->close();
+    app.backend->advance(milliseconds(2999));
+    ASSERT_NE(app.app->window("main"), nullptr) << "destroyed before its 3 s";
+    app.backend->advance(milliseconds(1));
+    EXPECT_EQ(app.app->window("main"), nullptr);
 }
 
 }  // namespace

@@ -126,6 +126,11 @@ public:
                                    free_posted);
     }
 
+    void after(std::chrono::milliseconds delay, MainClosure work) override {
+        g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_posted,
+                           new PostedClosure{std::move(work)}, free_posted);
+    }
+
     bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
 
     Result<std::shared_ptr<Window>> build_window(const WindowSpec& spec) override {

@@ -76,6 +76,31 @@ void HeadlessBackend::pump() {
     }
 }
 
+void HeadlessBackend::after(std::chrono::milliseconds delay, MainClosure work) {
+    std::lock_guard lock(mutex_);
+    timers_.emplace(now_ + delay, std::move(work));
+}
+
+void HeadlessBackend::advance(std::chrono::milliseconds span) {
+    const auto until = now_ + span;
+    pump();
+    for (;;) {
+        MainClosure due;
+        {
+            std::lock_guard lock(mutex_);
+            auto next = timers_.begin();
+            if (next == timers_.end() || next->first > until) break;
+            now_ = next->first;
+            due = std::move(next->second);
+            timers_.erase(next);
+        }
+        due();
+        pump();
+    }
+    std::lock_guard lock(mutex_);
+    now_ = until;
+}
+
 Result<std::shared_ptr<Window>> HeadlessBackend::build_window(const WindowSpec& spec) {
     return std::shared_ptr<Window>(std::make_shared<HeadlessWindow>(*app_, spec.label));
 }

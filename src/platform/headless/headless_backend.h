@@ -2,6 +2,7 @@
 // A backend without display or web view, for native tests: windows are
 // records, main-thread closures run when the test pumps them, and page
 // messages are fed in by hand.
+#include <chrono>
 #include <deque>
 #include <future>
 #include <map>
@@ -27,12 +28,17 @@ public:
     int run() override;
     void quit(int code) override;
     void post(MainClosure work) override;
+    // On the backend's own clock, which stands still until `advance`.
+    void after(std::chrono::milliseconds delay, MainClosure work) override;
     bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
     Result<std::shared_ptr<Window>> build_window(const WindowSpec& spec) override;
     void deliver_event(Window& window, const std::string& event, const std::string& payload_json) override;
 
-    // Runs posted closures until none is left, or until `until` is ready.
+    // Runs posted closures until none is left.
     void pump();
+    // Moves the clock on by `span`, running each timer that falls due (in
+    // order of their times) and what it posts, then pumps.
+    void advance(std::chrono::milliseconds span);
     // Sends a page message from the window `label`, as if its page at
     // `page_uri` had posted `text`, and pumps until it is answered.
     std::string send(const std::string& label, const std::string& page_uri, const std::string& text);
@@ -47,6 +53,9 @@ private:
     std::condition_variable wake_;
     std::deque<MainClosure> queue_;
     std::vector<Delivered> delivered_;
+    std::chrono::milliseconds now_{0};
+    // Due time, then order of arming, so timers of one time run as armed.
+    std::multimap<std::chrono::milliseconds, MainClosure> timers_;
     bool quit_ = false;
     int exit_code_ = 0;
 };
