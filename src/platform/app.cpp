@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "platform/bridge.h"
 
@@ -47,9 +48,27 @@ Result<std::shared_ptr<Window>> App::create_window(const WindowSpec& spec) {
     return built;
 }
 
-void App::forget_window(const std::string& label) {
-    std::lock_guard lock(windows_mutex_);
-    windows_.erase(label);
+const TerminationSignal kTerminationSignals[3] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+const char* termination_signal_name(int number) {
+    for (const auto& signal : kTerminationSignals)
+        if (signal.number == number) return signal.name;
+    return "signal";
+}
+
+void App::window_gone(const std::string& label) {
+    {
+        std::lock_guard lock(windows_mutex_);
+        windows_.erase(label);
+    }
+    if (label == "main") {
+        for (auto& w : windows()) {
+            if (w->closing()) continue;  // already saving; it goes by itself
+            w->hide();
+            w->close();
+        }
+    }
+    if (windows().empty()) backend_->quit(0);
 }
 
 void App::run_on_main(MainClosure work) {
@@ -105,6 +124,13 @@ void App::handle_window_event(WindowEvent& event) {
     if (window_event_handler_) window_event_handler_(*this, event);
 }
 
+void App::handle_termination_signal(int signal) {
+    if (signal_handler_)
+        signal_handler_(*this, signal);
+    else
+        exit(128 + signal);
+}
+
 void App::run_setup() {
     if (setup_hook_) setup_hook_(*this);
 }
@@ -126,6 +152,11 @@ AppBuilder& AppBuilder::on_window_event(WindowEventHandler handler) {
     return *this;
 }
 
+AppBuilder& AppBuilder::on_termination_signal(SignalHandler handler) {
+    signal_handler_ = std::move(handler);
+    return *this;
+}
+
 AppBuilder& AppBuilder::setup(SetupHook hook) {
     setup_hook_ = std::move(hook);
     return *this;
@@ -138,6 +169,7 @@ std::unique_ptr<App> AppBuilder::build(Context context, std::unique_ptr<Backend>
     app->services_ = services_;
     app->command_handler_ = command_handler_;
     app->window_event_handler_ = window_event_handler_;
+    app->signal_handler_ = signal_handler_;
     app->setup_hook_ = setup_hook_;
     app->backend_->attach(*app);
     return app;

@@ -37,6 +37,18 @@ struct WindowEvent {
 
 using WindowEventHandler = std::function<void(App&, WindowEvent&)>;
 using SetupHook = std::function<void(App&)>;
+// Called on the main thread for each termination signal (see kTerminationSignals).
+using SignalHandler = std::function<void(App&, int signal)>;
+
+// The signals that end the program from outside (logout, shutdown, a
+// terminal's Ctrl+C or hang-up): SIGTERM, SIGINT and SIGHUP. The backend
+// turns each into a call of the handler instead of ending the process.
+struct TerminationSignal {
+    int number;
+    const char* name;
+};
+extern const TerminationSignal kTerminationSignals[3];
+const char* termination_signal_name(int number);
 
 // The native side of one window: what the shell can do with it.
 class Window {
@@ -48,6 +60,9 @@ public:
     // Raises a close request, as the title bar's close button does.
     virtual void close() = 0;
     virtual void destroy() = 0;
+    // Out of the writer's sight; the page keeps running.
+    virtual void hide() = 0;
+    virtual bool is_hidden() const = 0;
     virtual bool is_destroyed() const = 0;
     // The backend's web view (WebKitWebView* on the desktop), or null.
     virtual void* native_web_view() const = 0;
@@ -62,10 +77,20 @@ public:
     // ones when it keeps the window open (its final save failed and the
     // writer is choosing what to do).
     std::uint64_t close_generation() const { return close_generation_; }
-    void keep_open() { ++close_generation_; }
+    void keep_open() {
+        ++close_generation_;
+        closing_ = false;
+    }
+
+    // A close request is being served: the page is saving and the window
+    // will be destroyed (by the page, or by its timer). Set by the
+    // window-event handler that holds the close.
+    void begin_closing() { closing_ = true; }
+    bool closing() const { return closing_; }
 
 private:
     std::atomic<bool> close_held_{false};
+    std::atomic<bool> closing_{false};
     std::atomic<std::uint64_t> close_generation_{0};
 };
 
@@ -120,7 +145,12 @@ public:
     // --- used by the backend ---
     bool handle_invocation(Invocation& call);  // false: unknown command
     void handle_window_event(WindowEvent& event);
-    void forget_window(const std::string& label);
+    void handle_termination_signal(int signal);
+    // A window was destroyed. Nothing outlives the main window: once it is
+    // gone every other window is closed through its own close protocol (so
+    // its page saves), out of sight meanwhile; the program ends when the
+    // last window is gone.
+    void window_gone(const std::string& label);
     void run_setup();
 
 private:
@@ -134,6 +164,7 @@ private:
     std::vector<std::string> services_;
     CommandHandler command_handler_;
     WindowEventHandler window_event_handler_;
+    SignalHandler signal_handler_;
     SetupHook setup_hook_;
 
     mutable std::mutex windows_mutex_;
@@ -151,6 +182,7 @@ public:
     AppBuilder& service(std::string name);
     AppBuilder& invoke_handler(CommandHandler handler);
     AppBuilder& on_window_event(WindowEventHandler handler);
+    AppBuilder& on_termination_signal(SignalHandler handler);
     AppBuilder& setup(SetupHook hook);
 
     // Registers one value of type T; a second value of the same type is refused.
@@ -171,6 +203,7 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> states_;
     CommandHandler command_handler_;
     WindowEventHandler window_event_handler_;
+    SignalHandler signal_handler_;
     SetupHook setup_hook_;
 };
 

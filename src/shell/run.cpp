@@ -85,6 +85,7 @@ int run(int argc, char** argv) {
     builder.invoke_handler(commands::dispatch_command);
     builder.manage(std::make_shared<store::DatabaseManager>());
     builder.on_window_event(on_close_requested);
+    builder.on_termination_signal(exit_after_flush());
     builder.setup([start](platform::App& app) { setup(app, start); });
 
     platform::Context context = build_context_on_own_thread();

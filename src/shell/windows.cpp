@@ -128,14 +128,40 @@ void on_close_requested(App& app, platform::WindowEvent& event) {
     if (is_detached_label(event.label)) {
         event.prevent_close = true;
         log().info("[detached-close] emitting flush-before-close to {}", event.label);
-        app.emit_to(event.label, "xwin:flush-before-close", 1500);
-        if (window)
-            destroy_later(app, window, std::chrono::milliseconds(1700),
-                          "[detached-close] flush window elapsed, forcing destroy");
+        app.emit_to(event.label, "xwin:flush-before-close", kDetachedFlushBudget.count());
+        if (window) {
+            window->begin_closing();
+            destroy_later(app, window, kDetachedCloseDelay, "[detached-close] flush window elapsed, forcing destroy");
+        }
         return;
     }
     log().info("[close-watchdog] CloseRequested received, arming 3s force-destroy");
-    if (window) destroy_later(app, window, std::chrono::seconds(3), "[close-watchdog] 3s elapsed, forcing window.destroy()");
+    if (window) destroy_later(app, window, kCloseWatchdog, "[close-watchdog] 3s elapsed, forcing window.destroy()");
+}
+
+platform::SignalHandler exit_after_flush() {
+    auto under_way = std::make_shared<bool>(false);
+    return [under_way](App& app, int signal) {
+        const char* name = platform::termination_signal_name(signal);
+        if (*under_way) {
+            log().info("[shutdown] {} received again; the windows are still saving", name);
+            return;
+        }
+        *under_way = true;
+        log().info("[shutdown] {} received; every window saves, then the program ends", name);
+        // The other windows first: if the main window goes at once (its page
+        // holds no close), they are already saving and are left to finish.
+        auto main = app.window("main");
+        for (auto& window : app.windows())
+            if (window != main) window->close();
+        if (main) main->close();
+        app.after(kCloseWatchdog, [&app] {
+            auto left = app.windows();
+            if (left.empty()) return;
+            log().info("[shutdown] 3s elapsed, ending with {} window(s) still open", left.size());
+            for (auto& window : left) window->destroy();
+        });
+    };
 }
 
 }  // namespace qs::shell

@@ -1,6 +1,7 @@
 #pragma once
 // Detached windows and the close protocol: every close request ends in a
 // destroy, after the page has had its time to save.
+#include <chrono>
 #include <string>
 
 #include "platform/app.h"
@@ -26,6 +27,19 @@ Result<void> build_detached_window(platform::App& app, const std::string& label,
 Result<void> open_detached_window(platform::App& app, const std::string& label, const std::string& route);
 Result<void> close_detached_window(platform::App& app, const std::string& label);
 
+// What a detached window is given to save before it is destroyed, and how
+// long a window may take over its close before the watchdog destroys it.
+inline constexpr std::chrono::milliseconds kDetachedFlushBudget{1500};
+inline constexpr std::chrono::milliseconds kDetachedCloseDelay{1700};
+inline constexpr std::chrono::milliseconds kCloseWatchdog{3000};
+
 void on_close_requested(platform::App& app, platform::WindowEvent& event);
+
+// The handler of SIGTERM, SIGINT and SIGHUP: every window is closed as its
+// close button would close it, so each page saves what it holds, and the
+// program ends when they are gone. The close watchdog's 3 s bound the wait,
+// also for a page that would keep its window open. A signal while the
+// windows save changes nothing.
+platform::SignalHandler exit_after_flush();
 
 }  // namespace qs::shell

@@ -35,6 +35,7 @@ struct HeadlessApp {
         builder.invoke_handler(commands::dispatch_command);
         builder.manage(std::make_shared<store::DatabaseManager>());
         builder.on_window_event(shell::on_close_requested);
+        builder.on_termination_signal(shell::exit_after_flush());
         auto owned = std::make_unique<platform::HeadlessBackend>();
         backend = owned.get();
         app = builder.build(config::make_context(assets), std::move(owned), data_dir);

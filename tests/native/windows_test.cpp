@@ -1,6 +1,8 @@
 // Detached windows and the close protocol on the headless backend.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "headless_app.h"
 
 namespace {
@@ -128,6 +130,96 @@ TEST(CloseProtocol, TheWatchdogDestroysAMainWindowWhosePageNeverAnswers) {
     ASSERT_NE(app.app->window("main"), nullptr) << "destroyed before its 3 s";
     app.backend->advance(milliseconds(1));
     EXPECT_EQ(app.app->window("main"), nullptr);
+}
+
+}  // namespace
+
+// ---- ending the program by signal --------------------------------------------------
+
+namespace {
+
+std::vector<std::string> events_to(HeadlessApp& app, const std::string& label) {
+    std::vector<std::string> events;
+    for (const auto& d : app.backend->delivered())
+        if (d.label == label) events.push_back(d.event + " " + d.payload);
+    return events;
+}
+
+class TerminationSignal : public ::testing::TestWithParam<int> {
+protected:
+    // The main page holds its closes, as the frame does; a detached page is open.
+    void SetUp() override {
+        ASSERT_EQ(app.service("main", "window", "listen_close"), ok(nullptr));
+        app.add_window("detached-codex");
+    }
+    HeadlessApp app;
+};
+
+TEST_P(TerminationSignal, EveryWindowSavesBeforeTheProgramEnds) {
+    app.app->handle_termination_signal(GetParam());
+    app.backend->pump();
+    EXPECT_EQ(events_to(app, "main"), std::vector<std::string>{"window:close-requested null"});
+    EXPECT_EQ(events_to(app, "detached-codex"), std::vector<std::string>{"xwin:flush-before-close 1500"});
+    ASSERT_NE(app.app->window("main"), nullptr) << "nothing goes before its page has saved";
+
+    // The main page has saved and destroys its window; the detached page is
+    // still within its time and is not cut short.
+    app.backend->advance(milliseconds(200));
+    ASSERT_EQ(app.service("main", "window", "destroy"), ok(nullptr));
+    EXPECT_NE(app.app->window("detached-codex"), nullptr);
+    EXPECT_FALSE(app.backend->quit_requested());
+
+    app.backend->advance(milliseconds(1500));  // 1.7 s after the signal
+    EXPECT_EQ(app.app->window("detached-codex"), nullptr);
+    EXPECT_TRUE(app.backend->quit_requested());
+}
+
+TEST_P(TerminationSignal, ASecondSignalWhileWaitingLosesNothing) {
+    app.app->handle_termination_signal(GetParam());
+    app.backend->advance(milliseconds(100));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) app.app->handle_termination_signal(signal);
+    app.backend->advance(milliseconds(100));
+    EXPECT_EQ(events_to(app, "main").size(), 1u) << "asked to save once";
+    EXPECT_EQ(events_to(app, "detached-codex").size(), 1u);
+    EXPECT_NE(app.app->window("main"), nullptr) << "the page is still saving";
+    EXPECT_FALSE(app.backend->quit_requested());
+    ASSERT_EQ(app.service("main", "window", "destroy"), ok(nullptr));
+    app.backend->advance(milliseconds(1500));
+    EXPECT_TRUE(app.backend->quit_requested());
+}
+
+// The page keeps its window open when its final save failed; on a close the
+// writer then chooses, but nobody can choose during a shutdown.
+TEST_P(TerminationSignal, TheCloseWatchdogBoundsTheWaitEvenForAPageThatKeepsItsWindow) {
+    app.app->handle_termination_signal(GetParam());
+    app.backend->pump();
+    ASSERT_EQ(app.service("main", "window", "keep_open"), ok(nullptr));
+    app.backend->advance(milliseconds(2999));
+    EXPECT_NE(app.app->window("main"), nullptr);
+    EXPECT_FALSE(app.backend->quit_requested());
+    app.backend->advance(milliseconds(1));
+    EXPECT_TRUE(app.app->windows().empty());
+    EXPECT_TRUE(app.backend->quit_requested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(qs::platform::termination_signal_name(info.param)); });
+
+// Closing the main window by hand: the detached windows are closed through
+// their own protocol, out of sight, and the program ends once they are gone.
+TEST(CloseProtocol, DetachedWindowsSaveAndCloseWithTheMainWindow) {
+    HeadlessApp app;
+    app.add_window("detached-planning");
+    app.app->window("main")->close();  // nobody holds it: it goes at once
+    ASSERT_EQ(app.app->window("main"), nullptr);
+    app.backend->pump();
+    auto planning = app.app->window("detached-planning");
+    ASSERT_NE(planning, nullptr);
+    EXPECT_TRUE(planning->is_hidden());
+    EXPECT_EQ(events_to(app, "detached-planning"), std::vector<std::string>{"xwin:flush-before-close 1500"});
+    EXPECT_FALSE(app.backend->quit_requested());
+    ASSERT_EQ(app.invoke("close_detached_window", {{"label", "detached-planning"}}, "detached-planning"), ok(nullptr));
+    EXPECT_TRUE(app.backend->quit_requested());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_backend.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -55,6 +56,10 @@ public:
     void destroy() override {
         if (window_) gtk_widget_destroy(window_);
     }
+    void hide() override {
+        if (window_) gtk_widget_hide(window_);
+    }
+    bool is_hidden() const override { return window_ && !gtk_widget_get_visible(window_); }
     bool is_destroyed() const override { return window_ == nullptr; }
     void* native_web_view() const override { return view_; }
 
@@ -111,7 +116,16 @@ public:
             static_cast<GtkBackend*>(self)->start();
             return G_SOURCE_REMOVE;
         }, this, nullptr);
+        // Delivered on the main loop. The sources stay for the whole run, so a
+        // second signal reaches the handler too instead of ending the process
+        // in the middle of the windows' saves.
+        std::vector<guint> signal_sources;
+        for (const auto& signal : kTerminationSignals)
+            signal_sources.push_back(g_unix_signal_add_full(
+                G_PRIORITY_HIGH, signal.number, on_termination_signal, new PendingSignal{this, signal.number},
+                [](gpointer data) { delete static_cast<PendingSignal*>(data); }));
         gtk_main();
+        for (guint source : signal_sources) g_source_remove(source);
         states_->save();
         return exit_code_;
     }
@@ -150,18 +164,21 @@ public:
 
     void window_gone(const std::string& label) {
         states_->save();
-        app_->forget_window(label);
-        if (label == "main") {
-            // Nothing outlives the main window: detached pages would be orphans
-            // whose intents reach nobody.
-            for (auto& w : app_->windows()) w->destroy();
-            quit(0);
-        } else if (app_->windows().empty()) {
-            quit(0);
-        }
+        app_->window_gone(label);
     }
 
 private:
+    struct PendingSignal {
+        GtkBackend* backend;
+        int number;
+    };
+
+    static gboolean on_termination_signal(gpointer data) {
+        auto* pending = static_cast<PendingSignal*>(data);
+        pending->backend->app_->handle_termination_signal(pending->number);
+        return G_SOURCE_CONTINUE;
+    }
+
     void start() {
         for (const auto& spec : app_->context().windows) {
             auto built = app_->create_window(spec);

@@ -12,7 +12,8 @@ class HeadlessWindow final : public Window {
 public:
     HeadlessWindow(App& app, std::string label) : app_(app), label_(std::move(label)) {}
     const std::string& label() const override { return label_; }
-    void show() override {}
+    void show() override { hidden_ = false; }
+    void hide() override { hidden_ = true; }
     void focus() override {}
     void close() override {
         WindowEvent event{WindowEvent::Kind::CloseRequested, label_};
@@ -28,15 +29,17 @@ public:
         destroyed_ = true;
         WindowEvent event{WindowEvent::Kind::Destroyed, label_};
         app_.handle_window_event(event);
-        app_.forget_window(label_);
+        app_.window_gone(label_);
     }
     bool is_destroyed() const override { return destroyed_; }
+    bool is_hidden() const override { return hidden_; }
     void* native_web_view() const override { return nullptr; }
 
 private:
     App& app_;
     std::string label_;
     bool destroyed_ = false;
+    bool hidden_ = false;
 };
 
 }  // namespace
