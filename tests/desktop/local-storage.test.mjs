@@ -1,7 +1,7 @@
 // The program's own local storage, in the real program under Xvfb: far past
 // the engine's 5 MB, durable across kill -9, one store for every window with
 // `storage` events, the standard's semantics, strings kept code unit for code
-// unit, and the store file's damage and lock handling.
+// unit, and the store file's damage (recovered row by row) and lock handling.
 import { readdirSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
@@ -265,7 +265,7 @@ await runTests(only([
     },
   ],
   [
-    'a damaged store is moved aside whole, logged at warn, and the program starts with an empty one',
+    'a file that is no store at all is moved aside whole, logged at warn, and the program starts with its report alone',
     async () => {
       const home = newHome();
       mkdirSync(dataDir(home), { recursive: true });
@@ -277,6 +277,66 @@ await runTests(only([
         assert(readFileSync(join(dataDir(home), kept[0])).equals(garbage), 'the kept file is not the damaged one, byte for byte');
         assert(new RegExp(`warn.*\\[local-storage\\].*${kept[0]}`).test(program.log), program.log);
         assertEqual(await page.evaluate("(localStorage.setItem('after', 'ok'), localStorage.getItem('after'))"), 'ok');
+        const report = await page.evaluate("JSON.parse(localStorage.getItem('qs_store_recovery'))");
+        assertEqual([report.damagedFile, report.recoveredKeys, report.complete], [join(dataDir(home), kept[0]), 0, false]);
+      });
+    },
+  ],
+  [
+    'a damaged store with readable rows keeps them, reports what it recovered and keeps the damaged file byte for byte',
+    async () => {
+      const home = newHome();
+      const value = (i) => `${i % 3 === 0 ? 'Глава' : 'chapter'} ${i} `.padEnd(600, String.fromCharCode(97 + (i % 26)));
+      await withProgram(home, (page) =>
+        page.evaluate(`(() => {
+          const value = ${value.toString()};
+          for (let i = 0; i < 400; i++) localStorage.setItem('ls-damage:' + i, value(i));
+          return true;
+        })()`),
+      );
+      // One leaf page of the rows' table, picked by its page type (13) and
+      // by holding our keys, overwritten with noise.
+      const file = join(dataDir(home), 'local-storage.db');
+      const bytes = readFileSync(file);
+      const pageSize = bytes.readUInt16BE(16);
+      const marker = Buffer.from('ls-damage:', 'utf16le');
+      const leaves = [];
+      for (let page = 1; page * pageSize <= bytes.length; page++) {
+        const start = (page - 1) * pageSize;
+        const body = bytes.subarray(start, start + pageSize);
+        if (body[page === 1 ? 100 : 0] === 13 && body.includes(marker)) leaves.push(page);
+      }
+      assert(leaves.length >= 4, `table leaves holding our rows: ${leaves}`);
+      const victim = leaves[Math.floor(leaves.length / 2)];
+      for (let i = 0; i < pageSize; i++) bytes[(victim - 1) * pageSize + i] = (i * 131 + 7) & 0xff;
+      writeFileSync(file, bytes);
+
+      await withProgram(home, async (page, program) => {
+        const kept = readdirSync(dataDir(home)).filter((f) => /^local-storage\.db\.damaged-[0-9T]+$/.test(f));
+        assertEqual(kept.length, 1, `files: ${readdirSync(dataDir(home))}`);
+        assert(readFileSync(join(dataDir(home), kept[0])).equals(bytes), 'the kept file is not the damaged one, byte for byte');
+        assert(new RegExp(`warn.*\\[local-storage\\].*${kept[0]}`).test(program.log), program.log);
+        const found = await page.evaluate(`(() => {
+          const value = ${value.toString()};
+          const back = [], wrong = [];
+          for (let i = 0; i < 400; i++) {
+            const stored = localStorage.getItem('ls-damage:' + i);
+            if (stored === null) continue;
+            back.push(i);
+            if (stored !== value(i)) wrong.push(i);
+          }
+          return { back, wrong, report: JSON.parse(localStorage.getItem('qs_store_recovery')) };
+        })()`);
+        assertEqual(found.wrong, [], 'rows that came back with another value:');
+        // A leaf holds a handful of rows: the rest, before and after it, are back.
+        assert(found.back.length >= 380 && found.back.length < 400, `rows back: ${found.back.length}`);
+        assert(found.back.includes(0) && found.back.includes(399), 'the first and the last rows are back');
+        const { report } = found;
+        assertEqual(Object.keys(report), ['damagedFile', 'recoveredKeys', 'complete', 'at']);
+        assertEqual(report.damagedFile, join(dataDir(home), kept[0]));
+        assertEqual(report.complete, false);
+        assert(report.recoveredKeys >= found.back.length, `recoveredKeys ${report.recoveredKeys}`);
+        assert(Math.abs(Date.parse(report.at) - Date.now()) < 10 * 60 * 1000, `at ${report.at}`);
       });
     },
   ],

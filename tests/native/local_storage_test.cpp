@@ -9,11 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <regex>
+
+#include <nlohmann/json.hpp>
 
 #include "change_counter.h"
 #include "checkpointer.h"
 #include "local_store.h"
 #include "store_file.h"
+#include "store_recovery.h"
 
 namespace fs = std::filesystem;
 using namespace qs::localstore;
@@ -354,6 +359,73 @@ TEST_F(LocalStoreTest, WritesLeftToTheProgramStayInTheWalUntilItCheckpoints) {
     EXPECT_EQ(get(*open(), u"later")->size(), 512u * 1024);
 }
 
+int pragma(const fs::path& path, const char* name) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    int value = -1;
+    if (sqlite3_prepare_v2(raw, (std::string("PRAGMA ") + name).c_str(), -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+        value = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(raw);
+    return value;
+}
+
+std::uintmax_t size_or_zero(const fs::path& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// After large rewrites the file gives its free pages back, and a clean stop
+// leaves no WAL to speak of beside it.
+TEST_F(LocalStoreTest, FreedPagesAreGivenBackAndAStopLeavesAnEmptyWal) {
+    const auto path = store_path(dir_);
+    auto store = open({.max_page_count = std::nullopt, .checkpoints_elsewhere = true});
+    EXPECT_EQ(pragma(path, "auto_vacuum"), 2) << "a new store frees pages incrementally";
+    std::optional<Checkpointer> upkeep(std::in_place, path, std::chrono::hours(1));
+    for (int i = 0; i < 40; ++i) set(*store, u"big:" + Text(1, char16_t(u'a' + i)), Text(128 * 1024, u'x'));
+    ASSERT_EQ(upkeep->checkpoint_now(), SQLITE_OK);
+    const auto full = fs::file_size(path);
+    EXPECT_GE(full, 40u * 128 * 1024);
+    // The rewrite keeps a quarter of the data.
+    for (int i = 0; i < 40; ++i)
+        if (i % 4) ASSERT_TRUE(store->remove(u"big:" + Text(1, char16_t(u'a' + i))).ok());
+    const std::uintmax_t data = 10u * 128 * 1024;
+    for (int step = 0; step < 100 && pragma(path, "freelist_count") >= 256; ++step) {
+        ASSERT_EQ(upkeep->reclaim_step(), SQLITE_OK);
+        upkeep->checkpoint_now();
+    }
+    EXPECT_LT(pragma(path, "freelist_count"), 256);
+    upkeep.reset();  // the program's clean exit
+    EXPECT_EQ(size_or_zero(dir_ / "local-storage.db-wal"), 0u) << "the WAL is truncated on the way out";
+    EXPECT_LE(fs::file_size(path), data * 3 / 2) << "the store against its data";
+    EXPECT_EQ(get(*open(), u"big:a")->size(), 128u * 1024);
+}
+
+// A store from before is rebuilt once to free pages the same way, rows and order kept.
+TEST_F(LocalStoreTest, AnOlderStoreIsMigratedToIncrementalVacuumWithItsRows) {
+    const auto path = store_path(dir_);
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE items (key BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    EXPECT_EQ(pragma(path, "auto_vacuum"), 0);
+    {
+        auto store = open();
+        for (const Text key : {u"c", u"a", u"b"}) set(*store, key, key + u" value");
+    }
+    ASSERT_TRUE(prepare_store(path).ok());
+    EXPECT_EQ(pragma(path, "auto_vacuum"), 2);
+    auto store = open();
+    EXPECT_EQ(keys_by_index(*store), (std::vector<Text>{u"c", u"a", u"b"}));
+    EXPECT_EQ(get(*store, u"a"), u"a value");
+}
+
 TEST_F(LocalStoreTest, AFullDiskIsReportedAsSuchAndKeepsTheOldValue) {
     auto store = open({.max_page_count = 64});
     set(*store, u"small", u"kept");
@@ -377,7 +449,21 @@ TEST_F(LocalStoreTest, OtherFailuresAreNotTakenForAFullDisk) {
     EXPECT_EQ(store.error().code, SQLITE_NOTADB);
 }
 
-TEST_F(LocalStoreTest, ADamagedFileIsMovedAsideAndAnEmptyStoreStarted) {
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string narrow(const Text& text) { return std::string(text.begin(), text.end()); }
+
+// The report left for the writer's notice, as the page will parse it.
+nlohmann::json recovery_report_in(LocalStore& store) {
+    auto report = get(store, kRecoveryReportKey);
+    EXPECT_TRUE(report) << "no recovery report";
+    return report ? nlohmann::json::parse(narrow(*report)) : nlohmann::json();
+}
+
+TEST_F(LocalStoreTest, AFileThatIsNoDatabaseIsKeptWholeAndReportedWithNothingRecovered) {
     const std::string garbage(8192, 'Z');
     std::ofstream(store_path(dir_), std::ios::binary) << garbage;
     std::ofstream(dir_ / "local-storage.db-wal", std::ios::binary) << "wal bytes";
@@ -388,14 +474,137 @@ TEST_F(LocalStoreTest, ADamagedFileIsMovedAsideAndAnEmptyStoreStarted) {
     const fs::path kept = *prepared.value().set_aside;
     EXPECT_EQ(kept.parent_path(), dir_);
     EXPECT_EQ(kept.filename().string().rfind("local-storage.db.damaged-", 0), 0u) << kept;
-    // Kept whole, with its WAL beside it.
-    std::ifstream in(kept, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
-    EXPECT_TRUE(fs::exists(kept.string() + "-wal"));
+    // Kept whole, with its WAL beside it, and nothing left of the copy it was read through.
+    EXPECT_EQ(file_bytes(kept), garbage);
+    EXPECT_EQ(file_bytes(kept.string() + "-wal"), "wal bytes");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().string().find(".reading"), std::string::npos) << entry.path();
 
     auto store = open();
-    EXPECT_EQ(store->length().value(), 0u);
+    EXPECT_EQ(keys_by_index(*store), std::vector<Text>{kRecoveryReportKey});
+    auto report = recovery_report_in(*store);
+    EXPECT_EQ(report["damagedFile"], fs::absolute(kept).string());
+    EXPECT_EQ(report["recoveredKeys"], 0);
+    EXPECT_EQ(report["complete"], false);
     set(*store, u"k", u"v");
+}
+
+// A store of enough rows to fill many pages, each value told apart by its key.
+std::vector<std::pair<Text, Text>> write_rows(LocalStore& store, int count) {
+    std::vector<std::pair<Text, Text>> rows;
+    for (int i = 0; i < count; ++i) {
+        Text key = u"quillstead:row:" + Text(1, char16_t(u'a' + i % 26)) + Text(std::to_string(i).begin(), std::to_string(i).end());
+        // ASCII and wide values, as pages write both.
+        Text value = (i % 3 == 0 ? Text(u"\u0413\u043b\u0430\u0432\u0430 ") : Text(u"chapter "));
+        value += Text(600, char16_t(u'a' + i % 26));
+        set(store, key, value);
+        rows.emplace_back(key, value);
+    }
+    return rows;
+}
+
+// One page of the items table (or of its key index) overwritten with noise.
+std::string damage_one_page(const fs::path& path, const char* btree, std::string* pageno_out = nullptr) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* pages = nullptr;
+    std::string query = std::string("SELECT pageno FROM dbstat WHERE name = '") + btree + "' AND pagetype = 'leaf' ORDER BY pageno";
+    sqlite3_prepare_v2(raw, query.c_str(), -1, &pages, nullptr);
+    std::vector<std::int64_t> leaves;
+    while (sqlite3_step(pages) == SQLITE_ROW) leaves.push_back(sqlite3_column_int64(pages, 0));
+    sqlite3_finalize(pages);
+    int page_size = 4096;
+    sqlite3_close(raw);
+    EXPECT_GE(leaves.size(), 4u) << btree;
+    const std::int64_t victim = leaves[leaves.size() / 2];
+    if (pageno_out) *pageno_out = std::to_string(victim);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((victim - 1) * page_size);
+    std::string noise(page_size, '\0');
+    for (int i = 0; i < page_size; ++i) noise[i] = char((i * 131 + 7) & 0xff);
+    file.write(noise.data(), noise.size());
+    file.close();
+    return file_bytes(path);
+}
+
+TEST_F(LocalStoreTest, ADamagedStoreKeepsEveryRowThatStillReadsInItsOrder) {
+    std::vector<std::pair<Text, Text>> rows;
+    {
+        auto store = open();
+        rows = write_rows(*store, 400);
+    }
+    const std::string damaged = damage_one_page(store_path(dir_), "items");
+
+    auto prepared = prepare_store(store_path(dir_));
+    ASSERT_TRUE(prepared.ok()) << prepared.error().message;
+    ASSERT_TRUE(prepared.value().set_aside);
+    EXPECT_EQ(file_bytes(*prepared.value().set_aside), damaged) << "the damaged file is kept byte for byte";
+    const auto& recovery = prepared.value().recovery;
+    EXPECT_FALSE(recovery.complete);
+    // One leaf of about 6 rows is lost; the rows before and after it are not.
+    EXPECT_LT(recovery.recovered_keys, 400u);
+    EXPECT_GT(recovery.recovered_keys, 380u);
+
+    auto store = open();
+    auto keys = keys_by_index(*store);
+    ASSERT_EQ(keys.size(), recovery.recovered_keys + 1);
+    EXPECT_EQ(keys.back(), kRecoveryReportKey);
+    // Every key that came back has its own value and its place in key(i).
+    std::size_t next = 0;
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        while (next < rows.size() && rows[next].first != keys[i]) ++next;
+        ASSERT_LT(next, rows.size()) << "key out of order or unknown: " << narrow(keys[i]);
+        EXPECT_EQ(get(*store, keys[i]), rows[next].second);
+    }
+    EXPECT_EQ(get(*store, rows.front().first), rows.front().second);
+    EXPECT_EQ(get(*store, rows.back().first), rows.back().second) << "the rows after the damage are read too";
+
+    auto report = recovery_report_in(*store);
+    EXPECT_EQ(report["damagedFile"], fs::absolute(*prepared.value().set_aside).string());
+    EXPECT_EQ(report["recoveredKeys"], recovery.recovered_keys);
+    EXPECT_EQ(report["complete"], false);
+    const std::string at = report["at"];
+    EXPECT_TRUE(std::regex_match(at, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)"))) << at;
+    std::vector<std::string> order;
+    const auto stored = nlohmann::ordered_json::parse(narrow(*get(*store, kRecoveryReportKey)));
+    for (const auto& [key, value] : stored.items()) order.push_back(key);
+    EXPECT_EQ(order, (std::vector<std::string>{"damagedFile", "recoveredKeys", "complete", "at"}));
+}
+
+// Damage to the key index alone costs no row: the table still gives them all.
+TEST_F(LocalStoreTest, DamageOutsideTheRowsRecoversEveryRowAsComplete) {
+    std::vector<std::pair<Text, Text>> rows;
+    {
+        auto store = open();
+        rows = write_rows(*store, 400);
+    }
+    damage_one_page(store_path(dir_), "sqlite_autoindex_items_1");
+    auto prepared = prepare_store(store_path(dir_));
+    ASSERT_TRUE(prepared.ok()) << prepared.error().message;
+    ASSERT_TRUE(prepared.value().set_aside) << "the check finds the damaged index";
+    EXPECT_TRUE(prepared.value().recovery.complete);
+    EXPECT_EQ(prepared.value().recovery.recovered_keys, 400u);
+    auto store = open();
+    for (const auto& [key, value] : rows) EXPECT_EQ(get(*store, key), value);
+    EXPECT_EQ(recovery_report_in(*store)["complete"], true);
+    EXPECT_EQ(recovery_report_in(*store)["recoveredKeys"], 400);
+}
+
+// A store that was itself recovered once and is damaged again: the new
+// report replaces the old one and is not counted as a recovered key.
+TEST_F(LocalStoreTest, AnEarlierReportIsReplacedNotCounted) {
+    {
+        auto store = open();
+        write_rows(*store, 400);
+        set(*store, kRecoveryReportKey, u"{\"old\":true}");
+    }
+    damage_one_page(store_path(dir_), "sqlite_autoindex_items_1");
+    auto prepared = prepare_store(store_path(dir_));
+    ASSERT_TRUE(prepared.ok());
+    EXPECT_EQ(prepared.value().recovery.recovered_keys, 400u);
+    auto store = open();
+    EXPECT_FALSE(recovery_report_in(*store).contains("old"));
+    EXPECT_EQ(keys_by_index(*store).back(), kRecoveryReportKey);
 }
 
 TEST_F(LocalStoreTest, AHealthyFileIsLeftWhereItIs) {

@@ -5,5 +5,5 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 add_executable(qs_local_storage_tests ${CMAKE_CURRENT_LIST_DIR}/local_storage_test.cpp)
-target_link_libraries(qs_local_storage_tests PRIVATE qs_local_storage GTest::gtest GTest::gtest_main)
+target_link_libraries(qs_local_storage_tests PRIVATE qs_local_storage nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
 gtest_discover_tests(qs_local_storage_tests)

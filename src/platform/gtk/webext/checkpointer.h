@@ -1,8 +1,13 @@
 #pragma once
-// Copies the store's WAL into its file from the program's side, on a thread
-// of its own, so the pages' writes only ever append to the WAL. Runs a
-// PASSIVE checkpoint at a steady pace (it never waits for nor blocks a
-// writer) and a last one when stopped.
+// Keeps the store's files in shape from the program's side, on a thread of
+// its own, so the pages' writes only ever append to the WAL:
+// - copies the WAL into the file with a PASSIVE checkpoint at a steady pace
+//   (it never waits for nor blocks a writer);
+// - gives pages freed by large rewrites back to the file system, a few at a
+//   time (the store's auto_vacuum is INCREMENTAL), each step a short write
+//   that gives way to a page's;
+// - when stopped, at a clean exit, reclaims every free page and truncates
+//   the WAL to nothing, so no copy of the data is left beside the file.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -25,9 +30,13 @@ public:
 
     // One checkpoint now, on the calling thread; answers SQLite's result code.
     int checkpoint_now();
+    // One step of giving free pages back, when there are enough of them to
+    // be worth it; answers SQLite's result code (SQLITE_OK when nothing to do).
+    int reclaim_step();
 
 private:
     void run();
+    void finish();
 
     sqlite3* db_ = nullptr;
     std::chrono::milliseconds pace_;

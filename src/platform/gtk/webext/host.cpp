@@ -50,9 +50,12 @@ std::unique_ptr<StoreLock> attach_local_storage(WebKitWebContext* context, const
     auto path = store_path(data_dir);
     auto prepared = prepare_store(path);
     if (!prepared) throw std::runtime_error("[local-storage] cannot open " + path.string() + ": " + prepared.error().message);
-    if (prepared.value().set_aside)
-        spdlog::warn("[local-storage] the store was damaged; kept it as {} and started an empty one",
-                     prepared.value().set_aside->string());
+    if (const auto& kept = prepared.value().set_aside) {
+        const auto& recovery = prepared.value().recovery;
+        spdlog::warn("[local-storage] the store was damaged; kept it as {} and read {} key(s) back into a new one ({})",
+                     kept->string(), recovery.recovered_keys,
+                     recovery.complete ? "every row" : "some rows could not be read");
+    }
 
     // No page of this run exists yet; a count left by a run that crashed
     // would only make pages announce changes nobody hears.

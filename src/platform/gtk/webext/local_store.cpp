@@ -117,7 +117,9 @@ Outcome<std::unique_ptr<LocalStore>> LocalStore::open(const std::filesystem::pat
     sqlite3_extended_result_codes(raw, 1);
     // Several web processes hold the file at once; a writer waits for another.
     sqlite3_busy_timeout(raw, 5000);
-    std::string setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+    // A new file frees pages back to the file system on request (see
+    // Checkpointer); the setting must come before the first table.
+    std::string setup = "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
     if (options.max_page_count) setup += "PRAGMA max_page_count=" + std::to_string(*options.max_page_count) + ";";
     if (options.checkpoints_elsewhere) {
         // A WAL that was once large is cut back when it starts over.
@@ -343,6 +345,26 @@ Outcome<Change> LocalStore::clear() {
         keys_ = std::vector<Text>();
     }
     return done;
+}
+
+Outcome<std::uint64_t> LocalStore::import_rows(const RowSource& next) {
+    std::uint64_t written = 0;
+    auto done = in_write_transaction([&]() -> Outcome<Change> {
+        Text key, value;
+        while (next(key, value)) {
+            Use use(statements_->upsert);
+            use.bind(1, key);
+            use.bind_value(2, value, scratch_);
+            if (int rc = use.step(); rc != SQLITE_DONE) return failure(rc);
+            ++written;
+        }
+        return Change{written > 0, std::nullopt, std::nullopt};
+    });
+    drop_caches();
+    counted_ = kUnknown;
+    std::string().swap(scratch_);
+    if (!done) return done.error();
+    return written;
 }
 
 Outcome<std::optional<Text>> LocalStore::key(std::uint64_t index) {

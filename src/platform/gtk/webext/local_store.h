@@ -129,6 +129,12 @@ public:
     Outcome<std::uint64_t> length();
     Outcome<std::vector<Text>> keys();
 
+    // Upserts every row `next` gives (it answers false when it has no more)
+    // in one write transaction; answers how many rows were written. For
+    // filling a new store, before any page uses it.
+    using RowSource = std::function<bool(Text& key, Text& value)>;
+    Outcome<std::uint64_t> import_rows(const RowSource& next);
+
     // The counter this store bumps after each commit, or null without one.
     ChangeCounter* counter() const { return counter_.get(); }
 

@@ -72,6 +72,25 @@ Outcome<std::filesystem::path> move_aside(const std::filesystem::path& path) {
     return kept;
 }
 
+// A store made before its free pages could be given back is rebuilt once
+// with INCREMENTAL auto_vacuum (the setting only takes with a VACUUM). Runs
+// before any page opens the store; a failure leaves it as it was, in use.
+void use_incremental_vacuum(const std::filesystem::path& path) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK) return;
+    sqlite3_stmt* query = nullptr;
+    int mode = -1;
+    if (sqlite3_prepare_v2(raw, "PRAGMA auto_vacuum", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW)
+        mode = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    constexpr int kIncremental = 2;
+    if (mode < 0 || mode == kIncremental) return;
+    sqlite3_exec(raw, "PRAGMA auto_vacuum=INCREMENTAL; VACUUM;", nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 std::filesystem::path store_path(const std::filesystem::path& data_dir) { return data_dir / kStoreFile; }
@@ -107,8 +126,15 @@ Outcome<Preparation> prepare_store(const std::filesystem::path& path) {
         if (!kept) return kept.error();
         preparation.set_aside = kept.value();
     }
+    use_incremental_vacuum(path);
     auto store = LocalStore::open(path);
     if (!store) return store.error();
+    if (preparation.set_aside) {
+        preparation.recovery = recover_rows(*preparation.set_aside, *store.value());
+        auto report = recovery_report(*preparation.set_aside, preparation.recovery, std::chrono::system_clock::now());
+        auto written = store.value()->set(kRecoveryReportKey, Text(report.begin(), report.end()));
+        if (!written) return written.error();
+    }
     return preparation;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "local_store.h"
+#include "store_recovery.h"
 
 namespace qs::localstore {
 
@@ -33,11 +34,15 @@ std::unique_ptr<StoreLock> try_lock_store(const std::filesystem::path& data_dir,
 struct Preparation {
     // Where a damaged file was moved; it is never deleted or truncated.
     std::optional<std::filesystem::path> set_aside;
+    // What was read back from it into the new store.
+    Recovery recovery;
 };
 
 // Opens and checks the store at `path`, creating it when missing. A file
 // SQLite cannot read, or that fails its check, is renamed (with its WAL
-// files) and an empty store is started in its place.
+// files) and a new store started in its place, holding every row that could
+// still be read from the damaged one and, under kRecoveryReportKey, the
+// report the writer's notice is made from.
 Outcome<Preparation> prepare_store(const std::filesystem::path& path);
 
 }  // namespace qs::localstore
