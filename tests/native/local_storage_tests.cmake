@@ -7,3 +7,7 @@ include(GoogleTest)
 add_executable(qs_local_storage_tests ${CMAKE_CURRENT_LIST_DIR}/local_storage_test.cpp)
 target_link_libraries(qs_local_storage_tests PRIVATE qs_local_storage nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
 gtest_discover_tests(qs_local_storage_tests)
+
+# The write cost of the store's file layout, before and now, in one run.
+add_executable(qs_local_store_bench ${CMAKE_CURRENT_LIST_DIR}/../../bench/local_store_bench.cpp)
+target_link_libraries(qs_local_store_bench PRIVATE qs_local_storage)
