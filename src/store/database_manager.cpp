@@ -137,8 +137,8 @@ bool DatabaseManager::is_open() {
 template <class R>
 Result<void> DatabaseManager::save(const R& record, bool reuse_statement) {
     return with_connection([&](sql::Connection& connection) -> Result<void> {
-        auto statement = reuse_statement ? connection.cached(RecordStatements<R>::upsert)
-                                         : connection.prepare(RecordStatements<R>::upsert);
+        auto statement = reuse_statement ? connection.cached(upsert_statement<R>())
+                                         : connection.prepare(upsert_statement<R>());
         if (!statement) return fail(statement.error());
         if (auto bound = bind_record(statement.value(), record); !bound) return bound;
         return statement.value().run();
@@ -148,7 +148,7 @@ Result<void> DatabaseManager::save(const R& record, bool reuse_statement) {
 template <class R>
 Result<std::vector<R>> DatabaseManager::load(const std::string* bound_id) {
     return with_connection([&](sql::Connection& connection) -> Result<std::vector<R>> {
-        auto statement = connection.cached(RecordStatements<R>::load);
+        auto statement = connection.cached(load_statement<R>());
         if (!statement) return fail(statement.error());
         auto& query = statement.value();
         if (auto counted = query.expect_parameters(bound_id ? 1 : 0); !counted) return fail(counted.error());

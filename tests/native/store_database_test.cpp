@@ -5,6 +5,7 @@
 
 #include "store/database_manager.h"
 #include "store/json_text.h"
+#include "store/record_statements.h"
 #include "store_test_support.h"
 
 namespace {
@@ -158,6 +159,69 @@ protected:
         return out;
     }
 };
+
+// The statements come from each record's field table; two of them written
+// out by hand: every column once, `order` as ord, the id never updated.
+TEST(RecordStatements, AreMadeFromTheFieldTable) {
+    EXPECT_EQ(qs::store::upsert_statement<Chapter>(),
+              "INSERT INTO chapters (id, project_id, title, ord, notes, word_target, act_id, created_at, updated_at) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT(id) DO UPDATE SET "
+              "project_id = excluded.project_id, title = excluded.title, ord = excluded.ord, notes = excluded.notes, "
+              "word_target = excluded.word_target, act_id = excluded.act_id, created_at = excluded.created_at, "
+              "updated_at = excluded.updated_at");
+    EXPECT_EQ(qs::store::load_statement<Chapter>(),
+              "SELECT id, project_id, title, ord, notes, word_target, act_id, created_at, updated_at FROM chapters "
+              "WHERE project_id = ?1 ORDER BY ord, created_at");
+    EXPECT_EQ(qs::store::upsert_statement<WritingStats>(),
+              "INSERT INTO writing_stats (id, project_id, session_date, words_written, duration_minutes) "
+              "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(id) DO UPDATE SET project_id = excluded.project_id, "
+              "session_date = excluded.session_date, words_written = excluded.words_written, "
+              "duration_minutes = excluded.duration_minutes");
+    EXPECT_EQ(qs::store::load_statement<Project>(),
+              "SELECT id, title, description, created_at, updated_at, theme FROM projects ORDER BY updated_at DESC");
+}
+
+// Every column of every record is written by a re-save and read back by its load.
+TEST_F(SeededDatabase, AResaveOverwritesEveryColumnOfEveryRecord) {
+    Project project = t::project("p1", "T2");
+    project.description = "d2";
+    project.created_at = "c2";
+    project.updated_at = "u2";
+    project.theme = "t2";
+    ASSERT_TRUE(db.db_save_project(project).ok());
+    EXPECT_EQ(to_json_text(db.db_load_projects().value().at(0)), to_json_text(project));
+
+    Scene scene{"s1", "p1", "T2", "content 2", 77, "c2", "u2"};
+    ASSERT_TRUE(db.db_save_scene(scene).ok());
+    EXPECT_EQ(to_json_text(db.db_load_scenes("p1").value().at(0)), to_json_text(scene));
+
+    CodexEntry entry = t::codex_entry();
+    entry.entry_type = "place";
+    entry.title = "T2";
+    entry.description = "d2";
+    entry.aliases = R"(["x"])";
+    entry.created_at = "c2";
+    entry.updated_at = "u2";
+    ASSERT_TRUE(db.db_save_codex_entry(entry).ok());
+    EXPECT_EQ(to_json_text(db.db_load_codex_entries("p1").value().at(0)), to_json_text(entry));
+
+    CanvasNode node = t::node();
+    node.node_type = "scene";
+    node.position_x = 7.5;
+    node.position_y = -2.25;
+    node.data_json = R"({"a":1})";
+    node.created_at = "c2";
+    node.updated_at = "u2";
+    ASSERT_TRUE(db.db_upsert_canvas_node(node).ok());
+    EXPECT_EQ(to_json_text(db.db_load_canvas_nodes("p1").value().at(0)), to_json_text(node));
+
+    SceneSnapshot snapshot = t::snapshot();
+    snapshot.content = "v2";
+    snapshot.word_count = 9;
+    snapshot.created_at = "c2";
+    ASSERT_TRUE(db.db_save_scene_snapshot(snapshot).ok());
+    EXPECT_EQ(to_json_text(db.db_load_scene_snapshots("s1").value().at(0)), to_json_text(snapshot));
+}
 
 TEST_F(SeededDatabase, ResavingAProjectOrSceneKeepsTheRowsThatDependOnIt) {
     const std::string before = dependents();
