@@ -59,14 +59,16 @@ Result<T> take(const CallContext& c, const char* key) {
 }
 
 // The common shapes: one argument and the database, or the database alone.
-template <Key K, class T, Answer (*Body)(const T&, DatabaseManager&)>
+// The argument's type is the one the body checks.
+template <Key K, const auto& Body>
 Answer one_with_db(const CallContext& c) {
+    using T = typename std::remove_cvref_t<decltype(Body)>::First;
     auto value = take<T>(c, K.value);
     if (!value) return Error{value.error()};
     return Body(value.value(), c.db());
 }
 
-template <Answer (*Body)(DatabaseManager&)>
+template <const auto& Body>
 Answer db_only(const CallContext& c) {
     return Body(c.db());
 }
@@ -136,43 +138,43 @@ using namespace store;
 constexpr std::array kCommands = {
     Command{"init_db", Runs::Dispatcher, run_init_db},
     Command{"load_projects", Runs::Dispatcher, db_only<load_projects>},
-    Command{"save_project", Runs::Dispatcher, one_with_db<"project", Project, save_project>},
-    Command{"delete_project", Runs::Dispatcher, one_with_db<"projectId", std::string, delete_project>},
-    Command{"load_chapters", Runs::Dispatcher, one_with_db<"projectId", std::string, load_chapters>},
-    Command{"save_chapter", Runs::Dispatcher, one_with_db<"chapter", Chapter, save_chapter>},
-    Command{"delete_chapter", Runs::Dispatcher, one_with_db<"chapterId", std::string, delete_chapter>},
-    Command{"load_acts", Runs::Dispatcher, one_with_db<"projectId", std::string, load_acts>},
-    Command{"save_act", Runs::Dispatcher, one_with_db<"act", Act, save_act>},
-    Command{"delete_act", Runs::Dispatcher, one_with_db<"actId", std::string, delete_act>},
-    Command{"load_scenes", Runs::Dispatcher, one_with_db<"projectId", std::string, load_scenes>},
-    Command{"save_scene", Runs::Dispatcher, one_with_db<"scene", Scene, save_scene>},
-    Command{"delete_scene", Runs::Dispatcher, one_with_db<"sceneId", std::string, delete_scene>},
-    Command{"load_scene_snapshots", Runs::Dispatcher, one_with_db<"sceneId", std::string, load_scene_snapshots>},
-    Command{"save_scene_snapshot", Runs::Dispatcher, one_with_db<"snap", SceneSnapshot, save_scene_snapshot>},
-    Command{"delete_scene_snapshot", Runs::Dispatcher, one_with_db<"id", std::string, delete_scene_snapshot>},
-    Command{"load_codex_entries", Runs::Dispatcher, one_with_db<"projectId", std::string, load_codex_entries>},
-    Command{"save_codex_entry", Runs::Dispatcher, one_with_db<"entry", CodexEntry, save_codex_entry>},
+    Command{"save_project", Runs::Dispatcher, one_with_db<"project", save_project>},
+    Command{"delete_project", Runs::Dispatcher, one_with_db<"projectId", delete_project>},
+    Command{"load_chapters", Runs::Dispatcher, one_with_db<"projectId", load_chapters>},
+    Command{"save_chapter", Runs::Dispatcher, one_with_db<"chapter", save_chapter>},
+    Command{"delete_chapter", Runs::Dispatcher, one_with_db<"chapterId", delete_chapter>},
+    Command{"load_acts", Runs::Dispatcher, one_with_db<"projectId", load_acts>},
+    Command{"save_act", Runs::Dispatcher, one_with_db<"act", save_act>},
+    Command{"delete_act", Runs::Dispatcher, one_with_db<"actId", delete_act>},
+    Command{"load_scenes", Runs::Dispatcher, one_with_db<"projectId", load_scenes>},
+    Command{"save_scene", Runs::Dispatcher, one_with_db<"scene", save_scene>},
+    Command{"delete_scene", Runs::Dispatcher, one_with_db<"sceneId", delete_scene>},
+    Command{"load_scene_snapshots", Runs::Dispatcher, one_with_db<"sceneId", load_scene_snapshots>},
+    Command{"save_scene_snapshot", Runs::Dispatcher, one_with_db<"snap", save_scene_snapshot>},
+    Command{"delete_scene_snapshot", Runs::Dispatcher, one_with_db<"id", delete_scene_snapshot>},
+    Command{"load_codex_entries", Runs::Dispatcher, one_with_db<"projectId", load_codex_entries>},
+    Command{"save_codex_entry", Runs::Dispatcher, one_with_db<"entry", save_codex_entry>},
     Command{"load_codex_custom_types", Runs::Dispatcher,
-            one_with_db<"projectId", std::string, load_codex_custom_types>},
-    Command{"save_codex_custom_type", Runs::Dispatcher, one_with_db<"cct", CodexCustomType, save_codex_custom_type>},
-    Command{"delete_codex_custom_type", Runs::Dispatcher, one_with_db<"id", std::string, delete_codex_custom_type>},
-    Command{"load_canvas_nodes", Runs::Dispatcher, one_with_db<"projectId", std::string, load_canvas_nodes>},
-    Command{"upsert_canvas_node", Runs::Dispatcher, one_with_db<"node", CanvasNode, upsert_canvas_node>},
+            one_with_db<"projectId", load_codex_custom_types>},
+    Command{"save_codex_custom_type", Runs::Dispatcher, one_with_db<"cct", save_codex_custom_type>},
+    Command{"delete_codex_custom_type", Runs::Dispatcher, one_with_db<"id", delete_codex_custom_type>},
+    Command{"load_canvas_nodes", Runs::Dispatcher, one_with_db<"projectId", load_canvas_nodes>},
+    Command{"upsert_canvas_node", Runs::Dispatcher, one_with_db<"node", upsert_canvas_node>},
     Command{"update_canvas_node_position", Runs::Dispatcher, run_update_canvas_node_position},
-    Command{"delete_canvas_node", Runs::Dispatcher, one_with_db<"nodeId", std::string, delete_canvas_node>},
-    Command{"load_canvas_edges", Runs::Dispatcher, one_with_db<"projectId", std::string, load_canvas_edges>},
-    Command{"upsert_canvas_edge", Runs::Dispatcher, one_with_db<"edge", CanvasEdge, upsert_canvas_edge>},
-    Command{"delete_canvas_edge", Runs::Dispatcher, one_with_db<"edgeId", std::string, delete_canvas_edge>},
-    Command{"load_writing_plans", Runs::Dispatcher, one_with_db<"projectId", std::string, load_writing_plans>},
-    Command{"save_writing_plan", Runs::Dispatcher, one_with_db<"plan", WritingPlan, save_writing_plan>},
-    Command{"delete_writing_plan", Runs::Dispatcher, one_with_db<"id", std::string, delete_writing_plan>},
-    Command{"load_appointments", Runs::Dispatcher, one_with_db<"projectId", std::string, load_appointments>},
-    Command{"save_appointment", Runs::Dispatcher, one_with_db<"appt", Appointment, save_appointment>},
-    Command{"delete_appointment", Runs::Dispatcher, one_with_db<"id", std::string, delete_appointment>},
-    Command{"save_writing_stats", Runs::Dispatcher, one_with_db<"stats", WritingStats, save_writing_stats>},
+    Command{"delete_canvas_node", Runs::Dispatcher, one_with_db<"nodeId", delete_canvas_node>},
+    Command{"load_canvas_edges", Runs::Dispatcher, one_with_db<"projectId", load_canvas_edges>},
+    Command{"upsert_canvas_edge", Runs::Dispatcher, one_with_db<"edge", upsert_canvas_edge>},
+    Command{"delete_canvas_edge", Runs::Dispatcher, one_with_db<"edgeId", delete_canvas_edge>},
+    Command{"load_writing_plans", Runs::Dispatcher, one_with_db<"projectId", load_writing_plans>},
+    Command{"save_writing_plan", Runs::Dispatcher, one_with_db<"plan", save_writing_plan>},
+    Command{"delete_writing_plan", Runs::Dispatcher, one_with_db<"id", delete_writing_plan>},
+    Command{"load_appointments", Runs::Dispatcher, one_with_db<"projectId", load_appointments>},
+    Command{"save_appointment", Runs::Dispatcher, one_with_db<"appt", save_appointment>},
+    Command{"delete_appointment", Runs::Dispatcher, one_with_db<"id", delete_appointment>},
+    Command{"save_writing_stats", Runs::Dispatcher, one_with_db<"stats", save_writing_stats>},
     Command{"get_global_stats", Runs::Dispatcher, db_only<get_global_stats>},
     Command{"get_schema_version", Runs::Dispatcher, db_only<get_schema_version>},
-    Command{"export_project_json", Runs::Dispatcher, one_with_db<"projectId", std::string, export_project_json>},
+    Command{"export_project_json", Runs::Dispatcher, one_with_db<"projectId", export_project_json>},
     Command{"store_secure_value", Runs::InOrder, run_store_secure_value},
     Command{"get_secure_value", Runs::InOrder, with_key<get_secure_value>},
     Command{"delete_secure_value", Runs::InOrder, with_key<delete_secure_value>},

@@ -267,11 +267,11 @@ TEST_F(OpenedBodies, StatisticsAndPositionsAreNotChecked) {
 TEST_F(OpenedBodies, ExportIsAnsweredAsAStringHoldingTheJsonText) {
     ASSERT_EQ(shown(save_project(t::project(), db)), "null");
     ASSERT_EQ(shown(save_act(t::act(), db)), "null");
-    auto answer = export_project_json("p1", db);
-    ASSERT_TRUE(answer.ok());
-    const auto inner = nlohmann::json::parse(answer.value()).get<std::string>();
-    EXPECT_EQ(inner, db.db_export_project_json("p1").value());
-    EXPECT_EQ(nlohmann::json::parse(inner)["acts"].size(), 1u);
+    // Written out by hand: a JSON string whose text is the export, keys in byte order.
+    EXPECT_EQ(shown(export_project_json("p1", db)),
+              R"("{\"acts\":[{\"created_at\":\"2024-01-01T00:00:00Z\",\"id\":\"a1\",\"label\":\"Act I\",)"
+              R"(\"order\":0,\"project_id\":\"p1\"}],\"appointments\":[],\"canvas_edges\":[],\"canvas_nodes\":[],)"
+              R"(\"chapters\":[],\"codex_custom_types\":[],\"writing_plans\":[]}")");
 }
 
 // ---- init_db ---------------------------------------------------------------------------------
