@@ -8,6 +8,12 @@
 
 namespace qs::localstore {
 
+// The page's side: a script of the front end's
+// (web/platform/desktopStorage/installLocalStorage.js), evaluated once per
+// document before any page script; its value is the function that installs
+// the page's `localStorage` over the native object below. Embedded by the build.
+extern const char kStorageProgram[];
+
 namespace {
 
 StorageHooks hooks{};
@@ -16,172 +22,6 @@ StorageHooks hooks{};
 // in whichever document the window shows now. A page calling it itself only
 // gets an untrusted event, as with dispatchEvent.
 constexpr const char* kDispatcherName = "__qsLocalStorageChanged";
-
-// Runs once per document, before any page script. Takes every built-in it
-// uses now, so a page that replaces them later can neither break the
-// storage nor look into it.
-//
-// The read cache is good for one count of the shared counter, which costs
-// one native call with nothing to convert (the engine will not let the page
-// see memory it did not allocate, so the mapping itself cannot be shown to
-// script). A write
-// answers the count just before its own bump: when that is the count the
-// cache was good for, no other write has been counted in between and the
-// cache, with this write in it, is good for the next count.
-constexpr const char* kInstallerSource = R"JS((function (native) {
-  'use strict';
-  const define = Object.defineProperty;
-  const create = Object.create;
-  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
-  const nativeGet = uncurry(native.get);
-  const nativeSet = uncurry(native.set);
-  const nativeRemove = uncurry(native.remove);
-  const nativeClear = uncurry(native.clear);
-  const nativeKey = uncurry(native.key);
-  const nativeLength = uncurry(native.length);
-  const nativeKeys = uncurry(native.keys);
-  const nativeCount = uncurry(native.count);
-  const MapType = Map;
-  const mapGet = uncurry(Map.prototype.get);
-  const mapSet = uncurry(Map.prototype.set);
-  const { get: reflectGet, set: reflectSet, has: reflectHas, deleteProperty: reflectDelete,
-    ownKeys: reflectOwnKeys, getOwnPropertyDescriptor: reflectDescriptor, defineProperty: reflectDefine } = Reflect;
-  const ProxyType = Proxy;
-  const TypeErrorType = TypeError;
-  const StorageEventType = StorageEvent;
-  const storagePrototype = Storage.prototype;
-  const dispatch = EventTarget.prototype.dispatchEvent;
-  const target = window;
-
-  let cache = new MapType();
-  let counted = -1;
-
-  const read = (key) => {
-    const now = nativeCount(native);
-    if (now < 0) return nativeGet(native, key);
-    if (now !== counted) {
-      cache = new MapType();
-      counted = now;
-    }
-    let value = mapGet(cache, key);
-    if (value === undefined) {
-      value = nativeGet(native, key);
-      mapSet(cache, key, value);
-    }
-    return value;
-  };
-  // `key` undefined: the store was cleared. A negative count: nothing written.
-  const wrote = (key, value, countedBefore) => {
-    if (countedBefore < 0) return;
-    if (countedBefore === counted) {
-      counted = countedBefore + 1;
-      if (key === undefined) cache = new MapType();
-      else mapSet(cache, key, value);
-    } else {
-      cache = new MapType();
-      counted = -1;
-    }
-  };
-  const setItem = (key, value) => wrote(key, value, nativeSet(native, key, value));
-  const removeItem = (key) => wrote(key, null, nativeRemove(native, key));
-
-  let storage;
-  const check = (self, count, needed) => {
-    if (self !== storage) throw new TypeErrorType('Can only call Storage methods on instances of Storage');
-    if (count < needed) throw new TypeErrorType('Not enough arguments');
-  };
-  const members = {
-    getItem(key) {
-      check(this, arguments.length, 1);
-      return read(`${key}`);
-    },
-    setItem(key, value) {
-      check(this, arguments.length, 2);
-      setItem(`${key}`, `${value}`);
-    },
-    removeItem(key) {
-      check(this, arguments.length, 1);
-      removeItem(`${key}`);
-    },
-    clear() {
-      check(this, 1, 0);
-      wrote(undefined, null, nativeClear(native));
-    },
-    key(index) {
-      check(this, arguments.length, 1);
-      return nativeKey(native, index >>> 0);  // unsigned long: modulo 2^32
-    },
-    get length() {
-      check(this, 1, 0);
-      return nativeLength(native);
-    },
-  };
-  // The members sit between the object and Storage.prototype, whose own
-  // methods would refuse our object.
-  const shelf = create(storagePrototype);
-  for (const name of reflectOwnKeys(members)) {
-    const member = reflectDescriptor(members, name);
-    member.enumerable = false;
-    reflectDefine(shelf, name, member);
-  }
-  const base = create(shelf);
-
-  // A key is a property unless something on the prototype chain has its
-  // name ("getItem", "toString"), as the standard's named properties behave.
-  const shadowed = (name) => typeof name !== 'string' || reflectHas(base, name);
-  storage = new ProxyType(base, {
-    get(t, name, receiver) {
-      if (shadowed(name)) return reflectGet(t, name, receiver);
-      const value = read(name);
-      return value === null ? undefined : value;
-    },
-    set(t, name, value, receiver) {
-      if (typeof name !== 'string') return reflectSet(t, name, value, receiver);
-      setItem(name, `${value}`);
-      return true;
-    },
-    has(t, name) {
-      return shadowed(name) ? reflectHas(t, name) : read(name) !== null;
-    },
-    deleteProperty(t, name) {
-      if (shadowed(name)) return reflectDelete(t, name);
-      removeItem(name);
-      return true;
-    },
-    ownKeys(t) {
-      const names = [];
-      const keys = nativeKeys(native);
-      for (let i = 0; i < keys.length; i++) if (!reflectHas(base, keys[i])) names[names.length] = keys[i];
-      const own = reflectOwnKeys(t);
-      for (let i = 0; i < own.length; i++) names[names.length] = own[i];
-      return names;
-    },
-    getOwnPropertyDescriptor(t, name) {
-      if (shadowed(name)) return reflectDescriptor(t, name);
-      const value = read(name);
-      return value === null ? undefined : { value, writable: true, enumerable: true, configurable: true };
-    },
-    defineProperty(t, name, descriptor) {
-      if (shadowed(name)) return reflectDefine(t, name, descriptor);
-      if ('get' in descriptor || 'set' in descriptor) return false;
-      setItem(name, `${descriptor.value}`);
-      return true;
-    },
-    getPrototypeOf() {
-      return storagePrototype;
-    },
-  });
-
-  define(target, 'localStorage', { configurable: true, enumerable: true, get: () => storage });
-  define(target, '__qsLocalStorageChanged', {
-    value(key, oldValue, newValue, url) {
-      const event = new StorageEventType('storage', { key, oldValue, newValue, url });
-      // The event's own storageArea must be an engine Storage; ours is not.
-      define(event, 'storageArea', { value: storage, enumerable: true });
-      dispatch.call(target, event);
-    },
-  });
-}))JS";
 
 struct PageLink {
     std::uint64_t page_id;
@@ -463,7 +303,7 @@ bool has_origin(JSContextRef context, const std::vector<std::string>& origins) {
 
 bool install_local_storage(JSGlobalContextRef context, std::uint64_t page_id) {
     JSObjectRef native = JSObjectMake(context, native_class(), new PageLink{page_id});
-    JsString source(kInstallerSource);
+    JsString source(kStorageProgram);
     JSValueRef thrown = nullptr;
     JSObjectRef installer = as_object(context, JSEvaluateScript(context, source.get(), nullptr, nullptr, 1, &thrown));
     if (!installer) return false;
