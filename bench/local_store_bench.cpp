@@ -21,10 +21,12 @@
 #include "checkpointer.h"
 #include "local_store.h"
 #include "store_file.h"
+#include "store_file_probe.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qs::testing::size_or_zero;
 using namespace qs::localstore;
 using Clock = std::chrono::steady_clock;
 
@@ -110,12 +112,6 @@ std::uintmax_t data_bytes(const fs::path& path) {
     sqlite3_finalize(query);
     sqlite3_close(raw);
     return bytes;
-}
-
-std::uintmax_t size_or_zero(const fs::path& path) {
-    std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    return ec ? 0 : size;
 }
 
 }  // namespace

@@ -55,6 +55,32 @@ export function freshDataHome() {
   return mkdtempSync(join(tmpdir(), 'qs-desktop-'));
 }
 
+/** Fresh data homes for one test file: `fresh()` makes one, `removeAll()` removes every one made. */
+export function dataHomes() {
+  const made = [];
+  return {
+    fresh() {
+      const home = freshDataHome();
+      made.push(home);
+      return home;
+    },
+    removeAll() {
+      for (const home of made.splice(0)) removeDir(home);
+    },
+  };
+}
+
+/** Evaluates `expression` in the page until it is truthy; answers that value. */
+export async function waitFor(page, expression, what, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(expression);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
 /** Starts the program; resolves once the start-up line has been written. */
 export async function startProgram({ display, dataHome, env = {} }) {
   const port = await freePort();

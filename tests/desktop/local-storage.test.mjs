@@ -8,13 +8,13 @@ import {
   assert,
   assertEqual,
   connectPage,
-  freshDataHome,
+  dataHomes,
   inDesktopSession,
-  removeDir,
   runTests,
   sleep,
   startDisplay,
   startProgram,
+  waitFor,
 } from './harness.mjs';
 
 await inDesktopSession();
@@ -23,13 +23,8 @@ const MAIN = 'app://quillstead/index.html';
 const SECOND = 'app://quillstead/?second';
 
 const display = await startDisplay();
-const homes = [];
-
-function newHome() {
-  const home = freshDataHome();
-  homes.push(home);
-  return home;
-}
+const homes = dataHomes();
+const newHome = () => homes.fresh();
 
 const dataDir = (home) => join(home, 'com.quillstead.app');
 
@@ -44,16 +39,6 @@ async function withProgram(home, fn) {
     }
   } finally {
     await program.stop();
-  }
-}
-
-async function waitFor(page, expression, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await page.evaluate(expression);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
   }
 }
 
@@ -362,4 +347,4 @@ await runTests(only([
 ]));
 
 display.stop();
-for (const home of homes) removeDir(home);
+homes.removeAll();

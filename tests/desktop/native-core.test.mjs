@@ -8,36 +8,21 @@ import {
   assert,
   assertEqual,
   connectPage,
-  freshDataHome,
+  dataHomes,
   inDesktopSession,
-  removeDir,
   runTests,
   sleep,
   startDisplay,
   startProgram,
+  waitFor,
 } from './harness.mjs';
 
 await inDesktopSession();
 
 const MAIN = 'app://quillstead/index.html';
 const display = await startDisplay();
-const homes = [];
-
-function newHome() {
-  const home = freshDataHome();
-  homes.push(home);
-  return home;
-}
-
-async function waitFor(page, expression, what, timeoutMs = 30000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await page.evaluate(expression);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
+const homes = dataHomes();
+const newHome = () => homes.fresh();
 
 const bootstrapReady = "document.querySelector('main#main-content')?.getAttribute('data-bootstrap') === 'ready'";
 
@@ -166,4 +151,4 @@ await runTests([
 ]);
 
 display.stop();
-for (const home of homes) removeDir(home);
+homes.removeAll();

@@ -18,6 +18,7 @@
 #include "checkpointer.h"
 #include "local_store.h"
 #include "store_file.h"
+#include "store_file_probe.h"
 #include "store_recovery.h"
 
 namespace fs = std::filesystem;
@@ -359,31 +360,15 @@ TEST_F(LocalStoreTest, WritesLeftToTheProgramStayInTheWalUntilItCheckpoints) {
     EXPECT_EQ(get(*open(), u"later")->size(), 512u * 1024);
 }
 
-int pragma(const fs::path& path, const char* name) {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* query = nullptr;
-    int value = -1;
-    if (sqlite3_prepare_v2(raw, (std::string("PRAGMA ") + name).c_str(), -1, &query, nullptr) == SQLITE_OK &&
-        sqlite3_step(query) == SQLITE_ROW)
-        value = sqlite3_column_int(query, 0);
-    sqlite3_finalize(query);
-    sqlite3_close(raw);
-    return value;
-}
-
-std::uintmax_t size_or_zero(const fs::path& path) {
-    std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    return ec ? 0 : size;
-}
+using qs::testing::size_or_zero;
+using qs::testing::pragma_value;
 
 // After large rewrites the file gives its free pages back, and a clean stop
 // leaves no WAL to speak of beside it.
 TEST_F(LocalStoreTest, FreedPagesAreGivenBackAndAStopLeavesAnEmptyWal) {
     const auto path = store_path(dir_);
     auto store = open({.max_page_count = std::nullopt, .checkpoints_elsewhere = true});
-    EXPECT_EQ(pragma(path, "auto_vacuum"), 2) << "a new store frees pages incrementally";
+    EXPECT_EQ(pragma_value(path, "auto_vacuum"), 2) << "a new store frees pages incrementally";
     std::optional<Checkpointer> upkeep(std::in_place, path, std::chrono::hours(1));
     for (int i = 0; i < 40; ++i) set(*store, u"big:" + Text(1, char16_t(u'a' + i)), Text(128 * 1024, u'x'));
     ASSERT_EQ(upkeep->checkpoint_now(), SQLITE_OK);
@@ -393,11 +378,11 @@ TEST_F(LocalStoreTest, FreedPagesAreGivenBackAndAStopLeavesAnEmptyWal) {
     for (int i = 0; i < 40; ++i)
         if (i % 4) ASSERT_TRUE(store->remove(u"big:" + Text(1, char16_t(u'a' + i))).ok());
     const std::uintmax_t data = 10u * 128 * 1024;
-    for (int step = 0; step < 100 && pragma(path, "freelist_count") >= 256; ++step) {
+    for (int step = 0; step < 100 && pragma_value(path, "freelist_count") >= 256; ++step) {
         ASSERT_EQ(upkeep->reclaim_step(), SQLITE_OK);
         upkeep->checkpoint_now();
     }
-    EXPECT_LT(pragma(path, "freelist_count"), 256);
+    EXPECT_LT(pragma_value(path, "freelist_count"), 256);
     upkeep.reset();  // the program's clean exit
     EXPECT_EQ(size_or_zero(dir_ / "local-storage.db-wal"), 0u) << "the WAL is truncated on the way out";
     EXPECT_LE(fs::file_size(path), data * 3 / 2) << "the store against its data";
@@ -414,13 +399,13 @@ TEST_F(LocalStoreTest, AnOlderStoreIsMigratedToIncrementalVacuumWithItsRows) {
                      nullptr, nullptr, nullptr);
         sqlite3_close(raw);
     }
-    EXPECT_EQ(pragma(path, "auto_vacuum"), 0);
+    EXPECT_EQ(pragma_value(path, "auto_vacuum"), 0);
     {
         auto store = open();
         for (const Text key : {u"c", u"a", u"b"}) set(*store, key, key + u" value");
     }
     ASSERT_TRUE(prepare_store(path).ok());
-    EXPECT_EQ(pragma(path, "auto_vacuum"), 2);
+    EXPECT_EQ(pragma_value(path, "auto_vacuum"), 2);
     auto store = open();
     EXPECT_EQ(keys_by_index(*store), (std::vector<Text>{u"c", u"a", u"b"}));
     EXPECT_EQ(get(*store, u"a"), u"a value");

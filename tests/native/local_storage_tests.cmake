@@ -11,3 +11,4 @@ gtest_discover_tests(qs_local_storage_tests)
 # The write cost of the store's file layout, before and now, in one run.
 add_executable(qs_local_store_bench ${CMAKE_CURRENT_LIST_DIR}/../../bench/local_store_bench.cpp)
 target_link_libraries(qs_local_store_bench PRIVATE qs_local_storage)
+target_include_directories(qs_local_store_bench PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -183,44 +183,37 @@ TEST(RecordStatements, AreMadeFromTheFieldTable) {
 
 // Every column of every record is written by a re-save and read back by its load.
 TEST_F(SeededDatabase, AResaveOverwritesEveryColumnOfEveryRecord) {
-    Project project = t::project("p1", "T2");
-    project.description = "d2";
-    project.created_at = "c2";
-    project.updated_at = "u2";
-    project.theme = "t2";
-    ASSERT_TRUE(db.db_save_project(project).ok());
-    EXPECT_EQ(to_json_text(db.db_load_projects().value().at(0)), to_json_text(project));
-
-    Scene scene{"s1", "p1", "T2", "content 2", 77, "c2", "u2"};
-    ASSERT_TRUE(db.db_save_scene(scene).ok());
-    EXPECT_EQ(to_json_text(db.db_load_scenes("p1").value().at(0)), to_json_text(scene));
-
-    CodexEntry entry = t::codex_entry();
-    entry.entry_type = "place";
-    entry.title = "T2";
-    entry.description = "d2";
-    entry.aliases = R"(["x"])";
-    entry.created_at = "c2";
-    entry.updated_at = "u2";
-    ASSERT_TRUE(db.db_save_codex_entry(entry).ok());
-    EXPECT_EQ(to_json_text(db.db_load_codex_entries("p1").value().at(0)), to_json_text(entry));
-
-    CanvasNode node = t::node();
-    node.node_type = "scene";
-    node.position_x = 7.5;
-    node.position_y = -2.25;
-    node.data_json = R"({"a":1})";
-    node.created_at = "c2";
-    node.updated_at = "u2";
-    ASSERT_TRUE(db.db_upsert_canvas_node(node).ok());
-    EXPECT_EQ(to_json_text(db.db_load_canvas_nodes("p1").value().at(0)), to_json_text(node));
-
-    SceneSnapshot snapshot = t::snapshot();
-    snapshot.content = "v2";
-    snapshot.word_count = 9;
-    snapshot.created_at = "c2";
-    ASSERT_TRUE(db.db_save_scene_snapshot(snapshot).ok());
-    EXPECT_EQ(to_json_text(db.db_load_scene_snapshots("s1").value().at(0)), to_json_text(snapshot));
+    // The seeded rows, every field but the id given a new value.
+    const Project project{"p1", "T2", "d2", "c2", "u2", "t2"};
+    const Scene scene{"s1", "p1", "T2", "content 2", 77, "c2", "u2"};
+    const Chapter chapter{"c1", "p1", "T2", 4, "n2", 10, std::string("a2"), "c2", "u2"};
+    const Act act{"a1", "p1", "L2", 3, "c2"};
+    const CodexEntry entry{"e1", "p1", "place", "T2", "d2", R"(["x"])", "c2", "u2"};
+    const CodexCustomType type{"t1", "p1", "L2", "c2"};
+    const CanvasNode node{"n1", "p1", "scene", 7.5, -2.25, R"({"a":1})", "c2", "u2"};
+    const CanvasEdge edge{"g1", "p1", "n2", "n1", "l2", "e2", "c2"};
+    const WritingPlan plan{"w1", "p1", "T2", 9, "d2", "c2", "u2"};
+    const Appointment appointment{"m1", "p1", "T2", "d2", "n2", "c2"};
+    const SceneSnapshot snapshot{"v1", "s1", "v2", 9, "c2"};
+    const auto first = [](const auto& loaded) { return loaded.ok() ? to_json_text(loaded.value().at(0)) : loaded.error(); };
+    // A braced list runs in order: each save comes before its load.
+    const std::pair<qs::Result<void>, std::pair<std::string, std::string>> cases[] = {
+        {db.db_save_project(project), {first(db.db_load_projects()), to_json_text(project)}},
+        {db.db_save_scene(scene), {first(db.db_load_scenes("p1")), to_json_text(scene)}},
+        {db.db_save_chapter(chapter), {first(db.db_load_chapters("p1")), to_json_text(chapter)}},
+        {db.db_save_act(act), {first(db.db_load_acts("p1")), to_json_text(act)}},
+        {db.db_save_codex_entry(entry), {first(db.db_load_codex_entries("p1")), to_json_text(entry)}},
+        {db.db_save_codex_custom_type(type), {first(db.db_load_codex_custom_types("p1")), to_json_text(type)}},
+        {db.db_upsert_canvas_node(node), {first(db.db_load_canvas_nodes("p1")), to_json_text(node)}},
+        {db.db_upsert_canvas_edge(edge), {first(db.db_load_canvas_edges("p1")), to_json_text(edge)}},
+        {db.db_save_writing_plan(plan), {first(db.db_load_writing_plans("p1")), to_json_text(plan)}},
+        {db.db_save_appointment(appointment), {first(db.db_load_appointments("p1")), to_json_text(appointment)}},
+        {db.db_save_scene_snapshot(snapshot), {first(db.db_load_scene_snapshots("s1")), to_json_text(snapshot)}},
+    };
+    for (const auto& [saved, loaded_and_expected] : cases) {
+        EXPECT_TRUE(saved.ok()) << saved.error();
+        EXPECT_EQ(loaded_and_expected.first, loaded_and_expected.second);
+    }
 }
 
 TEST_F(SeededDatabase, ResavingAProjectOrSceneKeepsTheRowsThatDependOnIt) {
