@@ -26,15 +26,24 @@ export function freePort() {
   });
 }
 
-/** A virtual display of our own, so tests never touch the session's. */
+/**
+ * A virtual display of our own, so tests never touch the session's. Xvfb
+ * picks a free display number itself and writes it once it is ready, so two
+ * suites starting at once on a busy machine never share or lose a display.
+ */
 export async function startDisplay() {
-  for (let n = 90 + Math.floor(Math.random() * 100); n < 400; n++) {
-    const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
-    const exited = new Promise((r) => xvfb.once('exit', () => r(true)));
-    const started = await Promise.race([exited, sleep(700).then(() => false)]);
-    if (!started) return { display: `:${n}`, stop: () => xvfb.kill('SIGTERM') };
-  }
-  throw new Error('no free X display');
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const number = await new Promise((resolve, reject) => {
+    let written = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      written += chunk;
+      if (written.includes('\n')) resolve(written.trim());
+    });
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before its display was ready`)));
+  });
+  return { display: `:${number}`, stop: () => xvfb.kill('SIGTERM') };
 }
 
 /**
