@@ -1,5 +1,6 @@
 #include "checkpointer.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace qs::localstore {
@@ -19,15 +20,19 @@ constexpr int kStepsPerBeat = 8;
 // still holds a snapshot gets this long to let go.
 constexpr int kExitBusyTimeoutMs = 2000;
 
-int freelist_pages(sqlite3* db) {
+std::int64_t pragma_number(sqlite3* db, const char* pragma) {
     sqlite3_stmt* query = nullptr;
-    int pages = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA freelist_count", -1, &query, nullptr) == SQLITE_OK &&
-        sqlite3_step(query) == SQLITE_ROW)
-        pages = sqlite3_column_int(query, 0);
+    std::int64_t value = -1;
+    if (sqlite3_prepare_v2(db, pragma, -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW)
+        value = sqlite3_column_int64(query, 0);
     sqlite3_finalize(query);
-    return pages;
+    return value;
 }
+
+int freelist_pages(sqlite3* db) { return static_cast<int>(pragma_number(db, "PRAGMA freelist_count")); }
+
+// Moves whenever another connection (a page) commits; our own commits leave it.
+std::int64_t data_version(sqlite3* db) { return pragma_number(db, "PRAGMA data_version"); }
 
 }  // namespace
 
@@ -76,12 +81,18 @@ void Checkpointer::finish() {
 
 void Checkpointer::run() {
     std::unique_lock lock(mutex_);
+    std::int64_t seen = data_version(db_);
     while (!wake_.wait_for(lock, pace_, [this] { return stopping_; })) {
         lock.unlock();
         // A busy or failed one is retried at the next beat.
         checkpoint_now();
-        for (int step = 0; step < kStepsPerBeat; ++step)
-            if (reclaim_step() != SQLITE_OK || freelist_pages(db_) < kReclaimThreshold) break;
+        // Pages are reclaimed in the pauses between a page's writes, never
+        // while they come one after another.
+        const std::int64_t now = data_version(db_);
+        if (now == seen)
+            for (int step = 0; step < kStepsPerBeat; ++step)
+                if (reclaim_step() != SQLITE_OK || freelist_pages(db_) < kReclaimThreshold) break;
+        seen = now;
         lock.lock();
     }
 }

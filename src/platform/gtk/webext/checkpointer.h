@@ -4,8 +4,8 @@
 // - copies the WAL into the file with a PASSIVE checkpoint at a steady pace
 //   (it never waits for nor blocks a writer);
 // - gives pages freed by large rewrites back to the file system, a few at a
-//   time (the store's auto_vacuum is INCREMENTAL), each step a short write
-//   that gives way to a page's;
+//   time (the store's auto_vacuum is INCREMENTAL), in the pauses between
+//   the pages' writes, each step a short write that gives way to a page's;
 // - when stopped, at a clean exit, reclaims every free page and truncates
 //   the WAL to nothing, so no copy of the data is left beside the file.
 #include <sqlite3.h>
