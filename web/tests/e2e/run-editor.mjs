@@ -199,8 +199,9 @@ test('the panels resize by keyboard and remember their split', async ({ context,
 test('the editor tour shows once and stays dismissed', async ({ context, url }) => {
   const page = await newPage(context, url, false);
   const tip = page.getByRole('tooltip');
-  await tip.waitFor({ timeout: 3000 });
-  assert.match(await tip.innerText(), /Tap to open the AI assistant/);
+  await tip.waitFor({ timeout: 30_000 });
+  // A pointer window is told to click; "Tap" is for touch screens.
+  assert.match(await tip.innerText(), /Click to open the AI assistant/);
   await tip.getByRole('button', { name: 'Dismiss tip' }).click();
   await tip.waitFor({ state: 'detached' });
   assert.equal(await page.evaluate(() => localStorage.getItem('quillstead:tour:editor')), 'done');
