@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import net from 'node:net';
+import { reportEach } from '../../web/tests/e2e/testReport.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = join(here, '..', '..');
@@ -245,20 +246,10 @@ function openSocket(port, path) {
 
 /** A tiny test runner with the closing line CI reads. */
 export async function runTests(tests) {
-  let passed = 0;
-  let failed = 0;
-  for (const [name, fn] of tests) {
-    try {
-      await fn();
-      passed++;
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed++;
-      console.log(`not ok - ${name}\n  ${String(error && error.stack ? error.stack : error).replace(/\n/g, '\n  ')}`);
-    }
-  }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed ? 1 : 0;
+  return reportEach(
+    tests.map(([name, fn]) => ({ name, fn })),
+    ({ fn }) => fn(),
+  );
 }
 
 export function removeDir(dir) {

@@ -8,6 +8,7 @@ import { isDesktop, listenEvent } from '../../platform/native';
 import { loadAppSettings } from '../settings';
 import { canSeePage, useAppStore } from '../store';
 import { appliedThemeVariable, applyLocalFonts, applyThemeById } from '../theme';
+import { reducedMotionQuery } from '../../ui/kit/hooks';
 import { moveInHistory, startHistory, visitPage, type PageHistory } from './pageHistory';
 import { keyNotStoredNotice } from './keyNotStoredNotice';
 import { isDetachable, needsProject, pageForDigit, type PageId } from './pages';
@@ -36,7 +37,7 @@ export function useKeyNotStoredNotice(): void {
 
 export function useAccessibilityAttributes(): void {
   useEffect(() => {
-    const media = typeof window.matchMedia === 'function' ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+    const media = reducedMotionQuery();
     let live = true;
     const apply = async () => {
       const settings = await loadAppSettings().catch(() => null);

@@ -1,7 +1,7 @@
 // The six themes that ship with the program, in their fixed list order.
 import { BUILT_IN_THEME_IDS, DEFAULT_THEME_ID } from '../settings/themeId';
 import { defaultStack } from './fontFamilies';
-import { PAPER_LIGHT_CSS_VARS } from './paperLightVars';
+import { PAPER_LIGHT_CSS_VARS, PAPER_LIGHT_PALETTE } from './paperLightVars';
 import type { ResolvedTheme, ThemeDefinition, ThemeGroup, ThemeRegistry } from './types';
 
 export { BUILT_IN_THEME_IDS, DEFAULT_THEME_ID };
@@ -152,19 +152,7 @@ const PAPER_LIGHT: ThemeDefinition = {
   group: 'light',
   extends: 'literary-dark',
   color: {
-    bg: '#f4f1e8',
-    bg2: '#fbf8f0',
-    bgStart: '#f9f6ee',
-    bgEnd: '#e9e4d8',
-    panel: 'rgba(255,255,255,.95)',
-    panel2: 'rgba(248,245,235,.97)',
-    line: 'rgba(0,0,0,.28)',
-    text: '#1f1c18',
-    textAlt: '#4a4641',
-    muted: '#5a5550',
-    accent: '#7f5b18',
-    accent2: '#6b4d14',
-    semantic: { success: '#6a8f52', error: '#9a5b43', warning: '#8a4e12', info: '#3b5e8d' },
+    ...PAPER_LIGHT_PALETTE,
     glow: { gold: 'rgba(196,154,63,.18)', soft: 'rgba(196,154,63,.10)' },
   },
   shadow: {
@@ -173,10 +161,10 @@ const PAPER_LIGHT: ThemeDefinition = {
     lg: '0 12px 32px rgba(80,70,60,.22)',
     xl: '0 20px 48px rgba(80,70,60,.28)',
   },
-  border: { subtle: 'rgba(0,0,0,.28)' },
+  border: { subtle: PAPER_LIGHT_PALETTE.line },
   scrollbar: { thumb: 'rgba(127,91,24,.35)', track: 'rgba(0,0,0,.04)' },
   canvas: {
-    edge: { color: '#7f5b18' },
+    edge: { color: PAPER_LIGHT_PALETTE.accent },
     node: { fill: 'rgba(255,255,255,.96)' },
     grid: { color: 'rgba(0,0,0,.08)' },
   },
@@ -404,21 +392,25 @@ export interface ThemeSwatch {
   swatch: { background: string; accent: string; foreground: string };
 }
 
-const SWATCH_COLOURS: Record<BuiltInThemeId, [bg: string, text: string, accent: string]> = {
-  'literary-dark': ['#0e0e18', '#f0ede7', 'var(--qs-gold, #d4a847)'],
-  'noir-ink': ['#0b0c14', '#f3f0ea', 'var(--qs-gold, #d4a847)'],
-  'paper-light': ['#f4f1e8', '#1f1c18', 'var(--qs-gold, #7f5b18)'],
-  'sapphire-night': ['#0b1324', '#f0ede7', 'var(--qs-blue, #5b7fc2)'],
-  'sage-dusk': ['#0d1614', '#f0ede7', 'var(--qs-sage, #5d9b8b)'],
-  'ember-rust': ['#160f11', '#f0ede7', 'var(--qs-rust, #b4684f)'],
+/** The property each theme's swatch shows as its accent: its signature colour. */
+const SWATCH_ACCENT_VAR: Record<BuiltInThemeId, string> = {
+  'literary-dark': '--qs-gold',
+  'noir-ink': '--qs-gold',
+  'paper-light': '--qs-gold',
+  'sapphire-night': '--qs-blue',
+  'sage-dusk': '--qs-sage',
+  'ember-rust': '--qs-rust',
 };
 
 export const themeSwatches: readonly ThemeSwatch[] = BUILT_IN_THEMES.map((theme) => {
-  const [bg, text, accent] = SWATCH_COLOURS[theme.id as BuiltInThemeId];
+  const bg = theme.color?.bg ?? LITERARY_DARK.color.bg;
+  const text = theme.color?.text ?? LITERARY_DARK.color.text;
+  const accentVar = SWATCH_ACCENT_VAR[theme.id as BuiltInThemeId];
+  const accent = theme.cssVars?.[accentVar] ?? theme.color?.accent ?? LITERARY_DARK.color.accent;
   return {
     id: theme.id,
     group: theme.group,
-    swatch: { background: `var(--qs-bg, ${bg})`, accent, foreground: `var(--qs-text, ${text})` },
+    swatch: { background: `var(--qs-bg, ${bg})`, accent: `var(${accentVar}, ${accent})`, foreground: `var(--qs-text, ${text})` },
   };
 });
 

@@ -4,6 +4,7 @@ import { readFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { reportEach } from './testReport.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const distDir = join(here, '.harness-dist');
@@ -70,28 +71,18 @@ export async function launchChromium() {
 export async function runSuite(tests, { root, contextOptions = {}, prepareContext, policy } = {}) {
   const server = await serve(root, { policy });
   const browser = await launchChromium();
-  let passed = 0;
-  let failed = 0;
   try {
-    for (const { name, fn } of tests) {
+    return await reportEach(tests, async ({ fn }) => {
       const context = await browser.newContext(contextOptions);
       try {
         if (prepareContext) await prepareContext(context);
         await fn({ browser, context, url: server.url });
-        passed += 1;
-        console.log(`ok - ${name}`);
-      } catch (error) {
-        failed += 1;
-        console.log(`not ok - ${name}\n  ${String(error?.stack ?? error).split('\n').slice(0, 8).join('\n  ')}`);
       } finally {
         await context.close();
       }
-    }
+    });
   } finally {
     await browser.close();
     await server.close();
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
-  return failed;
 }

@@ -176,10 +176,6 @@ export function UiGallery({ overlays = false }: { overlays?: boolean }) {
   );
 }
 
-export function isGalleryHash(hash: string): boolean {
-  return hash.startsWith('#/dev/ui');
-}
-
 export function galleryWantsOverlays(hash: string): boolean {
   return hash.includes('overlays');
 }

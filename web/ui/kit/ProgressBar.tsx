@@ -1,3 +1,4 @@
+import { clampPercent } from './percent';
 import type { HTMLAttributes } from 'react';
 import { cx } from './cx';
 import { usePrefersReducedMotion } from './hooks';
@@ -6,11 +7,6 @@ export interface ProgressBarProps extends HTMLAttributes<HTMLDivElement> {
   value?: number;
   indeterminate?: boolean;
   label?: string;
-}
-
-export function clampPercent(value: number | undefined): number {
-  if (typeof value !== 'number' || Number.isNaN(value)) return 0;
-  return Math.min(100, Math.max(0, value));
 }
 
 export function ProgressBar({ value, indeterminate = false, label, className, ...rest }: ProgressBarProps) {

@@ -91,17 +91,17 @@ export function useBodyScrollLock(active: boolean): void {
   }, [active]);
 }
 
-const REDUCED_MOTION = '(prefers-reduced-motion: reduce)';
-
-function prefersReducedMotion(): boolean {
-  return typeof window !== 'undefined' && typeof window.matchMedia === 'function' && window.matchMedia(REDUCED_MOTION).matches;
+/** The window's reduced-motion query, or null where the engine has none. */
+export function reducedMotionQuery(): MediaQueryList | null {
+  if (typeof window === 'undefined' || typeof window.matchMedia !== 'function') return null;
+  return window.matchMedia('(prefers-reduced-motion: reduce)');
 }
 
 export function usePrefersReducedMotion(): boolean {
-  const [reduced, setReduced] = useState(prefersReducedMotion);
+  const [reduced, setReduced] = useState(() => reducedMotionQuery()?.matches === true);
   useEffect(() => {
-    if (typeof window.matchMedia !== 'function') return;
-    const query = window.matchMedia(REDUCED_MOTION);
+    const query = reducedMotionQuery();
+    if (!query) return;
     const onChange = () => setReduced(query.matches);
     onChange();
     query.addEventListener?.('change', onChange);

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { LocalProject } from '@/data/functions/types';
 import { useI18n } from '@/i18n';
 import { useAppStore } from '@/shell/store';
+import { useViewport } from '@/shell/frame/useViewport';
 import { ConfirmModal, useConfirm } from '@/ui/kit/ConfirmModal';
 import { EmptyState } from '@/ui/kit/EmptyState';
 import { ActivityPanel } from './components/ActivityPanel';
@@ -26,19 +27,6 @@ import { dashboardNotice } from './texts';
 import './dashboard.css';
 
 const PULL_MAX_WIDTH = 960;
-
-function useNarrowScreen(): boolean {
-  const query = `(max-width: ${PULL_MAX_WIDTH - 1}px)`;
-  const [narrow, setNarrow] = useState(() => typeof matchMedia === 'function' && matchMedia(query).matches);
-  useEffect(() => {
-    if (typeof matchMedia !== 'function') return;
-    const list = matchMedia(query);
-    const update = () => setNarrow(list.matches);
-    list.addEventListener?.('change', update);
-    return () => list.removeEventListener?.('change', update);
-  }, [query]);
-  return narrow;
-}
 
 export function DashboardPage() {
   const { t, locale } = useI18n();
@@ -131,7 +119,7 @@ export function DashboardPage() {
       haptic('medium');
       await refresh();
     },
-    enabled: useNarrowScreen(),
+    enabled: useViewport().width < PULL_MAX_WIDTH,
   });
 
   const editingProject = projects.find((p) => p.id === editingId) ?? null;

@@ -3,7 +3,7 @@ export { computeStreak } from './model/streak';
 export { localDateKey } from './model/localDate';
 export { sanitizeCover, coverStyle, COVER_PRESET_IDS } from './model/covers';
 export { haptic, hapticPatterns } from './model/haptics';
-export { makeProjectId } from './model/projectId';
+export { makeUuid as makeProjectId } from '@/data/ids';
 export { PROJECT_TEMPLATES } from './model/templates';
 export { usePenName } from './hooks/usePenName';
 export { usePullToRefresh } from './hooks/usePullToRefresh';

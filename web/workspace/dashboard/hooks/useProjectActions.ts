@@ -12,7 +12,7 @@ import { sampleProjectRecord, sampleStructure } from '../actions/sampleProject';
 import { dbCreateChapter, dbCreateProject, dbCreateScene, dbDeleteProject, dbUpdateProject } from '../data';
 import { haptic } from '../model/haptics';
 import type { NovelForm } from '../model/novelForm';
-import { makeProjectId } from '../model/projectId';
+import { makeUuid } from '@/data/ids';
 import { plannedStructure, type PlannedChapter } from '../model/templates';
 import { dashboardNotice } from '../texts';
 
@@ -61,7 +61,7 @@ export function useProjectActions() {
       toast({ tone: 'error', title: t('dashboard.enterTitle') });
       return false;
     }
-    const record = newProjectRecord(form, makeProjectId(), t);
+    const record = newProjectRecord(form, makeUuid(), t);
     const plan = plannedStructure(form.template, { chapterTitle: t('dashboard.defaultChapter'), sceneTitle: t('dashboard.defaultScene') });
     const created = await build(record, plan);
     if (!created) return false;
@@ -71,7 +71,7 @@ export function useProjectActions() {
   }, [build, showCreated, t, toast]);
 
   const createSample = useCallback(async (): Promise<void> => {
-    const created = await build(sampleProjectRecord(makeProjectId(), t), sampleStructure(t));
+    const created = await build(sampleProjectRecord(makeUuid(), t), sampleStructure(t));
     if (!created) return;
     toast({ tone: 'success', title: t('dashboard.sampleCreated') });
     showCreated(created, false);

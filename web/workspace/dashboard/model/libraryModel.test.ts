@@ -4,7 +4,6 @@ import { genreChoiceFor, storedGenre } from './genres';
 import { initialNovelForm, toggleEmoji, NOVEL_EMOJIS } from './novelForm';
 import { PROJECT_TEMPLATES, findProjectTemplate, plannedStructure } from './templates';
 import { pullDistance, isArmed } from './pullToRefresh';
-import { makeProjectId } from './projectId';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==';
 
@@ -151,18 +150,5 @@ describe('pull to refresh', () => {
   ])('a pull of %i px moves the page %i px', (travel, distance, armed) => {
     expect(pullDistance(travel)).toBeCloseTo(distance);
     expect(isArmed(pullDistance(travel))).toBe(armed);
-  });
-});
-
-describe('makeProjectId', () => {
-  it('falls back to a time-based id without randomUUID', () => {
-    const original = globalThis.crypto;
-    vi.stubGlobal('crypto', { getRandomValues: original.getRandomValues.bind(original) });
-    try {
-      expect(makeProjectId(() => 36 ** 3)).toMatch(/^project-1000-[0-9a-z]{5}$/);
-    } finally {
-      vi.unstubAllGlobals();
-    }
-    expect(makeProjectId()).toMatch(/^[0-9a-f-]{36}$/);
   });
 });

@@ -2,6 +2,8 @@
 // once at creation (and by imports); the manuscript moves on without them. The
 // dashboard therefore derives them from the project's real chapters and scenes.
 
+import { clampPercent } from '@/ui/kit/percent';
+
 export interface ProjectLike {
   id: string;
   progress?: number;
@@ -25,15 +27,10 @@ export interface ProjectFigures {
   progress: number;
 }
 
-function clampPercent(value: number): number {
-  if (!Number.isFinite(value)) return 0;
-  return Math.min(100, Math.max(0, Math.round(value)));
-}
-
 /** Share of the word goal reached; without a goal, the record's own progress. */
 export function progressPercent(words: number, goal: number | undefined, storedProgress: number | undefined): number {
   if (typeof goal === 'number' && goal > 0) return Math.min(100, Math.round((words / goal) * 100));
-  return clampPercent(storedProgress ?? 0);
+  return Math.round(clampPercent(storedProgress));
 }
 
 export function deriveProjectFigures(
