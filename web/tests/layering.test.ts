@@ -1,4 +1,5 @@
-// Imports run one way: workspace → shell → data → platform. A lower layer that
+// Imports run one way: workspace → shell → data → platform, with the kit
+// under the shell. A lower layer that
 // reaches up would tie the data functions to the frame they serve.
 import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
@@ -29,6 +30,8 @@ function importedFolders(file: string): string[] {
 const rules: { layer: string; mayNotImport: string[] }[] = [
   { layer: 'platform', mayNotImport: ['data', 'shell', 'workspace', 'account'] },
   { layer: 'data', mayNotImport: ['shell', 'workspace', 'account'] },
+  // The kit sits below the frame: the shell and the pages build on it.
+  { layer: 'ui/kit', mayNotImport: ['shell', 'workspace', 'account'] },
 ];
 
 describe('layering', () => {

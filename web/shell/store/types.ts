@@ -14,15 +14,9 @@ import type { ThemeDefinition } from '../theme/types';
 
 export type PageId = 'dashboard' | 'editor' | 'codex' | 'planning' | 'canvas' | 'analytics' | 'comments' | 'settings';
 export type DetachablePage = 'codex' | 'planning' | 'canvas' | 'comments';
-export type ToastTone = 'info' | 'success' | 'warning' | 'error' | 'danger';
+export type { Toast, ToastTone } from '../../ui/kit/toastTypes';
+import type { Toast } from '../../ui/kit/toastTypes';
 
-export interface Toast {
-  id: string;
-  tone: ToastTone;
-  title: string;
-  description?: string;
-  action?: { label: string; onClick: () => void };
-}
 
 export type BootstrapState = 'idle' | 'loading' | 'ready' | 'error';
 export type SaveStatus = 'idle' | 'saving' | 'saved' | 'error';

@@ -10,6 +10,7 @@ import { resolveTheme } from './resolve';
 import { sanitizeResolvedTheme } from './sanitize';
 import { writeStoredThemeId, type CustomThemes } from './storage';
 import type { FontFallbackNote, ResolvedTheme, ThemeDefinition, ThemeRegistry } from './types';
+import { setThemeIconStroke } from '../../ui/kit/iconStroke';
 
 export const THEME_STYLE_ID = 'qs-theme';
 
@@ -74,6 +75,7 @@ export function getFontFallbackNotes(): FontFallbackNote[] {
 /** Forgets what this window applied (tests, and a window that rebuilds its head). */
 export function resetAppliedTheme(): void {
   applied = null;
+  setThemeIconStroke(undefined);
 }
 
 function themeStyleElement(doc: Document): HTMLStyleElement {
@@ -158,6 +160,7 @@ export function applyTheme(theme: ThemeDefinition, registry: ThemeRegistry = BUI
   setThemeColourMeta(document, resolved.color.bg);
   writeStoredThemeId(resolved.id);
   applied = { theme: resolved, css, notes, rootDeclarations: rules[0]?.declarations ?? [] };
+  setThemeIconStroke(resolved.icons.strokeWidth);
   return resolved;
 }
 

@@ -7,7 +7,7 @@ import {
   Target, Type, Underline, User, Workflow, X, type LucideIcon,
 } from 'lucide-react';
 import type { CSSProperties } from 'react';
-import { getAppliedTheme } from '../../shell/theme/apply';
+import { themeIconStroke } from './iconStroke';
 
 export const ICONS = {
   dashboard: LayoutDashboard,
@@ -105,5 +105,5 @@ export interface ThemedIconProps {
 
 /** A lucide icon at the given stroke, else the applied theme's icon stroke, else 1.5. */
 export function ThemedIcon({ Icon: Drawing, strokeWidth, ...rest }: ThemedIconProps) {
-  return <Drawing strokeWidth={strokeWidth ?? getAppliedTheme()?.icons.strokeWidth ?? 1.5} {...rest} />;
+  return <Drawing strokeWidth={strokeWidth ?? themeIconStroke()} {...rest} />;
 }

@@ -1,6 +1,6 @@
 // The frame's notices: at most four on screen, each shown for 4000 ms by the store.
 import { X } from 'lucide-react';
-import type { Toast } from '../../shell/store/types';
+import type { Toast } from './toastTypes';
 import { cx } from './cx';
 
 export interface ToastStackProps {
