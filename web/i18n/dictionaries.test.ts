@@ -1,3 +1,6 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import type { Dictionary } from './deepMerge';
 import { englishDictionary, loadDictionary } from './dictionaries';
 import ar from './dictionaries/ar';
@@ -23,36 +26,42 @@ function placeholders(text: string): Set<string> {
   return new Set([...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]));
 }
 
-function countByNamespace(texts: Map<string, string>): Record<string, number> {
-  const counts: Record<string, number> = {};
-  for (const key of texts.keys()) {
-    const ns = key.slice(0, key.indexOf('.'));
-    counts[ns] = (counts[ns] ?? 0) + 1;
-  }
-  return counts;
+/** Source files of the program (not tests, not the dictionaries themselves). */
+function programFiles(folder: string): string[] {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    if (entry.isDirectory()) return entry.name === 'dictionaries' ? [] : programFiles(path);
+    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
+  });
 }
 
-// English texts per namespace, and how many of them Chinese and Arabic translate.
-const namespaces: [string, number, number][] = [
-  ['common', 28, 18], ['bootstrap', 11, 11], ['crashRecovery', 15, 15], ['topbar', 21, 12],
-  ['globalSearch', 9, 3], ['themes', 6, 6], ['mobile', 248, 215], ['dashboard', 98, 11],
-  ['genres', 10, 10], ['editor', 297, 134], ['templateModal', 38, 0], ['commentsOverview', 31, 26],
-  ['categoriesSettings', 12, 0], ['chat', 29, 25], ['codex', 100, 58], ['planning', 99, 99],
-  ['canvas', 151, 151], ['analytics', 143, 95], ['settings', 466, 65], ['auth', 34, 0],
-  ['share', 70, 0], ['teams', 47, 0], ['notifications', 5, 0],
-];
+const webRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const PROGRAM_FOLDERS = ['account', 'data', 'platform', 'shell', 'ui', 'workspace'];
+
+/** Every key the code names as a literal: `t('ns.key')` or a `…Key: 'ns.key'` field of a table. */
+function keysNamedInCode(namespaces: Set<string>): { file: string; key: string }[] {
+  return PROGRAM_FOLDERS.flatMap((folder) => programFiles(join(webRoot, folder))).flatMap((file) =>
+    [...readFileSync(file, 'utf8').matchAll(/(?:\bt\(\s*|[kK]ey:\s*)['"`]([A-Za-z]+)\.([A-Za-z0-9_.]+)['"`]/g)]
+      .filter((m) => namespaces.has(m[1]))
+      .map((m) => ({ file: relative(webRoot, file), key: `${m[1]}.${m[2]}` })),
+  );
+}
+
+// Namespaces a Chinese or Arabic writer sees wholly in their own language.
+const WHOLLY_TRANSLATED = ['bootstrap', 'crashRecovery', 'themes', 'genres', 'planning', 'canvas'];
 
 const english = flatten(englishDictionary);
 
 describe('English dictionary', () => {
-  const counts = countByNamespace(english);
-  it.each(namespaces)('%s has %i texts', (ns, total) => {
-    expect(counts[ns] ?? 0).toBe(total);
+  it('has no blank text', () => {
+    expect([...english].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
   });
 
-  it('has 1,968 texts, none blank', () => {
-    expect(english.size).toBe(1968);
-    expect([...english].filter(([, text]) => text.trim() === '').map(([key]) => key)).toEqual([]);
+  it('has every key the code names, so no raw key reaches the screen', () => {
+    const namespaces = new Set([...english.keys()].map((key) => key.slice(0, key.indexOf('.'))));
+    const named = keysNamedInCode(namespaces);
+    expect(named.length).toBeGreaterThan(0);
+    expect(named.filter(({ key }) => !english.has(key)).map(({ file, key }) => `${file}: ${key}`)).toEqual([]);
   });
 });
 
@@ -94,9 +103,9 @@ describe.each(LOCALE_IDS.filter((locale): locale is Exclude<LocaleId, 'en'> => l
       expect([...english.keys()].filter((key) => !own.has(key))).toEqual([]);
     });
   } else {
-    const counts = countByNamespace(own);
-    it.each(namespaces.map(([ns, , partial]) => [ns, partial] as const))('translates the chosen texts of %s: %i', (ns, partial) => {
-      expect(counts[ns] ?? 0).toBe(partial);
+    it.each(WHOLLY_TRANSLATED)('has its own text for every key of %s', (ns) => {
+      const missing = [...english.keys()].filter((key) => key.startsWith(`${ns}.`) && !own.has(key));
+      expect(missing).toEqual([]);
     });
   }
 });

@@ -107,10 +107,9 @@ const PAPER_FAMILIES: Array<[family: string, names: string[]]> = [
 describe('paper-light cssVars', () => {
   const names = Object.keys(PAPER_LIGHT_CSS_VARS);
 
-  it('carries exactly the 279 properties of its families', () => {
+  it('carries exactly the properties of its families', () => {
     const expected = PAPER_FAMILIES.flatMap(([, list]) => list);
-    expect(expected).toHaveLength(279);
-    expect(new Set(expected).size).toBe(279);
+    expect(new Set(expected).size).toBe(expected.length);
     expect([...names].sort()).toEqual([...expected].sort());
   });
 

@@ -1,5 +1,5 @@
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, relative } from 'node:path';
 
 // The sheet is read as text: jsdom drops custom properties it cannot parse,
 // and what matters here is exactly what ships.
@@ -15,86 +15,15 @@ function rootBlocks(css: string): Block[] {
 }
 
 const blocks = rootBlocks(SHEET);
-const [first, second, phone] = blocks;
+const [first, second] = blocks;
 const firstNames = first.map(([n]) => n);
 /** The value that holds: later blocks win where a property repeats. */
 const effective = new Map(blocks.flat());
 
 describe('the token blocks of the main sheet', () => {
-  it('has the three :root blocks, the first with 531 distinct properties', () => {
+  it('has the three :root blocks, each naming a property once', () => {
     expect(blocks).toHaveLength(3);
-    expect(first).toHaveLength(531);
-    expect(new Set(firstNames).size).toBe(531);
-    for (const block of [second, phone]) expect(new Set(block.map(([n]) => n)).size).toBe(block.length);
-  });
-
-  // Families of the first block whose size the design fixes, counted by name pattern.
-  it.each<[string, RegExp, number]>([
-    ['--color-*', /^--color-/, 10],
-    ['backgrounds', /^--qs-bg/, 8],
-    ['panels', /^--qs-panel/, 8],
-    ['lines', /^--qs-(line|grid-line)$/, 2],
-    ['rust tints', /^--qs-rust-(glow|border)-/, 11],
-    ['lime tints', /^--qs-lime-/, 4],
-    ['amber tints', /^--qs-amber-(glow|border)-/, 3],
-    ['glow tints', /^--qs-glow-/, 23],
-    ['overlays', /^--qs-overlay-/, 18],
-    ['comment categories with tints', /^--qs-cat-/, 12],
-    ['fact-check tints', /^--qs-factcheck-/, 6],
-    ['scene moods', /^--qs-mood-/, 17],
-    ['covers', /^--qs-cover-/, 6],
-    ['heat map', /^--qs-heatmap-/, 4],
-    ['hero', /^--qs-hero-/, 2],
-    ['search badges', /^--qs-search-badge-/, 6],
-    ['codex', /^--qs-codex-/, 8],
-    ['canvas', /^--qs-canvas-/, 24],
-    ['charts', /^--qs-chart-/, 9],
-    ['timeline', /^--qs-timeline-/, 1],
-    ['AI review', /^--qs-ai-review-/, 2],
-    ['select', /^--qs-select-/, 5],
-    ['chips', /^--qs-chip-(?!span-)/, 4],
-    ['segmented tabs', /^--qs-segtab-/, 2],
-    ['toasts', /^--qs-toast-/, 5],
-    ['modal', /^--qs-modal-/, 2],
-    ['confirm modal', /^--qs-confirm-/, 2],
-    ['comment marks', /^--qs-comment-mark-/, 5],
-    ['diff', /^--qs-diff-/, 5],
-    ['sync states', /^--qs-sync-/, 14],
-    ['presence', /^--qs-presence-/, 4],
-    ['skeletons', /^--qs-skeleton-/, 3],
-    ['tooltips', /^--qs-tooltip-/, 3],
-    ['offline banner', /^--qs-offline-banner-/, 2],
-    ['theme swatches', /^--qs-swatch-/, 13],
-    ['online pulse', /^--qs-online-pulse/, 2],
-    ['question tints', /^--qs-question-tint-/, 3],
-    ['disabled state', /^--qs-disabled-/, 3],
-    ['chat messages', /^--qs-chat-/, 5],
-    ['chip spans', /^--qs-chip-span-/, 3],
-    ['placeholder', /^--qs-placeholder-/, 2],
-    ['scene cards', /^--qs-scene-card-/, 4],
-    ['filters', /^--qs-filter-/, 2],
-    ['fields', /^--qs-field-/, 3],
-    ['bubble-menu colours', /^--qs-bubble-/, 11],
-    ['error fallback', /^--qs-error-fallback-/, 9],
-    ['entry buttons', /^--qs-entry-btn-/, 2],
-    ['input wrap', /^--qs-input-wrap-/, 3],
-    ['edge note', /^--qs-edge-note-/, 2],
-    ['list rows', /^--qs-list-row-/, 3],
-    ['phrase sections', /^--qs-phrase-section-/, 6],
-    ['progress', /^--qs-progress-/, 3],
-    ['minimap', /^--qs-minimap-/, 1],
-    ['sign-in buttons', /^--qs-(brand|signin)-/, 18],
-    ['elevation', /^--qs-elev-/, 13],
-    ['type scale', /^--qs-type-/, 8],
-    ['spacing steps', /^--qs-sp-/, 12],
-    ['spacing names', /^--qs-spacing-/, 8],
-    ['radius scale', /^--qs-r-/, 9],
-    ['theme radii', /^--qs-radius-/, 4],
-    ['theme shadows', /^--qs-box-shadow-/, 4],
-    ['scroll bar', /^--qs-scrollbar-/, 5],
-    ['legacy shorthands', /^--(bg|fg)-/, 9],
-  ])('%s', (_family, pattern, count) => {
-    expect(firstNames.filter((n) => pattern.test(n))).toHaveLength(count);
+    for (const block of blocks) expect(new Set(block.map(([n]) => n)).size).toBe(block.length);
   });
 
   it('declares the named members of the families', () => {
@@ -351,5 +280,32 @@ describe('the later blocks', () => {
       .flatMap((value) => [...value.matchAll(/var\((--[\w-]+)/g)].map((m) => m[1]))
       .filter((name) => !effective.has(name) && !setElsewhere.has(name));
     expect([...new Set(missing)]).toEqual([]);
+  });
+});
+
+/** The program's style sheets and components (not tests, not built files). */
+function programFiles(folder: string): string[] {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    if (entry.isDirectory()) return ['node_modules', 'tests', 'build'].includes(entry.name) ? [] : programFiles(path);
+    return /\.(css|tsx?)$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
+  });
+}
+
+describe('properties the program uses', () => {
+  it('resolves every var() without a fallback to a property something declares', () => {
+    const webRoot = join(__dirname, '..', '..');
+    const files = ['account', 'data', 'platform', 'shell', 'ui', 'workspace'].flatMap((folder) => programFiles(join(webRoot, folder)));
+    const declared = new Set<string>();
+    const used = new Map<string, string>();
+    for (const file of files) {
+      const text = readFileSync(file, 'utf8').replace(/\/\*[\s\S]*?\*\//g, '');
+      // Sheets and themes declare `--name:`; components set `'--name': value` or setProperty('--name').
+      for (const m of text.matchAll(/(--[\w-]+)['"]?\s*:/g)) declared.add(m[1]);
+      for (const m of text.matchAll(/setProperty\(\s*['"`](--[\w-]+)/g)) declared.add(m[1]);
+      for (const m of text.matchAll(/var\((--[\w-]+)\s*\)/g)) if (!used.has(m[1])) used.set(m[1], relative(webRoot, file));
+    }
+    expect(used.size).toBeGreaterThan(100);
+    expect([...used].filter(([name]) => !declared.has(name)).map(([name, file]) => `${file}: ${name}`)).toEqual([]);
   });
 });
