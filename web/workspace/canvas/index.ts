@@ -1,5 +1,5 @@
 // The canvas page and what other parts of the program use of the canvas.
-export { Canvas, Canvas as default } from './CanvasPage';
+export { CanvasWithBrainstorm as Canvas, CanvasWithBrainstorm as default } from './brainstorm/CanvasWithBrainstorm';
 export type { CanvasProps } from './CanvasPage';
 export {
   buildSmartLayout,

@@ -152,6 +152,13 @@ const canvas: Dictionary = {
   pickerCreateCta: "+ لوحة جديدة",
   pickerNamePrompt: "سمِّ هذه اللوحة",
   backToCanvases: "→ اللوحات",
+  brainstormUnknownError: "خطأ غير معروف",
+  brainstormAdded: "تمت إضافة {nodes} عقدة و{edges} رابط",
+  brainstormEdgesSkipped: " (تم تخطي {count} رابط)",
+  brainstormChangedTitle: "هل تريد حذف العقد المعدّلة أيضًا؟",
+  brainstormChangedBody: "عُدّلت {count} من عقد آخر عصف ذهني أو رُبطت بغيرها منذ إضافتها. تُحذف العقد الأخرى؛ أما هذه فتبقى ما لم تحذفها أيضًا.",
+  brainstormChangedRemove: "احذفها أيضًا",
+  brainstormChangedKeep: "أبقِها",
 };
 
 export default canvas;

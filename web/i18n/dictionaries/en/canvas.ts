@@ -152,6 +152,13 @@ const canvas: Dictionary = {
   exportFailed: "Could not export the canvas as PNG",
   imageTooLarge: "This picture is too large to place on the canvas",
   imageUnreadable: "This picture could not be read",
+  brainstormUnknownError: "Unknown error",
+  brainstormAdded: "Added {nodes} nodes, {edges} connections",
+  brainstormEdgesSkipped: " ({count} edges skipped)",
+  brainstormChangedTitle: "Remove the changed nodes too?",
+  brainstormChangedBody: "{count} of the nodes from the last brainstorm were changed or connected since they were added. The others are removed; these stay unless you remove them too.",
+  brainstormChangedRemove: "Remove them too",
+  brainstormChangedKeep: "Keep them",
 };
 
 export default canvas;

@@ -152,6 +152,13 @@ const canvas: Dictionary = {
   exportFailed: "Не удалось экспортировать холст в PNG",
   imageTooLarge: "Изображение слишком большое для холста",
   imageUnreadable: "Не удалось прочитать изображение",
+  brainstormUnknownError: "Неизвестная ошибка",
+  brainstormAdded: "Добавлено узлов: {nodes}, связей: {edges}",
+  brainstormEdgesSkipped: " (пропущено связей: {count})",
+  brainstormChangedTitle: "Удалить и изменённые узлы?",
+  brainstormChangedBody: "Узлов из последнего мозгового штурма, изменённых или связанных после добавления: {count}. Остальные удаляются; эти останутся, если вы не удалите их тоже.",
+  brainstormChangedRemove: "Удалить и их",
+  brainstormChangedKeep: "Оставить их",
 };
 
 export default canvas;

@@ -152,6 +152,13 @@ const canvas: Dictionary = {
   exportFailed: "Не вдалося експортувати полотно в PNG",
   imageTooLarge: "Зображення завелике для полотна",
   imageUnreadable: "Не вдалося прочитати зображення",
+  brainstormUnknownError: "Невідома помилка",
+  brainstormAdded: "Додано вузлів: {nodes}, зв'язків: {edges}",
+  brainstormEdgesSkipped: " (пропущено зв'язків: {count})",
+  brainstormChangedTitle: "Видалити й змінені вузли?",
+  brainstormChangedBody: "Вузлів з останнього мозкового штурму, змінених або пов'язаних після додавання: {count}. Решта видаляється; ці залишаться, якщо ви не видалите і їх.",
+  brainstormChangedRemove: "Видалити і їх",
+  brainstormChangedKeep: "Залишити їх",
 };
 
 export default canvas;

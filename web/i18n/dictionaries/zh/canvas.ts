@@ -152,6 +152,13 @@ const canvas: Dictionary = {
   pickerCreateCta: "+ 新建画布",
   pickerNamePrompt: "为此画布命名",
   backToCanvases: "← 画布",
+  brainstormUnknownError: "未知错误",
+  brainstormAdded: "已添加 {nodes} 个节点、{edges} 条连线",
+  brainstormEdgesSkipped: "（跳过了 {count} 条连线）",
+  brainstormChangedTitle: "也删除已修改的节点吗？",
+  brainstormChangedBody: "上一次头脑风暴添加的节点中，有 {count} 个在添加后被修改或连接过。其余节点会被删除；除非你也删除它们，这些节点会保留。",
+  brainstormChangedRemove: "一并删除",
+  brainstormChangedKeep: "保留它们",
 };
 
 export default canvas;

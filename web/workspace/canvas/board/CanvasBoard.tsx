@@ -72,6 +72,7 @@ export interface BoardHandle {
   edges(): BoardEdge[];
   centre(): { x: number; y: number };
   edgeType: string;
+  look: CanvasLook;
   scenes: readonly SceneOption[];
   writer: ReturnType<typeof createCanvasWriter>;
   addToBoard(nodes: BoardNode[], edges: BoardEdge[]): void;
@@ -510,6 +511,7 @@ export function CanvasBoard(props: CanvasBoardProps) {
     edges: () => edgesRef.current,
     centre,
     edgeType,
+    look,
     scenes,
     writer,
     addToBoard: (added, addedEdges) => {
@@ -517,7 +519,7 @@ export function CanvasBoard(props: CanvasBoardProps) {
       setEdges((list) => [...list, ...addedEdges]);
     },
     removeFromBoard: removeNodesFromBoard,
-  }), [centre, edgeType, removeNodesFromBoard, scenes, setEdges, setNodes, writer]);
+  }), [centre, edgeType, look, removeNodesFromBoard, scenes, setEdges, setNodes, writer]);
   const brainstorm = props.useBrainstorm?.(boardHandle) ?? null;
   const suggestLinks = brainstorm?.suggestLinks;
 
