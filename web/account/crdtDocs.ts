@@ -1,8 +1,9 @@
-// The codex and canvas documents: the local side of their
-// synchronisation. Records stay in the persistence domains; with CRDT
-// synchronisation on, every write also goes into the project's document, and
-// a page shows the merge of both. Each write here is a local update: the
-// document store keeps it and, for a cloud project, queues it for the server.
+// The codex document: the local side of its synchronisation. Records stay
+// in the persistence domains; with CRDT synchronisation on, every write also
+// goes into the project's document, and a page shows the merge of both.
+// Each write here is a local update: the document store keeps it and, for a
+// cloud project, queues it for the server. (A canvas's document is kept by
+// the canvas page's own module.)
 //
 // A document that was never written is first seeded from the local records,
 // so the first entry written into it does not hide all the others. Imported
@@ -10,7 +11,7 @@
 import * as Y from 'yjs';
 import { getCrdtDoc, observeCrdtDoc, readCrdtLocalState, readCrdtUpdateLog } from '../data/crdt';
 import type { CrdtDocType } from '../data/events';
-import type { LocalCanvasEdge, LocalCanvasNode, LocalCodexEntry } from '../data/functions/types';
+import type { LocalCodexEntry } from '../data/functions/types';
 import { resolveCloudProjectId } from './services';
 
 /** Runs `write` on the document with its updates kept (and queued for a cloud project). */
@@ -86,58 +87,6 @@ export function mergeCodexFromDoc(projectId: string, local: LocalCodexEntry[]): 
     for (const name of CODEX_TEXT_FIELDS) if (typeof value.get(name) === 'string') entry[name] = value.get(name) as string;
     for (const name of CODEX_JSON_FIELDS) if (value.has(name)) (entry as unknown as Record<string, unknown>)[name] = parseJson(value.get(name), base[name]);
     merged.push(entry);
-  });
-  return merged;
-}
-
-// --- canvas -----------------------------------------------------------------
-
-export interface CanvasDocNodeFields {
-  type?: string;
-  position?: { x: number; y: number };
-  data?: Record<string, unknown>;
-}
-
-function writeNodeFields(nodes: Y.Map<unknown>, nodeId: string, fields: CanvasDocNodeFields, doc: Y.Doc): void {
-  if (fields.type !== undefined) doc.transact(() => childMap(nodes, nodeId).set('type', fields.type));
-  if (fields.position !== undefined) doc.transact(() => childMap(nodes, nodeId).set('position', JSON.stringify(fields.position)));
-  if (fields.data !== undefined) doc.transact(() => childMap(nodes, nodeId).set('data', JSON.stringify(fields.data)));
-}
-
-export function setCanvasDocNode(projectId: string, canvasId: string, nodeId: string, fields: CanvasDocNodeFields): void {
-  writeDoc(projectId, 'canvas', canvasId, (doc) => writeNodeFields(doc.getMap('nodes'), nodeId, fields, doc));
-}
-
-export function mergeCanvasNodesFromDoc(projectId: string, canvasId: string, localNodes: LocalCanvasNode[], localEdges: LocalCanvasEdge[]): LocalCanvasNode[] {
-  const nodes = getCrdtDoc(projectId, 'canvas', canvasId).getMap('nodes');
-  if (nodes.size === 0 && neverStored(projectId, 'canvas', canvasId) && (localNodes.length || localEdges.length)) {
-    writeDoc(projectId, 'canvas', canvasId, (doc) =>
-      doc.transact(() => {
-        for (const node of localNodes) {
-          const map = childMap(doc.getMap('nodes'), node.id);
-          map.set('type', node.type);
-          map.set('position', JSON.stringify(node.position));
-          map.set('data', JSON.stringify(node.data));
-        }
-        for (const edge of localEdges) {
-          const map = childMap(doc.getMap('edges'), edge.id);
-          map.set('source', edge.source);
-          map.set('target', edge.target);
-          map.set('label', edge.label ?? '');
-        }
-      }),
-    );
-  }
-  if (nodes.size === 0) return localNodes;
-  const byId = new Map(localNodes.map((n) => [n.id, n]));
-  const merged: LocalCanvasNode[] = [];
-  nodes.forEach((value, id) => {
-    if (!(value instanceof Y.Map)) return;
-    const base = byId.get(id) ?? { id, projectId, canvasId, type: 'idea', position: { x: 0, y: 0 }, data: { label: '', description: '' } };
-    const type = typeof value.get('type') === 'string' ? (value.get('type') as string) : base.type;
-    const position = parseJson(value.get('position'), base.position);
-    const data = parseJson<Record<string, unknown>>(value.get('data'), {});
-    merged.push({ ...base, id, projectId, type, position, data: { ...base.data, ...data } });
   });
   return merged;
 }

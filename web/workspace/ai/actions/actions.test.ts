@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
-import { mergeCanvasNodesFromDoc, mergeCodexFromDoc } from '../../../account/crdtDocs';
+import { mergeCodexFromDoc } from '../../../account/crdtDocs';
+import { mergeCanvasEdgesFromDoc, mergeCanvasNodesFromDoc } from '../../canvas/crdt/canvasDoc';
 import { mergeTimelineFromDoc } from '../../planning/data/timelineDoc';
 import { getCrdtDoc, resetCrdtStoreForTests } from '../../../data/crdt';
 import { dbCreateCanvas, dbCreateCodexEntry, dbCreateProject, dbGetCanvas, dbGetCodexEntries, dbGetTimeline, dbUpsertCanvasNode, dbUpsertTimelineRow } from '../../../data/functions';
@@ -161,12 +162,20 @@ describe.each([
       { x: 100, y: 210 },
     ]);
     expect(shown.map((n) => n.id)).toContain('n-old');
-    expect(board.edges.map((e) => [e.label, e.style ?? null, e.target === 'n-old'])).toEqual([
-      ['x', 'dashed', false],
+    const shownEdges = crdt === '1' ? mergeCanvasEdgesFromDoc('p1', canvas.id, board.edges) : board.edges;
+    expect(shownEdges.map((e) => [e.label, e.style ?? null, e.target === 'n-old'])).toEqual([
+      ['x', 'dotted', false],
       ['', 'solid', false],
       ['ties', null, true],
     ]);
     expect(result).toMatchObject({ batchId: expect.stringMatching(/^aibatch-/), rerouteIds: [] });
+  });
+
+  it('refuses canvas nodes without a canvas to put them on, and writes nothing', async () => {
+    await expect(applyAiAction({ type: 'canvas.add_nodes', nodes: [{ label: 'a', description: '', type: 'idea' }], edges: [] }, { projectId: 'p1' })).rejects.toThrow(
+      'Canvas nodes need a canvas to go on.',
+    );
+    expect((await dbGetCanvas('p1')).nodes).toEqual([]);
   });
 
   it('re-centres laid-out nodes on the origin when the smart layout is there', async () => {

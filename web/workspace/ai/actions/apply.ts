@@ -1,20 +1,12 @@
 // Applying an accepted AI action to the project's records, and with CRDT
 // synchronisation on, to its documents too, so what the writer accepted shows
 // wherever the page reads it from.
-import { mergeCanvasNodesFromDoc, mergeCodexFromDoc, setCanvasDocNode, setCodexDocEntry } from '../../../account/crdtDocs';
+import { mergeCodexFromDoc, setCodexDocEntry } from '../../../account/crdtDocs';
 import { isCrdtSyncEnabled } from '../../../data/crdt';
-import {
-  dbCreateCodexEntry,
-  dbGetCanvas,
-  dbGetCodexEntries,
-  dbGetTimeline,
-  dbUpdateCanvasNodePosition,
-  dbUpsertCanvasEdge,
-  dbUpsertCanvasNode,
-  dbUpsertTimelineRow,
-} from '../../../data/functions';
+import { dbCreateCodexEntry, dbGetCodexEntries, dbGetTimeline, dbUpsertTimelineRow } from '../../../data/functions';
 import type { LocalCanvasEdge, LocalCanvasNode, TimelineRow } from '../../../data/functions/types';
 import { makeId } from '../../../data/ids';
+import { createCanvasWriter } from '../../canvas/board/canvasWriter';
 import { mergeTimelineFromDoc, setTimelineDocRow } from '../../planning/data/timelineDoc';
 import { ROW_COLORS } from '../../planning/model/timeline';
 import { mergeWriterMemory, stampWriterMemory } from '../memory';
@@ -66,50 +58,40 @@ async function applyPlanningBeat(action: PlanningBeatAction, ctx: ApplyContext):
 }
 
 async function applyCanvasNodes(action: CanvasAddNodes, ctx: ApplyContext, result: ApplyResult): Promise<void> {
+  // A node without a canvas is on no board: "added" would not be true.
+  if (!ctx.canvasId) throw new Error('Canvas nodes need a canvas to go on.');
+  const { projectId, canvasId } = ctx;
   const origin = ctx.origin ?? { x: 0, y: 0 };
-  const crdt = isCrdtSyncEnabled() && ctx.canvasId !== undefined;
-  if (crdt) {
-    // Seed the document from the board as it stands before adding to it.
-    const board = await dbGetCanvas(ctx.projectId, ctx.canvasId);
-    mergeCanvasNodesFromDoc(ctx.projectId, ctx.canvasId as string, board.nodes, board.edges);
-  }
-  const created: LocalCanvasNode[] = [];
-  for (const [i, node] of action.nodes.entries()) {
-    const stored: LocalCanvasNode = {
-      id: makeId('node'),
-      projectId: ctx.projectId,
-      canvasId: ctx.canvasId,
-      type: node.type,
-      position: { x: origin.x + (i % 4) * GRID_X, y: origin.y + Math.floor(i / 4) * GRID_Y },
-      data: { label: node.label, description: node.description, comment: node.comment, group: node.group },
-    };
-    await dbUpsertCanvasNode(ctx.projectId, stored);
-    if (crdt) setCanvasDocNode(ctx.projectId, ctx.canvasId as string, stored.id, { type: stored.type, position: stored.position, data: stored.data });
-    created.push(stored);
-  }
-  result.nodeIds = created.map((n) => n.id);
+  const crdt = isCrdtSyncEnabled();
+  const writer = createCanvasWriter(projectId, canvasId, crdt);
+  // Reading the canvas seeds a document never written from its records, so the new nodes do not hide the others.
+  if (crdt) await writer.load();
 
-  const edges: LocalCanvasEdge[] = [];
-  for (const edge of action.edges) {
-    edges.push({
-      id: makeId('edge'),
-      projectId: ctx.projectId,
-      canvasId: ctx.canvasId,
-      source: created[edge.from].id,
-      target: created[edge.to].id,
-      label: edge.label,
-      style: edge.style === 'dashed' || edge.style === 'dotted' ? 'dashed' : 'solid',
-      color: edge.color,
-      arrow: true,
-    });
-  }
+  const created: LocalCanvasNode[] = action.nodes.map((node, i) => ({
+    id: makeId('node'),
+    projectId,
+    canvasId,
+    type: node.type,
+    position: { x: origin.x + (i % 4) * GRID_X, y: origin.y + Math.floor(i / 4) * GRID_Y },
+    data: { label: node.label, description: node.description, comment: node.comment, group: node.group },
+  }));
+  const edges: LocalCanvasEdge[] = action.edges.map((edge) => ({
+    id: makeId('edge'),
+    projectId,
+    canvasId,
+    source: created[edge.from].id,
+    target: created[edge.to].id,
+    label: edge.label,
+    // A dotted line stays dotted, as the board keeps it.
+    style: edge.style ?? 'solid',
+    color: edge.color,
+    arrow: true,
+  }));
   for (const link of action.links ?? []) {
     const existing = ctx.existingNodes?.[link.existingNode];
     if (!existing) continue;
-    edges.push({ id: makeId('edge'), projectId: ctx.projectId, canvasId: ctx.canvasId, source: created[link.newNode].id, target: existing.id, label: link.label });
+    edges.push({ id: makeId('edge'), projectId, canvasId, source: created[link.newNode].id, target: existing.id, label: link.label });
   }
-  for (const edge of edges) await dbUpsertCanvasEdge(ctx.projectId, edge);
-  result.edgeIds = edges.map((e) => e.id);
 
   const layout = currentSmartLayout();
   const placed = created.length && layout
@@ -120,14 +102,16 @@ async function applyCanvasNodes(action: CanvasAddNodes, ctx: ApplyContext, resul
         strategy: 'auto',
       })
     : null;
-  if (!placed?.length) return;
-  // The group stays centred where it was placed.
-  const mean = placed.reduce((sum, p) => ({ x: sum.x + p.position.x / placed.length, y: sum.y + p.position.y / placed.length }), { x: 0, y: 0 });
-  for (const { id, position } of placed) {
-    const moved = { x: position.x - mean.x + origin.x, y: position.y - mean.y + origin.y };
-    await dbUpdateCanvasNodePosition(id, moved);
-    if (crdt) setCanvasDocNode(ctx.projectId, ctx.canvasId as string, id, { position: moved });
+  if (placed?.length) {
+    // The group stays centred where it was placed.
+    const mean = placed.reduce((sum, p) => ({ x: sum.x + p.position.x / placed.length, y: sum.y + p.position.y / placed.length }), { x: 0, y: 0 });
+    const moved = new Map(placed.map(({ id, position }) => [id, { x: position.x - mean.x + origin.x, y: position.y - mean.y + origin.y }]));
+    for (const node of created) node.position = moved.get(node.id) ?? node.position;
   }
+  // Each node written once at its place, and with CRDT sync on one document update for all.
+  await writer.applyLayout({ positions: [], newNodes: created, removedEdgeIds: [], newEdges: edges });
+  result.nodeIds = created.map((n) => n.id);
+  result.edgeIds = edges.map((e) => e.id);
 }
 
 /** Only after the writer accepted the action's preview. */
