@@ -1,15 +1,24 @@
 // Browser tests of the canvas page against the production build in Debian's
 // chromium (a plain browser: no desktop bridge), with the CRDT path on and off.
-// Build first: cd web && npx vite build. Run: node tests/e2e/run-canvas.mjs
+// The build is made here with every AI provider pointed at the stand-in
+// server, for the brainstorm. Run: node tests/e2e/run-canvas.mjs
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runSuite } from './harness-server.mjs';
+import { startAiStandIn } from '../stand-ins/aiProviders.mjs';
 
-const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
-if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
+const here = fileURLToPath(new URL('.', import.meta.url));
+const webRoot = join(here, '..', '..');
+const distDir = join(here, '.canvas-dist');
+
+const standIn = await startAiStandIn();
+Object.assign(process.env, standIn.env);
+{
+  const { build } = await import('vite');
+  await build({ configFile: join(webRoot, 'vite.config.ts'), mode: 'production', logLevel: 'warn', build: { outDir: distDir, emptyOutDir: true } });
+}
 
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
@@ -41,7 +50,12 @@ function seedDomains({ nodes = [], edges = [] } = {}) {
   };
 }
 
-async function newPage(context, url, { crdt, seed }) {
+const AI_KEY = 'sk-e2e-not-a-real-key';
+
+async function newPage(context, url, { crdt, seed, aiKey = false }) {
+  if (aiKey) {
+    await context.addInitScript((key) => sessionStorage.setItem('quillstead:secure:quillstead-ai-api-keys', JSON.stringify({ OpenRouter: key })), AI_KEY);
+  }
   await context.addInitScript(
     ([stores, sync, project]) => {
       if (localStorage.getItem('qs-test-seeded')) return;
@@ -130,6 +144,28 @@ async function confirmDialog(page, title, answer) {
   await dialog.waitFor();
   await dialog.getByRole('button', { name: answer }).click();
   await dialog.waitFor({ state: 'detached' });
+}
+
+
+/** An answer of the canvas generation: the cards in a chain, and links to cards already there. */
+function canvasAnswer(labels, links = []) {
+  const nodes = labels.map((label) => ({ label, description: `About ${label}.`, type: label.endsWith('?') ? 'question' : 'idea', group: 'plot_event' }));
+  const edges = labels.slice(1).map((_, i) => ({ from: i, to: i + 1, label: 'leads to' })).slice(0, 1);
+  return { text: JSON.stringify({ nodes, edges, links }) };
+}
+
+/** The page's connection check ("Hi") has gone out this many times, so the next answer is the test's. */
+async function connectionChecked(count) {
+  const deadline = Date.now() + STORE_WAIT.timeout;
+  while (standIn.chatRequests().filter((r) => r.body?.messages?.at(-1)?.content === 'Hi').length < count) {
+    if (Date.now() > deadline) throw new Error(`the connection check did not go out ${count} times`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+function requestOf(index) {
+  const messages = standIn.chatRequests().at(index).body.messages;
+  return { system: messages.find((m) => m.role === 'system')?.content ?? '', user: messages.at(-1).content };
 }
 
 for (const crdt of [false, true]) {
@@ -290,6 +326,57 @@ for (const crdt of [false, true]) {
     assert.deepEqual(await boardNodeIds(page), ['n-a']);
     await page.close();
   });
+
+  test(`${mode}: brainstorm with the stand-in provider: preview, apply and undo, each as it was after a reload`, async ({ context, url }) => {
+    standIn.reset();
+    const page = await newPage(context, url, { crdt, aiKey: true, seed: { nodes: [{ id: 'n-wreck', type: 'scene', data: { label: 'Wreck', description: 'The ship goes down.' } }] } });
+    await openBoard(page, 'Plot');
+    await connectionChecked(1);
+    const toolbar = page.locator('#canvas .canvas-toolbar');
+
+    // The whole canvas: nothing reaches the board before Accept.
+    standIn.enqueue('OpenRouter', canvasAnswer(['Salvage rights', 'Harbour debt', 'Who cut the rope?'], [{ newNode: 2, existingNode: 0, label: 'haunts' }]));
+    await toolbar.getByRole('button', { name: '✦ AI Brainstorm' }).click();
+    const scope = page.getByRole('dialog', { name: 'AI Brainstorm' });
+    await scope.getByRole('button', { name: 'Generate' }).click();
+    const preview = page.getByRole('dialog', { name: 'Preview AI changes' });
+    await preview.getByText('3 nodes, 2 links (type)').waitFor();
+    await preview.getByText('Who cut the rope?').waitFor();
+    assert.deepEqual(await boardNodeIds(page), ['n-wreck']);
+    await preview.getByRole('button', { name: 'Accept' }).click();
+    await page.getByText('Added 3 nodes, 2 connections').waitFor();
+    await page.getByText('Nodes added to canvas.').waitFor();
+    const first = await waitStored(page, (data) => data.nodes.length === 4 && data.edges.length === 2);
+    const firstIds = first.nodes.map((n) => n.id).sort();
+    const firstEdges = first.edges.map((e) => e.id).sort();
+    await reloadBoard(page, 'Plot');
+    assert.deepEqual(await boardNodeIds(page), firstIds);
+    assert.deepEqual(await boardEdgeIds(page), firstEdges);
+
+    // One card expanded: the new cards circle it, and Undo takes exactly them back.
+    await connectionChecked(2);
+    standIn.enqueue('OpenRouter', canvasAnswer(['Lighthouse keeper', 'Cut rope'], [{ newNode: 0, existingNode: 0, label: 'saw it' }]));
+    await nodeLocator(page, 'n-wreck').getByRole('button', { name: '✦ Suggest links' }).click();
+    await preview.getByRole('button', { name: 'Accept' }).click();
+    await page.getByText('Added 2 nodes, 2 connections').waitFor();
+    const expanded = await waitStored(page, (data) => data.nodes.length === 6);
+    const added = expanded.nodes.filter((n) => !firstIds.includes(n.id));
+    const wreck = expanded.nodes.find((n) => n.id === 'n-wreck').position;
+    for (const node of added) {
+      const distance = Math.hypot(node.position.x - wreck.x, node.position.y - wreck.y);
+      assert.ok(distance > 250 && distance < 400, `${node.data.label} sits ${Math.round(distance)} from the card it grew from`);
+    }
+    assert.match(requestOf(-1).user, /^Expand this story element[^]*Expand node: "Wreck"\nDescription: The ship goes down\./);
+    await toolbar.getByRole('button', { name: 'Undo', exact: true }).click();
+    await page.getByText('Brainstorm undone').waitFor();
+    // The board drew all of these since it opened; the cards taken back are gone from it.
+    assert.deepEqual(await boardNodeIds(page), firstIds);
+    await waitStored(page, (data, ids) => data.nodes.map((n) => n.id).sort().join() === ids.join(), firstIds);
+    await reloadBoard(page, 'Plot');
+    assert.deepEqual(await boardNodeIds(page), firstIds);
+    assert.deepEqual(await boardEdgeIds(page), firstEdges);
+    await page.close();
+  });
 }
 
 test('the picker renames, duplicates and deletes canvases', async ({ context, url }) => {
@@ -441,5 +528,10 @@ test('the empty board\'s relationships map links the first character and scene; 
   await page.close();
 });
 
-const failed = await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 }, acceptDownloads: true } });
+let failed = 1;
+try {
+  failed = await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 }, acceptDownloads: true } });
+} finally {
+  await standIn.close();
+}
 process.exit(failed === 0 ? 0 : 1);
