@@ -99,7 +99,7 @@ function write(root: Record<string, unknown>, path: string, value: unknown): voi
 }
 
 const MAX_NAME = 80;
-const DATA_FONT_SRC = /^data:font\/[a-z0-9.+-]+;base64,[A-Za-z0-9+/]+={0,2}$/;
+export const DATA_FONT_SRC = /^data:font\/[a-z0-9.+-]+;base64,[A-Za-z0-9+/]+={0,2}$/;
 
 function isSafeFontFace(face: unknown): boolean {
   if (face === null || typeof face !== 'object') return false;

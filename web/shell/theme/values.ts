@@ -49,8 +49,8 @@ export function cleanEnum<T extends string>(value: unknown, allowed: readonly T[
   return typeof value === 'string' && (allowed as readonly string[]).includes(value) ? (value as T) : null;
 }
 
-/** Splits at commas that are not inside parentheses. */
-function splitTopLevel(value: string, separator: RegExp): string[] | null {
+/** Splits at separators that are not inside parentheses; null when they do not balance. */
+export function splitTopLevel(value: string, separator: RegExp): string[] | null {
   const parts: string[] = [];
   let depth = 0;
   let start = 0;
