@@ -45,3 +45,10 @@ export const programs = {
   /** Starts the program and leaves it running. */
   spawn: (program: string, args: string[]) => callService<{ pid: number }>('shell', 'spawn', { program, args }),
 };
+
+/** Desktop notifications (the main window only). There is no prompt on this platform: the state says whether they can be shown. */
+export const notifications = {
+  permissionState: () => callService<'granted' | 'denied'>('notification', 'permission_state'),
+  requestPermission: () => callService<'granted' | 'denied'>('notification', 'request_permission'),
+  notify: (title: string, body: string) => callService<null>('notification', 'notify', { title, body }),
+};

@@ -10,6 +10,7 @@ import { GlobalSearchOverlay } from '../search/GlobalSearchOverlay';
 import { useAppStore } from '../store';
 import { useI18n } from '../../i18n';
 import { useAiConnection } from '../../workspace/ai/useAiConnection';
+import { useWritingReminders } from '../../workspace/settings/reminders/useWritingReminders';
 import { CloseFailedDialog } from './CloseFailedDialog';
 import { CrashRecoveryDialog } from './CrashRecoveryDialog';
 import { ErrorBoundary } from './kit';
@@ -81,6 +82,7 @@ export function App() {
   useBackToDashboard();
   useAccountServices();
   useAiConnection();
+  useWritingReminders();
   useEffect(() => installFlushTriggers(), []);
 
   const shellClass = phone && ready ? 'app-shell mobile-shell-active' : phone ? 'app-shell bottom-nav-active' : 'app-shell';

@@ -1,0 +1,11 @@
+export { nextReminderAt } from './nextReminder';
+export { scheduleWritingReminder, cancelWritingReminder, pendingWritingReminder, reminderPlanFrom, type ReminderPlan } from './scheduler';
+export {
+  askNotificationPermission,
+  notificationPermission,
+  sendNotification,
+  setNotificationServiceForTests,
+  type NotificationService,
+  type PermissionState,
+} from './notifications';
+export { useWritingReminders } from './useWritingReminders';
