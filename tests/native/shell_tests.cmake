@@ -8,6 +8,7 @@ add_executable(qs_shell_tests
   ${CMAKE_CURRENT_LIST_DIR}/bridge_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_service_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_service_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notification_service_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logging_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reload_guard_test.cpp
@@ -18,5 +19,5 @@ add_executable(qs_shell_tests
 target_include_directories(qs_shell_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # The stand-in `ollama` the program service tests put first on PATH.
 target_compile_definitions(qs_shell_tests PRIVATE QS_STANDIN_DIR="${CMAKE_SOURCE_DIR}/web/tests/stand-ins")
-target_link_libraries(qs_shell_tests PRIVATE qs_commands qs_shell_core qs_platform_headless PkgConfig::BROTLI GTest::gtest GTest::gtest_main)
+target_link_libraries(qs_shell_tests PRIVATE qs_commands qs_shell_core qs_platform_headless PkgConfig::BROTLI PkgConfig::GIO GTest::gtest GTest::gtest_main)
 gtest_discover_tests(qs_shell_tests)

@@ -4,6 +4,7 @@
 
 #include "platform/app.h"
 #include "platform/services/file_service.h"
+#include "platform/services/notification_service.h"
 #include "platform/services/program_service.h"
 
 namespace qs::platform::services {
@@ -83,6 +84,10 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"fs.remove", file::remove},
         {"shell.execute", program::execute},
         {"shell.spawn", program::spawn},
+        {"notification.notify", notification::notify},
+        {"notification.permission_state", notification::permission_state},
+        {"notification.request_permission", notification::request_permission},
+        {"notification.is_permission_granted", notification::is_permission_granted},
     };
     return table;
 }
