@@ -10,4 +10,5 @@ export const PAGE_MODULES: Partial<Record<PageId, () => Promise<PageModule>>> = 
   editor: () => import('../../workspace/editor'),
   planning: () => import('../../workspace/planning'),
   canvas: () => import('../../workspace/canvas'),
+  settings: () => import('../../workspace/settings'),
 };

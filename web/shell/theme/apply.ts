@@ -89,7 +89,7 @@ function themeStyleElement(doc: Document): HTMLStyleElement {
   return style;
 }
 
-function writeRules(style: HTMLStyleElement, rules: readonly ThemeRule[]): void {
+export function writeRules(style: HTMLStyleElement, rules: readonly ThemeRule[]): void {
   if (style.firstChild) style.textContent = '';
   const sheet = style.sheet;
   if (!sheet) return;

@@ -3,7 +3,7 @@ import { parseThemeFile, validateThemeObject } from './themeFile';
 import { importThemeFile, missingThemeSections, prepareImportedTheme, themeFileText, uniqueThemeCopy, type ImportNotice } from './themeImport';
 import type { ThemeDefinition } from './types';
 
-const minimal = { schemaVersion: 2, id: 'night-owl', name: 'Night Owl', group: 'dark' };
+const minimal = { schemaVersion: 2 as const, id: 'night-owl', name: 'Night Owl', group: 'dark' as const };
 const withColors = (color: Record<string, unknown>) => ({ ...minimal, color });
 
 // English texts of the notices, written out here rather than taken from the dictionary the code reads.

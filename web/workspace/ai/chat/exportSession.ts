@@ -1,7 +1,7 @@
 // A chat session as a text or Markdown file, through the save dialog where
 // there is one, else as a download.
-import { callService, isDesktop } from '../../../platform/native';
-import { fs } from '../../../platform/services';
+import { isDesktop } from '../../../platform/native';
+import { downloadText, saveTextFile } from '../../../platform/saveTextFile';
 import type { ChatSession } from '../../../shell/store';
 
 export type ExportFormat = 'txt' | 'md';
@@ -28,32 +28,10 @@ export function suggestedFileName(title: string, format: ExportFormat): string {
   return `${title.replace(/[^\p{L}\p{N}]/gu, '_')}.${format}`;
 }
 
-function download(name: string, text: string, format: ExportFormat): void {
-  const blob = new Blob([text], { type: format === 'md' ? 'text/markdown' : 'text/plain' });
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
-}
-
 export async function exportSession(session: ChatSession, format: ExportFormat): Promise<void> {
   const text = format === 'md' ? sessionAsMarkdown(session) : sessionAsText(session);
-  if (isDesktop()) {
-    try {
-      const path = await callService<string | null>('dialog', 'save', {
-        defaultPath: suggestedFileName(session.title, format),
-        filters: [{ name: 'Text', extensions: [format] }],
-      });
-      if (!path) return;
-      await fs.writeTextFile(path, text);
-      return;
-    } catch {
-      // No dialog or no file service here: the browser's download instead.
-    }
-  }
-  download(`${session.title}.${format}`, text, format);
+  // The dialog proposes a name of letters and digits; a download keeps the title as it is.
+  const kind = { name: 'Text', extensions: [format], mime: format === 'md' ? 'text/markdown' : 'text/plain' };
+  if (isDesktop()) await saveTextFile(suggestedFileName(session.title, format), text, kind);
+  else downloadText(`${session.title}.${format}`, text, kind.mime);
 }
