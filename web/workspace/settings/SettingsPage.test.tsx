@@ -2,7 +2,6 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { I18nProvider } from '../../i18n';
 import { loadAppSettings, saveAppSettings } from '../../shell/settings';
 import { useAppStore } from '../../shell/store';
-import * as data from '../../data/functions';
 import { Settings } from './SettingsPage';
 import { cancelWritingReminder, pendingWritingReminder, setNotificationServiceForTests } from './reminders';
 

@@ -1,8 +1,8 @@
 // The provider cards, the key block of a cloud provider and the model select.
-import { useId } from 'react';
+import { useEffect, useId } from 'react';
 import { useI18n } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';
-import { Button, Select } from '../../../ui/kit';
+import { Button, Select, TextInput } from '../../../ui/kit';
 import { apiClient, billingUrlFor, modelDisplayName, modelsFor, type ProviderId } from '../../ai/client';
 import { KEY_PAGES, PROVIDER_CARDS } from '../model';
 import { SettingsBlock } from '../SettingsBlock';
@@ -91,9 +91,9 @@ export function KeyBlock({ module }: { module: AiModuleState }) {
   return (
     <SettingsBlock title={t('settings.apiKey')} className="settings-key">
       <div className="settings-inline">
-        <input
+        <TextInput
           id={keyId}
-          className="qs-input settings-key__field"
+          className="settings-key__field"
           type="password"
           autoComplete="off"
           spellCheck={false}
@@ -133,6 +133,13 @@ export function ModelBlock({ module }: { module: AiModuleState }) {
   const model = useAppStore((s) => s.ai.model);
   const models = modelsFor(provider, module.runnerModels);
   const empty = models.length === 0;
+  const lacking = !empty && !models.includes(model);
+  useEffect(() => {
+    // The store and the client follow the list; it is stored with the writer's next change.
+    if (!lacking) return;
+    useAppStore.getState().ai.setModel(models[0]);
+    apiClient.setModel(models[0]);
+  }, [lacking, models]);
   const choose = (next: string) => {
     useAppStore.getState().ai.setModel(next);
     apiClient.setModel(next);

@@ -3,7 +3,7 @@ import { useEffect, useId, useState } from 'react';
 import { languageTag, useI18n } from '../../../i18n';
 import type { AppSettings } from '../../../shell/settings';
 import { useAppStore } from '../../../shell/store';
-import { Button } from '../../../ui/kit';
+import { Button, TextInput } from '../../../ui/kit';
 import { parseDailyGoal, toggledDay, weekdayButtons } from '../model';
 import { usePageSettings } from '../pageSettings';
 import {
@@ -69,7 +69,7 @@ export function GoalsReminders() {
   return (
     <SettingsBlock title={t('settings.navGoals')} description={t('settings.goalsDesc')} className="settings-goals">
       <SettingRow label={t('settings.dailyGoalLabel')} htmlFor={goalId}>
-        <input id={goalId} className="qs-input settings-number" type="number" min={0} step={100} value={goalText} onChange={(e) => setGoal(e.target.value)} />
+        <TextInput id={goalId} className="settings-number" type="number" min={0} step={100} value={goalText} onChange={(e) => setGoal(e.target.value)} />
       </SettingRow>
       <SettingToggle label={t('settings.showDailyPrompt')} checked={settings.showDailyPrompt} onChange={(on) => void change({ showDailyPrompt: on }, 'now')} />
       <SettingToggle label={t('settings.reminderEnabled')} checked={settings.reminderEnabled} onChange={(on) => void setReminders(on)} />
@@ -81,9 +81,9 @@ export function GoalsReminders() {
       {settings.reminderEnabled && (
         <>
           <SettingRow label={t('settings.reminderTime')} htmlFor={timeId}>
-            <input
+            <TextInput
               id={timeId}
-              className="qs-input settings-time"
+              className="settings-time"
               type="time"
               value={settings.reminderTime}
               onChange={(e) => {
