@@ -58,6 +58,8 @@ describe('the AI keys', () => {
   it('are neither deleted nor rewritten by opening the page or changing other AI settings', async () => {
     renderPage();
     await openGroup('AI Settings');
+    // The writer memory of the open project is part of the AI group.
+    expect(await screen.findByRole('heading', { name: 'What AI remembers about this book' })).toBeTruthy();
     fireEvent.click(await screen.findByRole('button', { name: 'Gothic tone' }));
     await waitFor(() => expect(saves.list).toHaveLength(1));
     expect(saves.list[0]).toMatchObject({ provider: 'OpenAI', model: 'gpt-5.4', writingStyle: ['Gothic tone'] });
