@@ -8,6 +8,7 @@ export type PageModule = { default: ComponentType };
 export const PAGE_MODULES: Partial<Record<PageId, () => Promise<PageModule>>> = {
   dashboard: () => import('../../workspace/dashboard'),
   editor: () => import('../../workspace/editor'),
+  codex: () => import('../../workspace/codex'),
   planning: () => import('../../workspace/planning'),
   canvas: () => import('../../workspace/canvas'),
   settings: () => import('../../workspace/settings'),

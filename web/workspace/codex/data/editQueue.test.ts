@@ -1,4 +1,4 @@
-import type { LocalCodexEntry } from '../../../data/functions';
+import type { CodexEntryFields, LocalCodexEntry } from '../../../data/functions';
 import { DELETE_UNDO_MS, EDIT_SAVE_DELAY_MS, EDIT_SAVE_MAX_WAIT_MS, EditQueue } from './editQueue';
 
 const entry = (id: string, fields: Partial<LocalCodexEntry> = {}): LocalCodexEntry => ({
@@ -10,13 +10,13 @@ function setup() {
   const log: string[] = [];
   const queue = new EditQueue({
     current: (id) => shown.get(id),
-    store: async (e, fields) => void log.push(`store ${e.id} ${JSON.stringify(fields)}`) ?? true,
-    remove: async (e) => void log.push(`remove ${e.id}`) ?? true,
-    restore: async (e) => void log.push(`restore ${e.id}`) ?? true,
+    store: async (e, fields) => log.push(`store ${e.id} ${JSON.stringify(fields)}`) > 0,
+    remove: async (e) => log.push(`remove ${e.id}`) > 0,
+    restore: async (e) => log.push(`restore ${e.id}`) > 0,
   });
-  const type = (id: string, fields: Partial<LocalCodexEntry>) => {
+  const type = (id: string, fields: CodexEntryFields) => {
     shown.set(id, { ...shown.get(id)!, ...fields });
-    queue.changed(id, Object.keys(fields) as (keyof LocalCodexEntry)[]);
+    queue.changed(id, Object.keys(fields) as (keyof CodexEntryFields)[]);
   };
   return { queue, log, type, shown };
 }

@@ -28,11 +28,10 @@ export function closePanel(tabs: Tabs): Tabs {
 /** A selection the filter hides gives way to the first shown entry; tabs keep only shown entries. */
 export function keepShown(tabs: Tabs, shownIds: readonly string[]): Tabs {
   const shown = new Set(shownIds);
-  if (tabs.selectedId !== null && shown.has(tabs.selectedId)) {
+  if (tabs.selectedId === null || shown.has(tabs.selectedId)) {
     const openIds = tabs.openIds.filter((id) => shown.has(id));
     return openIds.length === tabs.openIds.length ? tabs : { ...tabs, openIds };
   }
-  if (tabs.selectedId === null && tabs.openIds.length === 0) return tabs;
   const selectedId = shownIds[0] ?? null;
   const openIds = tabs.openIds.filter((id) => shown.has(id));
   if (selectedId !== null && !openIds.includes(selectedId)) openIds.push(selectedId);

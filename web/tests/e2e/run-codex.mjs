@@ -1,0 +1,317 @@
+// Browser tests of the Codex page against the production build in Debian's
+// chromium (a plain browser: no desktop bridge), with the CRDT path on and off.
+// Build first: cd web && npx vite build. Run: node tests/e2e/run-codex.mjs
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { runSuite } from './harness-server.mjs';
+
+const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
+if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
+
+const PROJECT_ID = 'novel-1';
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+const paragraph = (text) => ({ type: 'paragraph', content: [{ type: 'text', text }] });
+const doc = (...texts) => JSON.stringify({ type: 'doc', content: texts.map(paragraph) });
+const AT = '2026-01-01T00:00:00.000Z';
+
+/** Two scenes with dialogue and names, three entries: Mara (alias Captain), Tomas, Eldoria. */
+function fixture() {
+  const entry = (id, type, name, more = {}) => ({ id, projectId: PROJECT_ID, type, name, emoji: '✨', description: '', tags: [], aliases: [], fields: {}, linkedScenes: [], ...more });
+  const scene = (id, title, order, tags) => ({ id, chapterId: 'ch-1', title, status: 'draft', wordCount: 20, pov: '', act: 1, tags, tension: 0, synopsis: '', order });
+  return {
+    projects: [{ id: PROJECT_ID, title: 'Harbor Lights', genre: '', emoji: '📘', cover: '', words: 40, chapters: 1, progress: 0, updatedAt: AT }],
+    chapters: [{ id: 'ch-1', projectId: PROJECT_ID, title: 'Chapter 1', order: 1, updatedAt: AT }],
+    scenes: [scene('s-1', 'Arrival', 1, ['mara', 'harbor']), scene('s-2', 'Storm', 2, ['Captain'])],
+    'scene-records': [
+      { id: 's-1', title: 'Arrival', wordCount: 20, updatedAt: AT, content: doc('"We sail at dawn," said Mara.', 'The ship left for Black Harbor before the bells.', '"Why?" asked Tomas.') },
+      { id: 's-2', title: 'Storm', wordCount: 20, updatedAt: AT, content: doc('Nobody in Black Harbor slept that night.', '"Because the storm is coming," said Mara.', 'They watched the Eldorian flags and the Eldorian ships.') },
+    ],
+    codex: [
+      entry('c-mara', 'character', 'Mara', { aliases: ['Captain'], tags: ['crew'], description: 'Keeps the harbor light.' }),
+      entry('c-tomas', 'character', 'Tomas'),
+      entry('c-eldoria', 'location', 'Eldoria'),
+    ],
+  };
+}
+
+async function newPage(context, url, crdt) {
+  const page = await context.newPage();
+  await page.addInitScript(
+    ([domains, sync, projectId]) => {
+      if (localStorage.getItem('quillstead:codex-test-seeded')) return;
+      for (const [domain, data] of Object.entries(domains)) {
+        localStorage.setItem(`quillstead:db:${domain}`, JSON.stringify({ schemaVersion: 1, savedAt: new Date().toISOString(), data }));
+      }
+      localStorage.setItem('quillstead:lastProject', projectId);
+      localStorage.setItem(`quillstead:lastScene:${projectId}`, 's-1');
+      localStorage.setItem('qs_crdt_sync', sync);
+      localStorage.setItem('quillstead:codex-test-seeded', '1');
+    },
+    [fixture(), crdt ? '1' : '0', PROJECT_ID],
+  );
+  await page.goto(url);
+  await openCodex(page);
+  return page;
+}
+
+async function openCodex(page) {
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
+  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
+  if (await wizard.isVisible().catch(() => false)) {
+    await wizard.getByRole('button', { name: 'Continue' }).click();
+    await wizard.getByRole('button', { name: 'Skip for now' }).click();
+    await wizard.waitFor({ state: 'detached' });
+  }
+  await page.keyboard.press('Alt+3');
+  await page.waitForSelector('#codex .codex-card, #codex .codex-row[data-entry-id]', { timeout: 10000 });
+}
+
+const codex = (page) => page.locator('#codex');
+const card = (page, name) => codex(page).locator('.codex-card', { has: page.locator('.codex-card__name', { hasText: new RegExp(`^${name}$`) }) });
+const panel = (page) => codex(page).locator('aside.detail');
+const cardNames = (page) => codex(page).locator('.codex-card__name').allInnerTexts();
+const storedCodex = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:codex') ?? '{"data":[]}').data);
+
+async function openEntry(page, name) {
+  await card(page, name).click();
+  await panel(page).locator('.codex-editor__name', { hasText: name }).waitFor();
+}
+
+/** Waits until the stored codex domain satisfies `check` (the flush runs 2000 ms after a change). */
+async function waitForStored(page, check, what) {
+  await page.waitForFunction(
+    ([source]) => {
+      const entries = JSON.parse(localStorage.getItem('quillstead:db:codex') ?? '{"data":[]}').data;
+      return new Function('entries', `return (${source})(entries)`)(entries);
+    },
+    [check.toString()],
+    { timeout: 10000 },
+  ).catch(() => {
+    throw new Error(`stored codex never showed: ${what}`);
+  });
+}
+
+for (const crdt of [false, true]) {
+  const mode = crdt ? 'CRDT on' : 'CRDT off';
+
+  test(`${mode}: create, edit, tag, alias and an undone delete survive a reload`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    await codex(page).getByRole('button', { name: '+ Add' }).click();
+    const dialog = page.getByRole('dialog', { name: 'New Codex entry' });
+    await dialog.getByRole('button', { name: 'Create' }).click();
+    await dialog.getByText('Please enter a name.').waitFor();
+    await dialog.getByPlaceholder('Name', { exact: true }).fill('Zora Vell');
+    await dialog.getByPlaceholder('Description').fill('Night pilot.');
+    await dialog.getByPlaceholder('Tags (comma separated)').fill('pilot, rebel');
+    await dialog.getByPlaceholder('John, Johnny, Mr. Smith, nicknames, declined forms...').fill('Zo, the pilot');
+    await dialog.getByRole('button', { name: 'Create' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await page.getByText('Entry created').first().waitFor();
+    assert.equal((await cardNames(page))[0], 'Zora Vell');
+
+    // Typed and left by switching pages, never by leaving the field.
+    await panel(page).getByLabel('DESCRIPTION').fill('Flies the night mail.');
+    const tags = panel(page).getByLabel('TAGS');
+    await tags.click();
+    await page.keyboard.press('End');
+    await page.keyboard.type(', smuggler,');
+    assert.equal(await tags.inputValue(), 'pilot, rebel, smuggler,');
+    await page.keyboard.press('Alt+1');
+    await page.waitForFunction(() => document.querySelector('section.screen.is-active')?.id === 'dashboard');
+
+    await page.keyboard.press('Alt+3');
+    await openEntry(page, 'Eldoria');
+    await panel(page).getByRole('button', { name: 'Delete entry' }).click();
+    await card(page, 'Eldoria').waitFor({ state: 'detached' });
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await card(page, 'Eldoria').waitFor();
+    assert.deepEqual(await cardNames(page), ['Eldoria', 'Mara', 'Tomas', 'Zora Vell']);
+
+    await waitForStored(page, (entries) => entries.some((e) => e.name === 'Zora Vell' && e.description === 'Flies the night mail.' && e.tags.join() === 'pilot,rebel,smuggler'), 'the edited entry');
+    // The undone deletion's timer would have run by now.
+    await page.waitForTimeout(5200);
+    await page.reload();
+    await openCodex(page);
+    await openEntry(page, 'Zora Vell');
+    assert.equal(await panel(page).getByLabel('DESCRIPTION').inputValue(), 'Flies the night mail.');
+    assert.equal(await panel(page).getByLabel('TAGS').inputValue(), 'pilot, rebel, smuggler');
+    assert.equal(await panel(page).getByLabel('Name variants').inputValue(), 'Zo, the pilot');
+    await card(page, 'Eldoria').waitFor();
+    await page.close();
+  });
+
+  test(`${mode}: an edit still in its field is stored when the window goes`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    await openEntry(page, 'Tomas');
+    await panel(page).getByLabel('DESCRIPTION').fill('Rows the ferry.');
+    await page.reload();
+    await openCodex(page);
+    await openEntry(page, 'Tomas');
+    assert.equal(await panel(page).getByLabel('DESCRIPTION').inputValue(), 'Rows the ferry.');
+    await page.close();
+  });
+
+  test(`${mode}: a deletion waiting for its undo is carried out when the window goes`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    await openEntry(page, 'Tomas');
+    await panel(page).getByRole('button', { name: 'Delete entry' }).click();
+    await page.getByText('"Tomas" deleted').waitFor();
+    await page.reload();
+    await openCodex(page);
+    assert.deepEqual((await cardNames(page)).sort(), ['Eldoria', 'Mara']);
+    assert.ok(!(await storedCodex(page)).some((e) => e.id === 'c-tomas'));
+    await page.close();
+  });
+
+  test(`${mode}: an avatar picture becomes a thumbnail; unusable files are refused`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    await openEntry(page, 'Mara');
+    const picker = () => panel(page).getByRole('dialog', { name: 'EMOJI OR IMAGE' });
+    const choose = async (file) => {
+      await panel(page).getByRole('button', { name: 'Change' }).click();
+      await picker().getByRole('tab', { name: 'Image' }).click();
+      await picker().locator('input[type="file"]').setInputFiles(file);
+    };
+    await choose({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('not a picture') });
+    await picker().getByText('Please choose an image file.').waitFor();
+    await choose({ name: 'huge.png', mimeType: 'image/png', buffer: Buffer.alloc(12 * 1024 * 1024, 1) });
+    await picker().getByText('Image must be under 10 MB.').waitFor();
+    await choose({ name: 'broken.png', mimeType: 'image/png', buffer: Buffer.from('this is no png at all') });
+    await picker().getByText('This image could not be read. Please choose another one.').waitFor();
+    assert.equal((await storedCodex(page)).find((e) => e.id === 'c-mara')?.image, undefined, 'nothing stored in its place');
+
+    const jpeg = await page.evaluate(async () => {
+      const canvas = new OffscreenCanvas(4000, 3000);
+      const context2d = canvas.getContext('2d');
+      context2d.fillStyle = '#3366aa';
+      context2d.fillRect(0, 0, 4000, 3000);
+      const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
+      return [...new Uint8Array(await blob.arrayBuffer())];
+    });
+    await choose({ name: 'photo.jpg', mimeType: 'image/jpeg', buffer: Buffer.from(jpeg) });
+    await picker().waitFor({ state: 'detached' });
+    const shown = panel(page).locator('.codex-avatar-btn img');
+    await shown.waitFor();
+    assert.deepEqual(await shown.evaluate((img) => [img.naturalWidth, img.naturalHeight]), [256, 192]);
+    await waitForStored(page, (entries) => /^data:image\/jpeg;base64,/.test(entries.find((e) => e.id === 'c-mara')?.image ?? ''), 'the thumbnail');
+    const kept = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const open = indexedDB.open('quillstead-codex-images', 1);
+          open.onsuccess = () => {
+            const get = open.result.transaction('images').objectStore('images').get('c-mara');
+            get.onsuccess = () => resolve(typeof get.result === 'string' ? get.result.length : 0);
+          };
+        }),
+    );
+    assert.ok(kept > (await storedCodex(page)).find((e) => e.id === 'c-mara').image.length, 'the full picture is kept aside');
+
+    await page.reload();
+    await openCodex(page);
+    await card(page, 'Mara').locator('img.codex-avatar--image').waitFor();
+    await page.close();
+  });
+
+  test(`${mode}: an entry made here is highlighted in the scene text`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    await codex(page).getByRole('button', { name: '+ Add' }).click();
+    const dialog = page.getByRole('dialog', { name: 'New Codex entry' });
+    await dialog.getByPlaceholder('Name', { exact: true }).fill('Black Harbor');
+    await dialog.getByRole('button', { name: 'Create' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const id = await card(page, 'Black Harbor').getAttribute('data-entry-id');
+    await page.keyboard.press('Alt+2');
+    const mark = page.locator(`#editor .ProseMirror [data-codex="${id}"]`);
+    await mark.first().waitFor({ timeout: 8000 });
+    assert.equal(await mark.first().innerText(), 'Black Harbor');
+    await page.close();
+  });
+}
+
+test('linked scenes come from tags and aliases; both analyses read the whole manuscript', async ({ context, url }) => {
+  const page = await newPage(context, url, false);
+  await openEntry(page, 'Mara');
+  const mentions = panel(page).locator('.codex-field--mentions');
+  assert.match(await mentions.innerText(), /MENTIONED IN SCENES\s*2/);
+
+  const voice = panel(page).getByRole('region', { name: 'Voice Report' });
+  await voice.getByText("Run scan to analyse Mara's dialogue voice across all scenes.").waitFor();
+  await voice.getByRole('button', { name: 'Run scan' }).click();
+  await voice.getByText('Lines: 2').waitFor();
+  assert.match(await voice.innerText(), /Words: 9\s+Avg line: 4\.5w\s+Verbosity: terse/);
+
+  const world = panel(page).getByRole('region', { name: 'World-Building Scan' });
+  await world.getByRole('button', { name: 'Scan project' }).click();
+  await world.getByText('Mentioned: 2× across scenes').waitFor();
+  assert.match(await world.innerText(), /Type: character/);
+  assert.match(await world.innerText(), /Undocumented entities\s+Black Harbor\s+2×\s+Eldorian\s+2×/i);
+
+  // The variant warning shows on the entry it concerns.
+  await openEntry(page, 'Eldoria');
+  const worldOfEldoria = panel(page).getByRole('region', { name: 'World-Building Scan' });
+  await worldOfEldoria.getByText('"Eldoria" not detected in scene text.').waitFor();
+  await worldOfEldoria.getByText('⚠ "Eldorian" may be a variant of Codex entry "Eldoria". Verify or add alias.').waitFor();
+  assert.equal(await panel(page).getByRole('region', { name: 'Voice Report' }).count(), 0, 'no voice report for a location');
+  await page.close();
+});
+
+test('custom types: added once, refused when too long or taken, kept while in use', async ({ context, url }) => {
+  const page = await newPage(context, url, false);
+  const types = codex(page).locator('nav.codex-types');
+  const addType = async (name) => {
+    await types.getByRole('button', { name: '+ New Type' }).click();
+    await types.getByPlaceholder('Type name (max 25)').fill(name);
+    await page.keyboard.press('Enter');
+  };
+  await addType('Faction');
+  await types.getByRole('button', { name: /^Faction\s*0$/ }).waitFor();
+  await addType('faction');
+  await types.getByText('Type already exists').waitFor();
+  await types.getByPlaceholder('Type name (max 25)').fill('x'.repeat(26));
+  await page.keyboard.press('Enter');
+  await types.getByText('Max 25 characters').waitFor();
+  await page.keyboard.press('Escape');
+
+  await openEntry(page, 'Tomas');
+  await panel(page).getByRole('button', { name: 'TYPE' }).click();
+  await page.getByRole('option', { name: 'Faction' }).click();
+  await types.getByRole('button', { name: /^Faction\s*1$/ }).waitFor();
+  await card(page, 'Tomas').locator('.codex-card__badge', { hasText: 'FAC' }).waitFor();
+  await types.getByRole('button', { name: 'Delete type "Faction"' }).click();
+  await types.getByRole('button', { name: 'Yes' }).click();
+  await page.getByText('Cannot delete "Faction" — entries use it').waitFor();
+  await waitForStored(page, (entries) => entries.find((e) => e.id === 'c-tomas')?.type === 'Faction', 'the new type');
+  await page.close();
+});
+
+test('the list view and its dragged order are remembered', async ({ context, url }) => {
+  const page = await newPage(context, url, false);
+  await codex(page).getByRole('button', { name: '≡ List' }).click();
+  const rowNames = () => codex(page).locator('.codex-row[data-entry-id] .codex-row__name span:last-child').allInnerTexts();
+  assert.deepEqual((await rowNames()).map((n) => n.trim()), ['Mara', 'Tomas', 'Eldoria']);
+  const handle = codex(page).locator('.codex-row[data-entry-id="c-eldoria"] .codex-row__handle');
+  const target = codex(page).locator('.codex-row[data-entry-id="c-mara"]');
+  await codex(page).locator('.codex-row[data-entry-id="c-eldoria"]').hover();
+  const from = await handle.boundingBox();
+  const to = await target.boundingBox();
+  await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+  await page.mouse.down();
+  for (let step = 1; step <= 12; step += 1) await page.mouse.move(from.x + from.width / 2, from.y + (to.y + 4 - from.y) * (step / 12));
+  await page.mouse.up();
+  await page.waitForFunction((key) => localStorage.getItem(key) !== null, `quillstead:codex:order:${PROJECT_ID}`);
+  assert.deepEqual((await rowNames()).map((n) => n.trim()), ['Eldoria', 'Mara', 'Tomas']);
+
+  await page.reload();
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
+  await page.keyboard.press('Alt+3');
+  await codex(page).locator('.codex-row[data-entry-id]').first().waitFor();
+  assert.deepEqual((await rowNames()).map((n) => n.trim()), ['Eldoria', 'Mara', 'Tomas']);
+  await page.close();
+});
+
+const failed = await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
+process.exit(failed === 0 ? 0 : 1);

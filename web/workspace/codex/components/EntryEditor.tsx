@@ -1,0 +1,82 @@
+// The detail panel's content: every field of one entry, its mentions, its
+// deletion and the two analyses.
+import { useState, type ReactNode } from 'react';
+import type { LocalCodexCustomType, LocalCodexEntry } from '../../../data/functions';
+import { useI18n } from '../../../i18n';
+import { typeLook } from '../model/codexTypes';
+import { AvatarPicker } from './AvatarPicker';
+import { EntryAvatar } from './EntryAvatar';
+import type { EntryEditing } from './entryEditing';
+import { ChipRow, EntryListField, EntryTextField, FieldLabel } from './fields';
+import { FieldsEditor } from './FieldsEditor';
+import { TypeSelect } from './TypeSelect';
+
+export function aliasPlaceholder(type: string, t: (key: string) => string): string {
+  return t(type === 'character' ? 'codex.aliasesHintCharacter' : 'codex.aliasesHintOther');
+}
+
+export function EntryEditor({ entry, customTypes, edit, onDelete, onTagClick, analyses }: {
+  entry: LocalCodexEntry;
+  customTypes: readonly LocalCodexCustomType[];
+  edit: EntryEditing;
+  onDelete: () => void;
+  onTagClick: (tag: string) => void;
+  analyses: ReactNode;
+}) {
+  const { t } = useI18n();
+  const [picking, setPicking] = useState(false);
+  const look = typeLook(entry.type, t);
+  return (
+    <div className="codex-editor">
+      <div className="codex-editor__head">
+        <EntryAvatar entry={entry} className="codex-editor__avatar" />
+        <div>
+          <div className="codex-editor__name">{entry.name || '—'}</div>
+          <div className="codex-editor__type">{look.label}</div>
+        </div>
+      </div>
+      <label className="codex-field">
+        <FieldLabel>{t('codex.nameLabel')}</FieldLabel>
+        <EntryTextField entry={entry} edit={edit} field="name" label={t('codex.nameLabel')} placeholder={t('codex.namePlaceholder')} />
+      </label>
+      <div className="codex-field">
+        <FieldLabel>{t('codex.typeLabel')}</FieldLabel>
+        <TypeSelect value={entry.type} customTypes={customTypes} onChange={(type) => edit.set(entry.id, { type })} />
+      </div>
+      <div className="codex-field codex-field--avatar">
+        <FieldLabel>{t('codex.emojiLabel')}</FieldLabel>
+        <button type="button" className="codex-avatar-btn" aria-haspopup="dialog" aria-expanded={picking} onClick={() => setPicking((open) => !open)}>
+          <EntryAvatar entry={entry} />
+          <span>{t('codex.avatarChange')}</span>
+        </button>
+        {picking && <AvatarPicker entry={entry} onPick={(fields) => edit.set(entry.id, fields)} onClose={() => setPicking(false)} />}
+      </div>
+      <label className="codex-field">
+        <FieldLabel>{t('codex.descriptionLabel')}</FieldLabel>
+        <EntryTextField entry={entry} edit={edit} field="description" label={t('codex.descriptionLabel')} placeholder={t('codex.descriptionPlaceholder')} rows={5} />
+      </label>
+      <div className="codex-field">
+        <FieldLabel>{t('codex.tagsLabel')}</FieldLabel>
+        <EntryListField entry={entry} edit={edit} field="tags" label={t('codex.tagsLabel')} placeholder={t('codex.tagsPlaceholder')} />
+        <ChipRow items={entry.tags ?? []} onClick={onTagClick} />
+      </div>
+      <div className="codex-field">
+        <FieldLabel>{t('codex.aliasesLabel')}</FieldLabel>
+        <EntryListField entry={entry} edit={edit} field="aliases" label={t('codex.aliasesLabel')} placeholder={aliasPlaceholder(entry.type, t)} />
+        <ChipRow items={entry.aliases ?? []} className="codex-chips--alias" />
+      </div>
+      <div className="codex-field">
+        <FieldLabel>{t('codex.fieldsLabel')}</FieldLabel>
+        <FieldsEditor entry={entry} edit={edit} />
+      </div>
+      <div className="codex-field codex-field--mentions">
+        <FieldLabel>{t('codex.mentionedIn')}</FieldLabel>
+        <span className="codex-mentions">{(entry.linkedScenes ?? []).length}</span>
+      </div>
+      <button type="button" className="qs-btn qs-btn--danger qs-btn--sm codex-delete" onClick={onDelete}>
+        {t('codex.deleteEntry')}
+      </button>
+      {analyses}
+    </div>
+  );
+}
