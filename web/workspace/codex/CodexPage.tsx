@@ -1,7 +1,7 @@
 // The Codex page: the project's story bible as a grid or a list, filtered by
 // type and search, one entry at a time (or several as tabs) in the detail
 // panel, and the two analyses over the manuscript.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import {
   dbCreateCodexCustomType,
   dbDeleteCodexCustomType,
@@ -72,8 +72,11 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
     setOffset(NO_OFFSET);
   }, [projectId]);
 
-  const filtered = useMemo(() => filterEntries(entries, filter, search), [entries, filter, search]);
-  const counts = useMemo(() => filterCounts(entries, customTypes), [entries, customTypes]);
+  // The cards, rows and counts follow the list a moment later than the field
+  // being typed in: re-rendering hundreds of cards never holds up a key.
+  const listed = useDeferredValue(entries);
+  const filtered = useMemo(() => filterEntries(listed, filter, search), [listed, filter, search]);
+  const counts = useMemo(() => filterCounts(listed, customTypes), [listed, customTypes]);
   useEffect(() => setTabs((current) => keepShown(current, filtered.map((entry) => entry.id))), [filtered]);
   useEffect(() => {
     if (tabs.openIds.length === 0) setOffset(NO_OFFSET);
