@@ -111,10 +111,10 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
     [narrow],
   );
 
-  const chooseFilter = (id: string) => {
+  const chooseFilter = useCallback((id: string) => {
     setFilter(id);
     setTypesOpen(false);
-  };
+  }, []);
 
   const openTag = (tag: string) => {
     const target = entries.find((entry) => entry.name === tag);
@@ -161,30 +161,39 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
     pushToast({ tone: 'info', title: t('codex.entryDeletedNamed', { name: entry.name }), action: { label: t('common.undo'), onClick: () => void undoDelete(entry.id) } });
   };
 
-  const addType = async (label: string) => {
-    if (!projectId) return;
-    const type = await dbCreateCodexCustomType(projectId, label);
-    setCustomTypes((current) => [...current, type]);
-  };
+  const addType = useCallback(
+    (label: string) => {
+      if (!projectId) return;
+      void dbCreateCodexCustomType(projectId, label).then((type) => setCustomTypes((current) => [...current, type]));
+    },
+    [projectId, setCustomTypes],
+  );
 
-  const deleteType = async (type: LocalCodexCustomType) => {
-    if (entries.some((entry) => entry.type === type.label)) {
-      pushToast({ tone: 'error', title: t('codex.customTypeInUse', { name: type.label }) });
-      return;
-    }
-    await dbDeleteCodexCustomType(type.id);
-    setCustomTypes((current) => current.filter((candidate) => candidate.id !== type.id));
-    setFilter((current) => (current === type.label ? ALL_TYPES : current));
-  };
+  const deleteType = useCallback(
+    (type: LocalCodexCustomType) => {
+      if (entriesRef.current.some((entry) => entry.type === type.label)) {
+        pushToast({ tone: 'error', title: t('codex.customTypeInUse', { name: type.label }) });
+        return;
+      }
+      void dbDeleteCodexCustomType(type.id).then(() => {
+        setCustomTypes((current) => current.filter((candidate) => candidate.id !== type.id));
+        setFilter((current) => (current === type.label ? ALL_TYPES : current));
+      });
+    },
+    [pushToast, t, setCustomTypes],
+  );
 
-  const move = (movedId: string, overId: string) => {
-    if (!projectId) return;
-    setEntries((current) => {
-      const next = moveEntry(current, movedId, overId);
-      writeStoredOrder(projectId, next.map((entry) => entry.id));
-      return next;
-    });
-  };
+  const move = useCallback(
+    (movedId: string, overId: string) => {
+      if (!projectId) return;
+      setEntries((current) => {
+        const next = moveEntry(current, movedId, overId);
+        writeStoredOrder(projectId, next.map((entry) => entry.id));
+        return next;
+      });
+    },
+    [projectId, setEntries],
+  );
   const storeFromRow = useCallback((id: string, fields: CodexEntryFields) => edit.set(id, fields), [edit]);
 
   const selected = entries.find((entry) => entry.id === tabs.selectedId) ?? null;
@@ -225,7 +234,7 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
   return (
     <div className={`codex-page${narrow ? ' is-narrow' : ''}`} data-view={view} data-embedded={embeddedInDetached || undefined}>
       <div className={`codex-types-wrap${typesOpen ? ' is-open' : ''}`}>
-        <TypeColumn filter={filter} counts={counts} customTypes={customTypes} onFilter={chooseFilter} onAddType={(label) => void addType(label)} onDeleteType={(type) => void deleteType(type)} />
+        <TypeColumn filter={filter} counts={counts} customTypes={customTypes} onFilter={chooseFilter} onAddType={addType} onDeleteType={deleteType} />
       </div>
       {narrow && typesOpen && <div className="codex-types-overlay" onClick={() => setTypesOpen(false)} />}
       <div className="codex-main">

@@ -45,7 +45,7 @@ const EntryCard = memo(function EntryCard({ entry, selected, onSelect }: { entry
   );
 });
 
-export function EntryGrid({ entries, selectedId, onSelect }: { entries: readonly LocalCodexEntry[]; selectedId: string | null; onSelect: SelectHandler }) {
+export const EntryGrid = memo(function EntryGrid({ entries, selectedId, onSelect }: { entries: readonly LocalCodexEntry[]; selectedId: string | null; onSelect: SelectHandler }) {
   return (
     <div className="codex-grid">
       {entries.map((entry) => (
@@ -53,4 +53,4 @@ export function EntryGrid({ entries, selectedId, onSelect }: { entries: readonly
       ))}
     </div>
   );
-}
+});

@@ -94,7 +94,7 @@ export const CodexEntryListRow = memo(function CodexEntryListRow({ entry, select
   );
 });
 
-export function EntryList({ entries, selectedId, customTypes, onSelect, onStore, onMove }: Omit<RowProps, 'entry' | 'selected'> & {
+export const EntryList = memo(function EntryList({ entries, selectedId, customTypes, onSelect, onStore, onMove }: Omit<RowProps, 'entry' | 'selected'> & {
   entries: readonly LocalCodexEntry[];
   selectedId: string | null;
   onMove: (movedId: string, overId: string) => void;
@@ -122,4 +122,4 @@ export function EntryList({ entries, selectedId, customTypes, onSelect, onStore,
       </DndContext>
     </div>
   );
-}
+});

@@ -1,5 +1,5 @@
 // The type filters with their counts, and the project's own types.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import type { LocalCodexCustomType } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
 import { ALL_DOT_CLASS, ALL_TYPES, BUILT_IN_TYPES, checkCustomTypeLabel, CUSTOM_DOT_CLASS, CUSTOM_TYPE_MAX_LENGTH } from '../model/codexTypes';
@@ -65,7 +65,7 @@ function NewTypeField({ customTypes, onAdd, onDone }: { customTypes: readonly Lo
   );
 }
 
-export function TypeColumn({ filter, counts, customTypes, onFilter, onAddType, onDeleteType }: {
+export const TypeColumn = memo(function TypeColumn({ filter, counts, customTypes, onFilter, onAddType, onDeleteType }: {
   filter: string;
   counts: ReadonlyMap<string, number>;
   customTypes: readonly LocalCodexCustomType[];
@@ -119,4 +119,4 @@ export function TypeColumn({ filter, counts, customTypes, onFilter, onAddType, o
       )}
     </nav>
   );
-}
+});
