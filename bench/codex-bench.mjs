@@ -11,7 +11,7 @@
 import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
+import { launchChromium, seedStorage, serve, waitForApp } from '../web/tests/e2e/harness-server.mjs';
 
 const distArg = process.argv.find((arg) => arg.startsWith('--dist='));
 const distDir = distArg ? resolve(distArg.slice('--dist='.length)) : join(fileURLToPath(new URL('.', import.meta.url)), '..', 'dist');
@@ -137,26 +137,10 @@ const browser = await launchChromium();
 try {
   const context = await browser.newContext({ viewport: { width: 1920, height: 1080 } });
   const { projectId, domains } = benchProject();
-  await context.addInitScript(
-    ([id, stores, sync]) => {
-      if (localStorage.getItem('quillstead:bench-seeded')) return;
-      for (const [domain, data] of Object.entries(stores)) {
-        localStorage.setItem(`quillstead:db:${domain}`, JSON.stringify({ schemaVersion: 1, savedAt: new Date().toISOString(), data }));
-      }
-      localStorage.setItem('quillstead:lastProject', id);
-      localStorage.setItem('qs_crdt_sync', sync);
-      localStorage.setItem('quillstead:bench-seeded', '1');
-    },
-    [projectId, domains, crdt],
-  );
+  await seedStorage(context, { domains, keys: { 'quillstead:lastProject': projectId, qs_crdt_sync: crdt } });
   const page = await context.newPage();
   await page.goto(server.url);
-  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 30000 });
-  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
-  if (await wizard.isVisible().catch(() => false)) {
-    await wizard.getByRole('button', { name: 'Continue' }).click();
-    await wizard.getByRole('button', { name: 'Skip for now' }).click();
-  }
+  await waitForApp(page, 30000);
 
   // Opening: Alt+3 until all cards are drawn, then back to the dashboard.
   const opens = [];

@@ -63,6 +63,36 @@ export async function launchChromium() {
   });
 }
 
+/** Waits until the frame's start-up is done, passing the first-run wizard when it shows. */
+export async function waitForApp(page, timeout = 15000) {
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout });
+  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
+  if (await wizard.isVisible().catch(() => false)) {
+    await wizard.getByRole('button', { name: 'Continue' }).click();
+    await wizard.getByRole('button', { name: 'Skip for now' }).click();
+    await wizard.waitFor({ state: 'detached' });
+  }
+}
+
+/**
+ * Before the page's first start, stores the given persistence domains (as
+ * the engine's envelopes) and local-storage keys; a reload keeps what the
+ * page has written since.
+ */
+export async function seedStorage(target, { domains = {}, keys = {} }) {
+  await target.addInitScript(
+    ([stores, values]) => {
+      if (localStorage.getItem('quillstead:test-seeded')) return;
+      for (const [domain, data] of Object.entries(stores)) {
+        localStorage.setItem(`quillstead:db:${domain}`, JSON.stringify({ schemaVersion: 1, savedAt: new Date().toISOString(), data }));
+      }
+      for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+      localStorage.setItem('quillstead:test-seeded', '1');
+    },
+    [domains, keys],
+  );
+}
+
 /**
  * Runs browser tests one after another, each in a fresh context, printing a
  * line per test and the closing "N passed, N failed" line; a failure sets the

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { runSuite } from './harness-server.mjs';
+import { runSuite, seedStorage, waitForApp } from './harness-server.mjs';
 
 const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
 if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
@@ -40,32 +40,17 @@ function fixture() {
 
 async function newPage(context, url, crdt) {
   const page = await context.newPage();
-  await page.addInitScript(
-    ([domains, sync, projectId]) => {
-      if (localStorage.getItem('quillstead:codex-test-seeded')) return;
-      for (const [domain, data] of Object.entries(domains)) {
-        localStorage.setItem(`quillstead:db:${domain}`, JSON.stringify({ schemaVersion: 1, savedAt: new Date().toISOString(), data }));
-      }
-      localStorage.setItem('quillstead:lastProject', projectId);
-      localStorage.setItem(`quillstead:lastScene:${projectId}`, 's-1');
-      localStorage.setItem('qs_crdt_sync', sync);
-      localStorage.setItem('quillstead:codex-test-seeded', '1');
-    },
-    [fixture(), crdt ? '1' : '0', PROJECT_ID],
-  );
+  await seedStorage(page, {
+    domains: fixture(),
+    keys: { 'quillstead:lastProject': PROJECT_ID, [`quillstead:lastScene:${PROJECT_ID}`]: 's-1', qs_crdt_sync: crdt ? '1' : '0' },
+  });
   await page.goto(url);
   await openCodex(page);
   return page;
 }
 
 async function openCodex(page) {
-  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
-  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
-  if (await wizard.isVisible().catch(() => false)) {
-    await wizard.getByRole('button', { name: 'Continue' }).click();
-    await wizard.getByRole('button', { name: 'Skip for now' }).click();
-    await wizard.waitFor({ state: 'detached' });
-  }
+  await waitForApp(page);
   await page.keyboard.press('Alt+3');
   await page.waitForSelector('#codex .codex-card, #codex .codex-row[data-entry-id]', { timeout: 10000 });
 }
@@ -306,7 +291,7 @@ test('the list view and its dragged order are remembered', async ({ context, url
   assert.deepEqual((await rowNames()).map((n) => n.trim()), ['Eldoria', 'Mara', 'Tomas']);
 
   await page.reload();
-  await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
+  await waitForApp(page);
   await page.keyboard.press('Alt+3');
   await codex(page).locator('.codex-row[data-entry-id]').first().waitFor();
   assert.deepEqual((await rowNames()).map((n) => n.trim()), ['Eldoria', 'Mara', 'Tomas']);

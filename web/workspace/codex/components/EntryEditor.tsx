@@ -7,9 +7,8 @@ import { typeLook } from '../model/codexTypes';
 import { AvatarPicker } from './AvatarPicker';
 import { EntryAvatar } from './EntryAvatar';
 import type { EntryEditing } from './entryEditing';
-import { ChipRow, EntryListField, EntryTextField, FieldLabel } from './fields';
-import { FieldsEditor } from './FieldsEditor';
-import { TypeSelect } from './TypeSelect';
+import { DescriptionRow, FieldsRow, NameRow, TagsRow, TypeRow } from './EntryRows';
+import { ChipRow, EntryListField, FieldLabel } from './fields';
 
 export function aliasPlaceholder(type: string, t: (key: string) => string): string {
   return t(type === 'character' ? 'codex.aliasesHintCharacter' : 'codex.aliasesHintOther');
@@ -35,14 +34,8 @@ export function EntryEditor({ entry, customTypes, edit, onDelete, onTagClick, an
           <div className="codex-editor__type">{look.label}</div>
         </div>
       </div>
-      <label className="codex-field">
-        <FieldLabel>{t('codex.nameLabel')}</FieldLabel>
-        <EntryTextField entry={entry} edit={edit} field="name" label={t('codex.nameLabel')} placeholder={t('codex.namePlaceholder')} />
-      </label>
-      <div className="codex-field">
-        <FieldLabel>{t('codex.typeLabel')}</FieldLabel>
-        <TypeSelect value={entry.type} customTypes={customTypes} onChange={(type) => edit.set(entry.id, { type })} />
-      </div>
+      <NameRow entry={entry} edit={edit} />
+      <TypeRow entry={entry} edit={edit} customTypes={customTypes} />
       <div className="codex-field codex-field--avatar">
         <FieldLabel>{t('codex.emojiLabel')}</FieldLabel>
         <button type="button" className="codex-avatar-btn" aria-haspopup="dialog" aria-expanded={picking} onClick={() => setPicking((open) => !open)}>
@@ -51,24 +44,14 @@ export function EntryEditor({ entry, customTypes, edit, onDelete, onTagClick, an
         </button>
         {picking && <AvatarPicker entry={entry} onPick={(fields) => edit.set(entry.id, fields)} onClose={() => setPicking(false)} />}
       </div>
-      <label className="codex-field">
-        <FieldLabel>{t('codex.descriptionLabel')}</FieldLabel>
-        <EntryTextField entry={entry} edit={edit} field="description" label={t('codex.descriptionLabel')} placeholder={t('codex.descriptionPlaceholder')} rows={5} />
-      </label>
-      <div className="codex-field">
-        <FieldLabel>{t('codex.tagsLabel')}</FieldLabel>
-        <EntryListField entry={entry} edit={edit} field="tags" label={t('codex.tagsLabel')} placeholder={t('codex.tagsPlaceholder')} />
-        <ChipRow items={entry.tags ?? []} onClick={onTagClick} />
-      </div>
+      <DescriptionRow entry={entry} edit={edit} rows={5} />
+      <TagsRow entry={entry} edit={edit} onTagClick={onTagClick} />
       <div className="codex-field">
         <FieldLabel>{t('codex.aliasesLabel')}</FieldLabel>
         <EntryListField entry={entry} edit={edit} field="aliases" label={t('codex.aliasesLabel')} placeholder={aliasPlaceholder(entry.type, t)} />
         <ChipRow items={entry.aliases ?? []} className="codex-chips--alias" />
       </div>
-      <div className="codex-field">
-        <FieldLabel>{t('codex.fieldsLabel')}</FieldLabel>
-        <FieldsEditor entry={entry} edit={edit} />
-      </div>
+      <FieldsRow entry={entry} edit={edit} />
       <div className="codex-field codex-field--mentions">
         <FieldLabel>{t('codex.mentionedIn')}</FieldLabel>
         <span className="codex-mentions">{(entry.linkedScenes ?? []).length}</span>

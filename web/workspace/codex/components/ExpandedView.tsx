@@ -4,9 +4,8 @@ import { useI18n } from '../../../i18n';
 import { BottomSheet } from '../../../ui/kit/BottomSheet';
 import { Modal } from '../../../ui/kit/Modal';
 import type { EntryEditing } from './entryEditing';
-import { ChipRow, EntryListField, EntryTextField, FieldLabel } from './fields';
-import { FieldsEditor } from './FieldsEditor';
-import { TypeSelect } from './TypeSelect';
+import { DescriptionRow, FieldsRow, NameRow, TagsRow, TypeRow } from './EntryRows';
+import { EntryTextField, FieldLabel } from './fields';
 
 const SHEET_MAX_HEIGHT = 0.92;
 
@@ -27,31 +26,15 @@ export function ExpandedView({ entry, customTypes, edit, phone, onTagClick, onEd
   const { t } = useI18n();
   const content = (
     <div className="codex-expanded">
-      <label className="codex-field">
-        <FieldLabel>{t('codex.nameLabel')}</FieldLabel>
-        <EntryTextField entry={entry} edit={edit} field="name" label={t('codex.nameLabel')} placeholder={t('codex.namePlaceholder')} />
-      </label>
-      <div className="codex-field">
-        <FieldLabel>{t('codex.typeLabel')}</FieldLabel>
-        <TypeSelect value={entry.type} customTypes={customTypes} onChange={(type) => edit.set(entry.id, { type })} />
-      </div>
+      <NameRow entry={entry} edit={edit} />
+      <TypeRow entry={entry} edit={edit} customTypes={customTypes} />
       <label className="codex-field">
         <FieldLabel>{t('codex.emojiLabel')}</FieldLabel>
         <EntryTextField entry={entry} edit={edit} field="emoji" label={t('codex.emojiLabel')} placeholder={t('codex.emojiPlaceholder')} />
       </label>
-      <label className="codex-field">
-        <FieldLabel>{t('codex.descriptionLabel')}</FieldLabel>
-        <EntryTextField entry={entry} edit={edit} field="description" label={t('codex.descriptionLabel')} placeholder={t('codex.descriptionPlaceholder')} rows={10} className="codex-expanded__description" />
-      </label>
-      <div className="codex-field">
-        <FieldLabel>{t('codex.tagsLabel')}</FieldLabel>
-        <EntryListField entry={entry} edit={edit} field="tags" label={t('codex.tagsLabel')} placeholder={t('codex.tagsPlaceholder')} />
-        <ChipRow items={entry.tags ?? []} onClick={onTagClick} />
-      </div>
-      <div className="codex-field codex-expanded__fields">
-        <FieldLabel>{t('codex.fieldsLabel')}</FieldLabel>
-        <FieldsEditor entry={entry} edit={edit} />
-      </div>
+      <DescriptionRow entry={entry} edit={edit} rows={10} className="codex-expanded__description" />
+      <TagsRow entry={entry} edit={edit} onTagClick={onTagClick} />
+      <FieldsRow entry={entry} edit={edit} className="codex-expanded__fields" />
       <div className="codex-expanded__actions">
         <button type="button" className="qs-btn qs-btn--secondary qs-btn--md" onClick={onEditInEditor}>
           ✎ {t('codex.openInEditor')}

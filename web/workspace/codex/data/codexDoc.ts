@@ -2,54 +2,21 @@
 // entry inside the map `entries`, the texts as text and the lists and fields
 // as JSON text. The picture is never part of it: each device keeps its own.
 import * as Y from 'yjs';
-import { resolveCloudProjectId } from '../../../account';
-import { getCrdtDoc, observeCrdtDoc, readCrdtLocalState } from '../../../data/crdt';
+import { readCrdtLocalState } from '../../../data/crdt';
 import type { CodexEntryFields, LocalCodexEntry } from '../../../data/functions';
+import { keptCrdtDocs } from '../../shared/keptCrdtDoc';
 import { DEFAULT_EMOJI } from '../model/avatarEmojis';
 
 const DOC_TYPE = 'codex';
 const DOC_ID = 'codex';
 const ENTRIES = 'entries';
+const kept = keptCrdtDocs(DOC_TYPE, DOC_ID);
 
 const TEXT_FIELDS = ['name', 'type', 'emoji', 'description'] as const;
 const JSON_FIELDS = ['tags', 'aliases', 'linkedScenes', 'fields'] as const;
 
-function codexDoc(projectId: string): Y.Doc {
-  return getCrdtDoc(projectId, DOC_TYPE, DOC_ID);
-}
-
 function entriesMap(doc: Y.Doc): Y.Map<Y.Map<unknown>> {
   return doc.getMap<Y.Map<unknown>>(ENTRIES);
-}
-
-/**
- * One observation per project stores every local change of the document (and
- * queues it for a cloud project) exactly once, however many parts of the
- * window write it; the pages' callbacks hang off it.
- */
-interface Keeper {
-  doc: Y.Doc;
-  cloudProjectId: string | null;
-  stop: () => void;
-  listeners: Set<() => void>;
-}
-
-const keepers = new Map<string, Keeper>();
-
-function keepStored(projectId: string, cloudProjectId?: string | null): Keeper {
-  const doc = codexDoc(projectId);
-  const existing = keepers.get(projectId);
-  // Asked each time: the project may have been linked to the cloud since.
-  const cloudId = cloudProjectId ?? resolveCloudProjectId(projectId);
-  if (existing && existing.doc === doc && existing.cloudProjectId === cloudId) return existing;
-  existing?.stop();
-  const listeners = existing?.listeners ?? new Set<() => void>();
-  const stop = observeCrdtDoc(projectId, cloudId, DOC_TYPE, DOC_ID, () => {
-    for (const listener of [...listeners]) listener();
-  });
-  const keeper = { doc, cloudProjectId: cloudId, stop, listeners };
-  keepers.set(projectId, keeper);
-  return keeper;
 }
 
 function docValue(field: string, value: unknown): string | null {
@@ -72,28 +39,27 @@ function writeFields(entries: Y.Map<Y.Map<unknown>>, entryId: string, fields: Co
   }
 }
 
-/** A document never written in this window or stored before takes the local entries first. */
+/**
+ * A document that holds nothing and was never stored takes the local entries
+ * first: written before them, it would hide every entry it lacks.
+ */
 function seedIfEmpty(projectId: string, doc: Y.Doc, localEntries: () => readonly LocalCodexEntry[]): void {
-  const entries = entriesMap(doc);
-  if (entries.size > 0 || readCrdtLocalState(projectId, DOC_TYPE, DOC_ID)) return;
-  const local = localEntries();
-  if (!local.length) return;
-  doc.transact(() => {
-    for (const entry of local) writeFields(entries, entry.id, entry);
-  });
+  if (entriesMap(doc).size > 0 || readCrdtLocalState(projectId, DOC_TYPE, DOC_ID)) return;
+  for (const entry of localEntries()) writeFields(entriesMap(doc), entry.id, entry);
 }
 
 export function setCodexDocEntry(projectId: string, entryId: string, fields: CodexEntryFields, localEntries: () => readonly LocalCodexEntry[] = () => []): void {
-  const { doc } = keepStored(projectId);
-  seedIfEmpty(projectId, doc, localEntries);
-  doc.transact(() => writeFields(entriesMap(doc), entryId, fields));
+  kept.write(projectId, (doc) => {
+    seedIfEmpty(projectId, doc, localEntries);
+    writeFields(entriesMap(doc), entryId, fields);
+  });
 }
 
 export function deleteCodexDocEntry(projectId: string, entryId: string, localEntries: () => readonly LocalCodexEntry[] = () => []): void {
-  const { doc } = keepStored(projectId);
-  seedIfEmpty(projectId, doc, localEntries);
-  const entries = entriesMap(doc);
-  if (entries.has(entryId)) doc.transact(() => entries.delete(entryId));
+  kept.write(projectId, (doc) => {
+    seedIfEmpty(projectId, doc, localEntries);
+    entriesMap(doc).delete(entryId);
+  });
 }
 
 function parsed<T>(text: unknown, isValid: (value: unknown) => value is T): T | undefined {
@@ -136,8 +102,10 @@ function mergedEntry(projectId: string, id: string, map: Y.Map<unknown>, local: 
  * document lacks were removed elsewhere and are left out.
  */
 export function mergeCodexFromDoc(projectId: string, localEntries: readonly LocalCodexEntry[]): LocalCodexEntry[] {
-  const { doc } = keepStored(projectId);
-  seedIfEmpty(projectId, doc, () => localEntries);
+  const doc = kept.doc(projectId);
+  if (entriesMap(doc).size === 0 && localEntries.length && !readCrdtLocalState(projectId, DOC_TYPE, DOC_ID)) {
+    kept.write(projectId, (written) => seedIfEmpty(projectId, written, () => localEntries));
+  }
   const entries = entriesMap(doc);
   if (entries.size === 0) return [...localEntries];
   const byId = new Map(localEntries.map((entry) => [entry.id, entry]));
@@ -148,16 +116,11 @@ export function mergeCodexFromDoc(projectId: string, localEntries: readonly Loca
   return merged;
 }
 
-/** Calls back after every change that came from elsewhere; the document stays stored after the stop. */
+/** Calls back after every change that came from elsewhere. */
 export function observeCodexDoc(projectId: string, cloudProjectId: string | null, callback: () => void): () => void {
-  const keeper = keepStored(projectId, cloudProjectId);
-  keeper.listeners.add(callback);
-  return () => {
-    keepers.get(projectId)?.listeners.delete(callback);
-  };
+  return kept.observe(projectId, cloudProjectId, callback);
 }
 
 export function resetCodexDocsForTests(): void {
-  for (const keeper of keepers.values()) keeper.stop();
-  keepers.clear();
+  kept.resetForTests();
 }

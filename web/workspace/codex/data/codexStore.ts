@@ -26,14 +26,7 @@ export async function storeEntryFields(entry: LocalCodexEntry, fields: CodexEntr
   }
 }
 
-export interface NewEntryDraft {
-  type: string;
-  name: string;
-  emoji: string;
-  description: string;
-  tags: string[];
-  aliases: string[];
-}
+export type NewEntryDraft = Pick<LocalCodexEntry, 'type' | 'name' | 'emoji' | 'description' | 'tags' | 'aliases'>;
 
 export function createEntry(projectId: string, draft: NewEntryDraft): Promise<LocalCodexEntry> {
   return dbCreateCodexEntry(projectId, { ...draft, fields: {}, linkedScenes: [] });

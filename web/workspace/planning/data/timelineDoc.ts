@@ -1,59 +1,20 @@
 // The project's timeline as a CRDT document: a map `rows` (row id to a map of
 // name, color, order) and a map `placements` (scene id to a map of rowId,
-// offset, span). The document store keeps a change only while someone
-// observes the document, so every write here runs under one keeper per
-// project that observes it.
+// offset, span), kept stored whether or not a page observes it.
 import * as Y from 'yjs';
-import { resolveCloudProjectId } from '@/account';
-import { getCrdtDoc, observeCrdtDoc, readCrdtLocalState } from '@/data/crdt';
+import { readCrdtLocalState } from '@/data/crdt';
 import type { TimelinePlacement, TimelineRow } from '@/data/functions/types';
+import { keptCrdtDocs } from '../../shared/keptCrdtDoc';
 import { DEFAULT_ROW_COLOR } from '../model/timeline';
 
 const DOC_TYPE = 'timeline';
 const DOC_ID = 'timeline';
-
-interface Keeper {
-  doc: Y.Doc;
-  cloudProjectId: string | null;
-  stop: () => void;
-  listeners: Set<() => void>;
-}
-
-const keepers = new Map<string, Keeper>();
-
-function timelineDoc(projectId: string): Y.Doc {
-  return getCrdtDoc(projectId, DOC_TYPE, DOC_ID);
-}
-
-function startKeeper(projectId: string, cloudProjectId: string | null, listeners: Set<() => void>): Keeper {
-  const doc = timelineDoc(projectId);
-  const stop = observeCrdtDoc(projectId, cloudProjectId, DOC_TYPE, DOC_ID, () => listeners.forEach((listener) => listener()));
-  const keeper = { doc, cloudProjectId, stop, listeners };
-  keepers.set(projectId, keeper);
-  return keeper;
-}
-
-/**
- * The keeper observing the document the store hands out now. A restore or
- * import makes the store build the document afresh; the keeper follows it.
- */
-function currentKeeper(projectId: string): Keeper | null {
-  const keeper = keepers.get(projectId);
-  if (!keeper || keeper.doc === timelineDoc(projectId)) return keeper ?? null;
-  keeper.stop();
-  return startKeeper(projectId, keeper.cloudProjectId, keeper.listeners);
-}
+const kept = keptCrdtDocs(DOC_TYPE, DOC_ID);
+const timelineDoc = kept.doc;
 
 /** Runs one change of the document, stored (and queued for the cloud) whether or not a page observes it. */
 function writeDoc(projectId: string, change: (rows: Y.Map<Y.Map<unknown>>, placements: Y.Map<Y.Map<unknown>>) => void): void {
-  const keeper = currentKeeper(projectId);
-  const stopAfter = keeper ? null : observeCrdtDoc(projectId, resolveCloudProjectId(projectId), DOC_TYPE, DOC_ID);
-  try {
-    const doc = timelineDoc(projectId);
-    doc.transact(() => change(doc.getMap('rows'), doc.getMap('placements')));
-  } finally {
-    stopAfter?.();
-  }
+  kept.write(projectId, (doc) => change(doc.getMap('rows'), doc.getMap('placements')));
 }
 
 function entryOf(map: Y.Map<Y.Map<unknown>>, id: string): Y.Map<unknown> {
@@ -165,28 +126,9 @@ export function deleteTimelineDocRow(projectId: string, rowId: string): void {
 
 /** Observes the document; `onRemote` runs after every update from elsewhere. */
 export function observeTimelineDoc(projectId: string, cloudProjectId: string | null, onRemote: () => void): () => void {
-  let keeper = keepers.get(projectId);
-  if (keeper && keeper.cloudProjectId !== cloudProjectId) {
-    keeper.stop();
-    keeper = startKeeper(projectId, cloudProjectId, keeper.listeners);
-  }
-  keeper ??= startKeeper(projectId, cloudProjectId, new Set());
-  const listeners = keeper.listeners;
-  listeners.add(onRemote);
-  let stopped = false;
-  return () => {
-    if (stopped) return;
-    stopped = true;
-    listeners.delete(onRemote);
-    const current = keepers.get(projectId);
-    if (current && current.listeners.size === 0) {
-      current.stop();
-      keepers.delete(projectId);
-    }
-  };
+  return kept.observe(projectId, cloudProjectId, onRemote);
 }
 
 export function resetTimelineDocsForTests(): void {
-  for (const keeper of keepers.values()) keeper.stop();
-  keepers.clear();
+  kept.resetForTests();
 }
