@@ -217,6 +217,16 @@ for (const crdt of [false, true]) {
   });
 }
 
+test('"Edit in editor" opens the entry\'s description in the editor', async ({ context, url }) => {
+  const page = await newPage(context, url, true);
+  await openEntry(page, 'Mara');
+  await panel(page).getByRole('button', { name: 'Edit in editor' }).click();
+  await page.waitForSelector('#editor .editor-layout[data-mode="codex"]', { timeout: 8000 });
+  assert.equal(await page.locator('#editor .editor-title').inputValue(), 'Mara');
+  await page.waitForFunction(() => document.querySelector('#editor .ProseMirror')?.textContent === 'Keeps the harbor light.');
+  await page.close();
+});
+
 test('linked scenes come from tags and aliases; both analyses read the whole manuscript', async ({ context, url }) => {
   const page = await newPage(context, url, false);
   await openEntry(page, 'Mara');

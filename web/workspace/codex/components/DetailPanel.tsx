@@ -1,9 +1,12 @@
 // The detail panel beside the list: the open entries as tabs, a strip to
 // move it by, a handle on its left edge to widen it.
-import { useRef, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
+import { useEffect, useRef, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
 import type { LocalCodexEntry } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
 import { clampPanelOffset, clampPanelWidth, type Offset } from '../model/panelGeometry';
+
+/** Below this window width the panel flows under the list (see the style sheet). */
+const STACKED_BELOW = 1180;
 
 /** Follows the pointer from a press until it is let go. */
 function dragFrom(event: ReactPointerEvent, onMove: (dx: number, dy: number) => void): void {
@@ -37,6 +40,11 @@ export function DetailPanel({ tabs, selectedId, width, offset, onWidth, onOffset
 }) {
   const { t } = useI18n();
   const panel = useRef<HTMLElement>(null);
+
+  // Where the panel sits under the list, a chosen entry brings it into view.
+  useEffect(() => {
+    if (typeof matchMedia === 'function' && matchMedia(`(max-width: ${STACKED_BELOW - 1}px)`).matches) panel.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [selectedId]);
 
   const startResize = (event: ReactPointerEvent) => {
     const startWidth = panel.current?.getBoundingClientRect().width ?? width;
