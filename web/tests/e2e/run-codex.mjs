@@ -58,7 +58,7 @@ async function openCodex(page) {
 const codex = (page) => page.locator('#codex');
 const card = (page, name) => codex(page).locator('.codex-card', { has: page.locator('.codex-card__name', { hasText: new RegExp(`^${name}$`) }) });
 const panel = (page) => codex(page).locator('aside.detail');
-const cardNames = (page) => codex(page).locator('.codex-card__name').allInnerTexts();
+const cardNames = (page) => codex(page).locator('.codex-card__name').allTextContents();
 const storedCodex = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:codex') ?? '{"data":[]}').data);
 
 async function openEntry(page, name) {
@@ -217,13 +217,21 @@ for (const crdt of [false, true]) {
   });
 }
 
-test('"Edit in editor" opens the entry\'s description in the editor', async ({ context, url }) => {
+test('CRDT on: an entry edited in the editor shows its new name here, also after a reload', async ({ context, url }) => {
   const page = await newPage(context, url, true);
   await openEntry(page, 'Mara');
   await panel(page).getByRole('button', { name: 'Edit in editor' }).click();
   await page.waitForSelector('#editor .editor-layout[data-mode="codex"]', { timeout: 8000 });
-  assert.equal(await page.locator('#editor .editor-title').inputValue(), 'Mara');
+  const title = page.locator('#editor .editor-title');
+  assert.equal(await title.inputValue(), 'Mara');
   await page.waitForFunction(() => document.querySelector('#editor .ProseMirror')?.textContent === 'Keeps the harbor light.');
+  await title.fill('Mara Vell');
+  await waitForStored(page, (entries) => entries.some((e) => e.id === 'c-mara' && e.name === 'Mara Vell'), 'the rename');
+  await page.keyboard.press('Alt+3');
+  await card(page, 'Mara Vell').waitFor();
+  await page.reload();
+  await openCodex(page);
+  await card(page, 'Mara Vell').waitFor();
   await page.close();
 });
 

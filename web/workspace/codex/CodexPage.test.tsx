@@ -1,4 +1,5 @@
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { resetKeptCrdtDocsForTests } from '../../account/keptCrdtDoc';
 import { resetCrdtStoreForTests } from '../../data/crdt';
 import * as db from '../../data/functions';
 import { startFreshWindow } from '../../data/functions/testEngine';
@@ -6,7 +7,6 @@ import type { PersistenceEngine } from '../../data/persistence';
 import { I18nProvider } from '../../i18n';
 import { useAppStore } from '../../shell/store';
 import { Codex } from './CodexPage';
-import { resetCodexDocsForTests } from './data/codexDoc';
 
 // The page loads its records and its drag library before it shows: on a busy
 // machine that can take a while, which is no failure.
@@ -50,7 +50,7 @@ beforeEach(async () => {
   vi.spyOn(console, 'debug').mockImplementation(() => {});
   localStorage.setItem('qs_crdt_sync', '0');
   resetCrdtStoreForTests();
-  resetCodexDocsForTests();
+  resetKeptCrdtDocsForTests();
   engine = startFreshWindow();
   await openProject();
 });

@@ -2,7 +2,6 @@
 import './data/docMirror';
 
 export { Codex, Codex as default } from './CodexPage';
-export { mergeCodexFromDoc, setCodexDocEntry, deleteCodexDocEntry, observeCodexDoc } from './data/codexDoc';
 export { extractDialogueLines } from './analysis/dialogue';
 export { buildVoiceProfile, compareVoiceProfiles } from './analysis/voiceProfile';
 export { buildVoiceReport } from './analysis/voiceReport';

@@ -2,6 +2,8 @@
 import { appEvents } from '../../data/events';
 import { setSceneDocSeeder } from '../../data/functions/replace';
 import { seedSceneCrdtDoc } from './core';
+// Codex entries the editor changes reach the codex document too.
+import '../codex/data/docMirror';
 
 // Restores and imports rebuild a scene's CRDT document from its new record.
 setSceneDocSeeder((projectId, sceneId, content) => {

@@ -15,7 +15,7 @@ import {
 } from '../../../data/functions';
 import logger from '../../../platform/logger';
 import { useAppStore } from '../../../shell/store';
-import { mergeCodexFromDoc, observeCodexDoc } from '../data/codexDoc';
+import { mergeCodexFromDoc, observeCodexDoc } from '../../../account/crdtDocs';
 import { applyOrder, readStoredOrder } from '../model/entryOrder';
 import { withLinkedScenes } from '../model/linkedScenes';
 

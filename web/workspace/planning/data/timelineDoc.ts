@@ -2,19 +2,18 @@
 // name, color, order) and a map `placements` (scene id to a map of rowId,
 // offset, span), kept stored whether or not a page observes it.
 import * as Y from 'yjs';
-import { readCrdtLocalState } from '@/data/crdt';
+import { observeKeptCrdtDoc, resetKeptCrdtDocsForTests, writeKeptCrdtDoc } from '@/account/keptCrdtDoc';
+import { getCrdtDoc, readCrdtLocalState } from '@/data/crdt';
 import type { TimelinePlacement, TimelineRow } from '@/data/functions/types';
-import { keptCrdtDocs } from '../../shared/keptCrdtDoc';
 import { DEFAULT_ROW_COLOR } from '../model/timeline';
 
 const DOC_TYPE = 'timeline';
 const DOC_ID = 'timeline';
-const kept = keptCrdtDocs(DOC_TYPE, DOC_ID);
-const timelineDoc = kept.doc;
+const timelineDoc = (projectId: string) => getCrdtDoc(projectId, DOC_TYPE, DOC_ID);
 
 /** Runs one change of the document, stored (and queued for the cloud) whether or not a page observes it. */
 function writeDoc(projectId: string, change: (rows: Y.Map<Y.Map<unknown>>, placements: Y.Map<Y.Map<unknown>>) => void): void {
-  kept.write(projectId, (doc) => change(doc.getMap('rows'), doc.getMap('placements')));
+  writeKeptCrdtDoc(projectId, DOC_TYPE, DOC_ID, (doc) => change(doc.getMap('rows'), doc.getMap('placements')));
 }
 
 function entryOf(map: Y.Map<Y.Map<unknown>>, id: string): Y.Map<unknown> {
@@ -126,9 +125,9 @@ export function deleteTimelineDocRow(projectId: string, rowId: string): void {
 
 /** Observes the document; `onRemote` runs after every update from elsewhere. */
 export function observeTimelineDoc(projectId: string, cloudProjectId: string | null, onRemote: () => void): () => void {
-  return kept.observe(projectId, cloudProjectId, onRemote);
+  return observeKeptCrdtDoc(projectId, cloudProjectId, DOC_TYPE, DOC_ID, onRemote);
 }
 
 export function resetTimelineDocsForTests(): void {
-  kept.resetForTests();
+  resetKeptCrdtDocsForTests();
 }

@@ -1,19 +1,20 @@
 // The codex document against the real CRDT store and data functions: what a
 // restart reads back, what other devices' changes do, and that every writer
-// of entries reaches the document.
+// of entries reaches the document once the codex's mirror is installed.
 import * as Y from 'yjs';
-import { applyRemoteCrdtUpdates, getCrdtDoc, resetCrdtStoreForTests } from '../../../data/crdt';
-import * as fn from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
-import type { PersistenceEngine } from '../../../data/persistence';
-import { mergeCodexFromDoc, observeCodexDoc, resetCodexDocsForTests } from './codexDoc';
-import './docMirror';
+import { applyRemoteCrdtUpdates, crdtOutboxSettled, getCrdtDoc, readCrdtOutbox, resetCrdtStoreForTests } from '../data/crdt';
+import * as fn from '../data/functions';
+import { startFreshWindow } from '../data/functions/testEngine';
+import type { PersistenceEngine } from '../data/persistence';
+import '../workspace/codex/data/docMirror';
+import { mergeCodexFromDoc, observeCodexDoc } from './crdtDocs';
+import { resetKeptCrdtDocsForTests } from './keptCrdtDoc';
 
 let engine: PersistenceEngine;
 const P = 'orchard';
 
 function restart(): void {
-  resetCodexDocsForTests();
+  resetKeptCrdtDocsForTests();
   resetCrdtStoreForTests();
 }
 
@@ -108,6 +109,22 @@ describe('every writer of entries reaches the document', () => {
     const merged = mergeCodexFromDoc(P, [first, second]);
     expect(merged.find((e) => e.id === first.id)?.description).toBe('Edited in the editor');
     expect(merged.some((e) => e.id === second.id)).toBe(false);
+  });
+
+  it('a change made while a page watches the document is queued for the cloud once', async () => {
+    localStorage.setItem(`qs_sync_v2_${P}`, JSON.stringify({ cloudProjectId: 'cloud-1' }));
+    const [first] = await fn.dbGetCodexEntries(P);
+    const stop = observeCodexDoc(P, 'cloud-1', () => {});
+    mergeCodexFromDoc(P, await fn.dbGetCodexEntries(P));
+    await crdtOutboxSettled();
+    const before = readCrdtOutbox().length;
+    await fn.dbUpdateCodexEntry(first.id, { name: 'Once' });
+    await crdtOutboxSettled();
+    expect(readCrdtOutbox().length - before).toBe(1);
+    stop();
+    await fn.dbUpdateCodexEntry(first.id, { name: 'Unwatched' });
+    await crdtOutboxSettled();
+    expect(readCrdtOutbox().length - before).toBe(2);
   });
 
   it('writes nothing while CRDT sync is off', async () => {
