@@ -1,14 +1,23 @@
 // Browser tests of the Codex page against the production build in Debian's
-// chromium (a plain browser: no desktop bridge), with the CRDT path on and off.
-// Build first: cd web && npx vite build. Run: node tests/e2e/run-codex.mjs
+// chromium (a plain browser: no desktop bridge), with the CRDT path on and off
+// and the AI providers pointed at the stand-in servers: the release app is
+// built here with those origins. Run: node tests/e2e/run-codex.mjs
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runSuite, seedStorage, waitForApp } from './harness-server.mjs';
+import { startAiStandIn } from '../stand-ins/aiProviders.mjs';
 
-const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
-if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
+const here = fileURLToPath(new URL('.', import.meta.url));
+const webRoot = join(here, '..', '..');
+const distDir = join(here, '.codex-dist');
+
+const standIn = await startAiStandIn();
+Object.assign(process.env, standIn.env);
+{
+  const { build } = await import('vite');
+  await build({ configFile: join(webRoot, 'vite.config.ts'), mode: 'production', logLevel: 'warn', build: { outDir: distDir, emptyOutDir: true } });
+}
 
 const PROJECT_ID = 'novel-1';
 const tests = [];
@@ -38,8 +47,11 @@ function fixture() {
   };
 }
 
-async function newPage(context, url, crdt) {
+async function newPage(context, url, crdt, { aiKey } = {}) {
   const page = await context.newPage();
+  if (aiKey) {
+    await page.addInitScript((key) => sessionStorage.setItem('quillstead:secure:quillstead-ai-api-keys', JSON.stringify({ OpenRouter: key })), aiKey);
+  }
   await seedStorage(page, {
     domains: fixture(),
     keys: { 'quillstead:lastProject': PROJECT_ID, [`quillstead:lastScene:${PROJECT_ID}`]: 's-1', qs_crdt_sync: crdt ? '1' : '0' },
@@ -251,7 +263,9 @@ test('linked scenes come from tags and aliases; both analyses read the whole man
   await world.getByRole('button', { name: 'Scan project' }).click();
   await world.getByText('Mentioned: 2× across scenes').waitFor();
   assert.match(await world.innerText(), /Type: character/);
-  assert.match(await world.innerText(), /Undocumented entities\s+Black Harbor\s+2×\s+Eldorian\s+2×/i);
+  await world.getByText('Undocumented entities').waitFor();
+  const undocumented = await world.locator('.codex-analysis__entity-head').allInnerTexts();
+  assert.deepEqual(undocumented.map((text) => text.replace(/\s+/g, ' ').trim()), ['Black Harbor 2× Suggest →', 'Eldorian 2× Suggest →']);
 
   // The variant warning shows on the entry it concerns.
   await openEntry(page, 'Eldoria');
@@ -259,6 +273,56 @@ test('linked scenes come from tags and aliases; both analyses read the whole man
   await worldOfEldoria.getByText('"Eldoria" not detected in scene text.').waitFor();
   await worldOfEldoria.getByText('⚠ "Eldorian" may be a variant of Codex entry "Eldoria". Verify or add alias.').waitFor();
   assert.equal(await panel(page).getByRole('region', { name: 'Voice Report' }).count(), 0, 'no voice report for a location');
+  await page.close();
+});
+
+async function waitFor(condition, what, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await condition())) {
+    if (Date.now() > deadline) throw new Error(`never happened: ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+const lastAsked = () => standIn.chatRequests().at(-1)?.body?.messages?.at(-1)?.content ?? '';
+
+test('the AI voice check and suggestions stream their answers; a request that fails shows as failed, never as an answer', async ({ context, url }) => {
+  const page = await newPage(context, url, false, { aiKey: 'sk-e2e-not-a-real-key' });
+  // The frame checks the connection once at start ("Hi"); later answers are the test's.
+  await waitFor(() => standIn.chatRequests().some((r) => r.body?.messages?.at(-1)?.content === 'Hi'), 'the connection check');
+  await openEntry(page, 'Mara');
+
+  const voice = panel(page).getByRole('region', { name: 'Voice Report' });
+  await voice.getByRole('button', { name: 'Run scan' }).click();
+  await voice.getByText('Lines: 2').waitFor();
+  standIn.enqueue('OpenRouter', { pieces: ['Mara stays ', 'terse ', 'and steady.'], delayMs: 300 });
+  await voice.getByRole('button', { name: 'AI voice check →' }).click();
+  await voice.getByRole('button', { name: 'Analysing…' }).waitFor();
+  await voice.getByText('Mara stays terse and steady.').waitFor();
+  await voice.getByRole('button', { name: 'AI voice check →' }).waitFor();
+  const asked = lastAsked();
+  assert.match(asked, /^Character: Mara\nEstablished voice profile: terse speaker, \w+ register, \d+% contractions\n/);
+  assert.match(asked, /"We sail at dawn,?"\n"Because the storm is coming,?"/);
+  assert.doesNotMatch(asked, /Why\?/, "another character's line");
+
+  const world = panel(page).getByRole('region', { name: 'World-Building Scan' });
+  await world.getByRole('button', { name: 'Scan project' }).click();
+  const harbor = world.locator('.codex-analysis__entity[data-surface="Black Harbor"]');
+  await harbor.waitFor();
+  // The connection drops after the first pieces: what arrived is no answer.
+  standIn.enqueue('OpenRouter', { pieces: ['1. Harbor master ', 'keeps ', 'the light.'], delayMs: 200, dropAfter: 2 });
+  await harbor.getByRole('button', { name: 'Suggest →' }).click();
+  await harbor.getByRole('alert').waitFor();
+  assert.match(await harbor.getByRole('alert').innerText(), /^AI error: .+/);
+  assert.doesNotMatch(await harbor.innerText(), /Harbor master/);
+  await page.locator('.toast-host .toast.error .toast-title', { hasText: /^AI error$/ }).waitFor();
+  assert.match(lastAsked(), /^Story: "Harbor Lights"\nEntity type: \w+\nEntity name: "Black Harbor"\n\nContext from scene:\nThe ship left for Black Harbor before the bells\.\nNobody in Black Harbor slept that night\.\n/);
+
+  // Asked again, the answer takes the failure's place.
+  standIn.enqueue('OpenRouter', { text: 'A walled port of smugglers.' });
+  await harbor.getByRole('button', { name: 'Suggest →' }).click();
+  await harbor.getByText('A walled port of smugglers.').waitFor();
+  assert.equal(await harbor.getByRole('alert').count(), 0);
   await page.close();
 });
 
@@ -316,5 +380,10 @@ test('the list view and its dragged order are remembered', async ({ context, url
   await page.close();
 });
 
-const failed = await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
+let failed = 1;
+try {
+  failed = await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
+} finally {
+  await standIn.close();
+}
 process.exit(failed === 0 ? 0 : 1);

@@ -23,6 +23,11 @@ import { ExpandedView, isPhoneSized } from './components/ExpandedView';
 import { NewEntryDialog } from './components/NewEntryDialog';
 import { TypeColumn } from './components/TypeColumn';
 import { createEntry, storeEntryFields, type NewEntryDraft } from './data/codexStore';
+import { suggestEntityType, voiceCheckRequest } from './analysis/aiRequests';
+import type { ScanType } from './analysis/scanTypes';
+import type { VoiceProfile } from './analysis/voiceProfile';
+import { streamVoiceCheck, streamWorldBuildSuggest } from '../ai/prompts';
+import { useAiAnswers } from './hooks/useAiAnswers';
 import { useAnalyses } from './hooks/useAnalyses';
 import { useCodexList } from './hooks/useCodexList';
 import { useEditQueue } from './hooks/useEditQueue';
@@ -54,6 +59,8 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
   const queue = useEditQueue(entriesRef, projectId, shown, saveFailed);
   const list = useCodexList(projectId, shown, entriesRef, () => queue.flush());
   const analyses = useAnalyses(projectId, entriesRef);
+  const { answers: aiAnswers, ask: askAi } = useAiAnswers(projectId);
+  const projectTitle = useAppStore((s) => s.projects.projects.find((project) => project.id === projectId)?.title);
   const { entries, setEntries, customTypes, setCustomTypes } = list;
 
   const [view, setView] = useViewMode();
@@ -200,10 +207,47 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
   const tabEntries = tabs.openIds.map((id) => entries.find((entry) => entry.id === id)).filter((entry): entry is LocalCodexEntry => !!entry);
   const expanded = entries.find((entry) => entry.id === expandedId) ?? null;
 
+  const voiceLines = analyses.voice.result?.lines;
+  const askVoiceCheck = useCallback(
+    (entryId: string, profile: VoiceProfile) => {
+      const request = voiceCheckRequest(profile, voiceLines ?? []);
+      void askAi(`voice:${entryId}`, (stream) => streamVoiceCheck({ ...request, ...stream }));
+    },
+    [askAi, voiceLines],
+  );
+  const { contextFor } = analyses;
+  const askSuggestion = useCallback(
+    (surface: string, type: ScanType) => {
+      const request = { entityName: surface, entityType: suggestEntityType(type), projectTitle: projectTitle || 'the project', prompt: contextFor(surface) };
+      void askAi(`suggest:${surface}`, (stream) => streamWorldBuildSuggest({ ...request, ...stream }));
+    },
+    [askAi, contextFor, projectTitle],
+  );
+  const suggestions = useMemo(
+    () => Object.fromEntries(Object.entries(aiAnswers).flatMap(([key, answer]) => (key.startsWith('suggest:') ? [[key.slice('suggest:'.length), answer]] : []))),
+    [aiAnswers],
+  );
+
   const analysisFor = (entry: LocalCodexEntry) => (
     <>
-      {entry.type === 'character' && <VoiceReportPanel entry={entry} state={analyses.voice} onRun={analyses.runVoice} onToggle={analyses.toggleVoice} />}
-      <WorldScanPanel entry={entry} state={analyses.world} onRun={analyses.runWorld} onToggle={analyses.toggleWorld} />
+      {entry.type === 'character' && (
+        <VoiceReportPanel
+          entry={entry}
+          state={analyses.voice}
+          onRun={analyses.runVoice}
+          onToggle={analyses.toggleVoice}
+          voiceCheck={aiAnswers[`voice:${entry.id}`]}
+          onVoiceCheck={(profile) => askVoiceCheck(entry.id, profile)}
+        />
+      )}
+      <WorldScanPanel
+        entry={entry}
+        state={analyses.world}
+        onRun={analyses.runWorld}
+        onToggle={analyses.toggleWorld}
+        suggestions={suggestions}
+        onSuggest={askSuggestion}
+      />
     </>
   );
 

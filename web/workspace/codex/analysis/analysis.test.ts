@@ -1,3 +1,4 @@
+import { mentionContext, SUGGEST_CONTEXT_CHARS, suggestEntityType, VOICE_CHECK_MAX_CHARS, VOICE_CHECK_MAX_LINES, voiceCheckRequest } from './aiRequests';
 import type { CodexEntryRef, DialogueLine } from './dialogue';
 import { extractDialogueLines } from './dialogue';
 import { scanProjectVoices, scanProjectWorld } from './projectScans';
@@ -227,5 +228,40 @@ describe('scans over a whole project', () => {
     now = 12;
     await slice();
     expect(pause).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('what the AI is given', () => {
+  const line = (speaker: string | null, text: string): DialogueLine => ({ speaker, text, rawLine: text, lineIndex: 0 });
+
+  it('the voice check gets the summary and only the character\'s own lines, quoted, within the bounds', () => {
+    const lines = [line('Mara', 'We sail at dawn.'), line('Tomas', 'Why?'), line(null, 'Who knows.'), line('Mara', "Because it's coming.")];
+    const profile = buildVoiceProfile(character('Mara'), lines);
+    expect(voiceCheckRequest(profile, lines)).toEqual({
+      characterName: 'Mara',
+      profileSummary: `terse speaker, ${profile.formalityLabel} register, ${Math.round(profile.contractionRate * 100)}% contractions`,
+      prompt: '"We sail at dawn."\n"Because it\'s coming."',
+    });
+    const many = Array.from({ length: VOICE_CHECK_MAX_LINES + 10 }, (_, i) => line('Mara', `Line ${i}.`));
+    expect(voiceCheckRequest(profile, many).prompt.split('\n')).toHaveLength(VOICE_CHECK_MAX_LINES);
+    const long = Array.from({ length: 10 }, () => line('Mara', 'x'.repeat(1000)));
+    expect(voiceCheckRequest(profile, long).prompt.length).toBeLessThanOrEqual(VOICE_CHECK_MAX_CHARS);
+  });
+
+  it('a suggestion gets the lines naming the entity in manuscript order, cut to its limit', () => {
+    const scenes = [
+      doc(paragraph('The Eldorian flags rose.'), paragraph('Nothing here.')),
+      doc(paragraph('No mention.')),
+      doc(paragraph('Two Eldorian ships.')),
+    ];
+    expect(mentionContext(scenes, 'Eldorian')).toBe('The Eldorian flags rose.\nTwo Eldorian ships.');
+    expect(mentionContext(scenes, 'Saltreach')).toBe('');
+    const crowded = [doc(...Array.from({ length: 50 }, (_, i) => paragraph(`Eldorian line ${i} with some more words.`)))];
+    expect(mentionContext(crowded, 'Eldorian')).toHaveLength(SUGGEST_CONTEXT_CHARS);
+    expect(mentionContext(crowded, 'Eldorian', 30)).toBe('Eldorian line 0 with some more');
+  });
+
+  it.each([['unknown', 'entity'], ['location', 'location'], ['faction', 'faction']] as const)('a %s name is asked about as %s', (type, asked) => {
+    expect(suggestEntityType(type)).toBe(asked);
   });
 });

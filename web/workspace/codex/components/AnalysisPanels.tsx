@@ -5,8 +5,9 @@ import type { LocalCodexEntry } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
 import type { ProjectVoiceScan } from '../analysis/projectScans';
 import type { ScanType } from '../analysis/scanTypes';
-import type { Formality, Verbosity } from '../analysis/voiceProfile';
+import type { Formality, Verbosity, VoiceProfile } from '../analysis/voiceProfile';
 import type { WorldScanResult } from '../analysis/worldScan';
+import type { AiAnswer } from '../hooks/useAiAnswers';
 
 export interface AnalysisState<R> {
   result: R | null;
@@ -80,6 +81,25 @@ function AnalysisPanel<R>({ kind, title, runLabel, state, onRun, onToggle, child
   );
 }
 
+/** What the AI wrote so far, as plain text; a failure in its place, never beside a half answer. */
+function AiAnswerView({ answer }: { answer: AiAnswer | undefined }) {
+  const { t } = useI18n();
+  if (!answer) return null;
+  if (answer.failure !== null) {
+    return (
+      <p className="codex-analysis__error" role="alert">
+        {t('editor.aiError')}: {answer.failure}
+      </p>
+    );
+  }
+  if (!answer.text) return null;
+  return (
+    <div className="codex-analysis__answer" aria-live="polite" aria-busy={answer.busy}>
+      {answer.text}
+    </div>
+  );
+}
+
 function Row({ label, value }: { label: string; value: ReactNode }) {
   return (
     <div className="codex-analysis__row">
@@ -88,13 +108,13 @@ function Row({ label, value }: { label: string; value: ReactNode }) {
   );
 }
 
-export function VoiceReportPanel({ entry, state, onRun, onToggle, aiCheck }: {
+export function VoiceReportPanel({ entry, state, onRun, onToggle, voiceCheck, onVoiceCheck }: {
   entry: LocalCodexEntry;
   state: AnalysisState<ProjectVoiceScan>;
   onRun: () => void;
   onToggle: () => void;
-  /** The AI voice check for this character, when an AI client is present. */
-  aiCheck?: ReactNode;
+  voiceCheck?: AiAnswer;
+  onVoiceCheck: (profile: VoiceProfile) => void;
 }) {
   const { t } = useI18n();
   const report = state.result?.report ?? null;
@@ -118,7 +138,10 @@ export function VoiceReportPanel({ entry, state, onRun, onToggle, aiCheck }: {
             ⚠ {shift.description}
           </p>
         ))}
-        {aiCheck}
+        <button type="button" className="codex-analysis__ai qs-btn qs-btn--ghost qs-btn--xs" disabled={voiceCheck?.busy} onClick={() => onVoiceCheck(profile)}>
+          {voiceCheck?.busy ? t('codex.analysing') : t('codex.aiVoiceCheck')}
+        </button>
+        <AiAnswerView answer={voiceCheck} />
       </>
     );
   }
@@ -129,13 +152,14 @@ export function VoiceReportPanel({ entry, state, onRun, onToggle, aiCheck }: {
   );
 }
 
-export function WorldScanPanel({ entry, state, onRun, onToggle, suggest }: {
+export function WorldScanPanel({ entry, state, onRun, onToggle, suggestions, onSuggest }: {
   entry: LocalCodexEntry;
   state: AnalysisState<WorldScanResult>;
   onRun: () => void;
   onToggle: () => void;
-  /** The AI suggestion control of one undocumented name, when an AI client is present. */
-  suggest?: (surface: string, type: ScanType) => ReactNode;
+  /** The AI's suggestion for each undocumented name asked about. */
+  suggestions: Readonly<Record<string, AiAnswer>>;
+  onSuggest: (surface: string, type: ScanType) => void;
 }) {
   const { t } = useI18n();
   const result = state.result;
@@ -164,12 +188,25 @@ export function WorldScanPanel({ entry, state, onRun, onToggle, suggest }: {
         {result.newEntities.length > 0 && (
           <div className="codex-analysis__undocumented">
             <div className="codex-analysis__subtitle">{t('codex.undocumentedEntities')}</div>
-            {result.newEntities.slice(0, UNDOCUMENTED_SHOWN).map((entity) => (
-              <div key={entity.surface} className="codex-analysis__entity">
-                <span className="codex-analysis__surface">{entity.surface}</span> <span className="codex-analysis__count">{entity.count}×</span>
-                {suggest?.(entity.surface, entity.type)}
-              </div>
-            ))}
+            {result.newEntities.slice(0, UNDOCUMENTED_SHOWN).map((entity) => {
+              const answer = suggestions[entity.surface];
+              return (
+                <div key={entity.surface} className="codex-analysis__entity" data-surface={entity.surface}>
+                  <div className="codex-analysis__entity-head">
+                    <span className="codex-analysis__surface">{entity.surface}</span> <span className="codex-analysis__count">{entity.count}×</span>
+                    <button
+                      type="button"
+                      className="codex-analysis__ai qs-btn qs-btn--ghost qs-btn--xs"
+                      disabled={answer?.busy}
+                      onClick={() => onSuggest(entity.surface, entity.type)}
+                    >
+                      {answer?.busy ? '…' : t('codex.aiSuggest')}
+                    </button>
+                  </div>
+                  <AiAnswerView answer={answer} />
+                </div>
+              );
+            })}
           </div>
         )}
       </>

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { dbGetScenesWithTexts, type LocalCodexEntry } from '../../../data/functions';
 import logger from '../../../platform/logger';
+import { mentionContext } from '../analysis/aiRequests';
 import { scanProjectVoices, scanProjectWorld, type ProjectVoiceScan } from '../analysis/projectScans';
 import type { WorldScanResult } from '../analysis/worldScan';
 import { initialAnalysis, type AnalysisState } from '../components/AnalysisPanels';
@@ -13,9 +14,12 @@ export function useAnalyses(projectId: string | null, entriesRef: { readonly cur
   const [voice, setVoice] = useState(initialAnalysis<ProjectVoiceScan>);
   const [world, setWorld] = useState(initialAnalysis<WorldScanResult>);
   const run = useRef({ voice: 0, world: 0 });
+  // The texts the shown scan read: a suggestion's context comes from them.
+  const worldTexts = useRef<string[]>([]);
 
   useEffect(() => {
     run.current = { voice: run.current.voice + 1, world: run.current.world + 1 };
+    worldTexts.current = [];
     setVoice((state) => ({ ...initialAnalysis<ProjectVoiceScan>(), expanded: state.expanded }));
     setWorld((state) => ({ ...initialAnalysis<WorldScanResult>(), expanded: state.expanded }));
   }, [projectId]);
@@ -43,7 +47,17 @@ export function useAnalyses(projectId: string | null, entriesRef: { readonly cur
     voice,
     world,
     runVoice: useCallback(() => start('voice', setVoice, (contents, entries) => scanProjectVoices(contents, entries)), [start]),
-    runWorld: useCallback(() => start('world', setWorld, (contents, entries) => scanProjectWorld(contents, entries)), [start]),
+    runWorld: useCallback(
+      () =>
+        start('world', setWorld, async (contents, entries) => {
+          const result = await scanProjectWorld(contents, entries);
+          worldTexts.current = contents;
+          return result;
+        }),
+      [start],
+    ),
+    /** The lines of the scanned scenes that name `surface`, for the AI. */
+    contextFor: useCallback((surface: string) => mentionContext(worldTexts.current, surface), []),
     toggleVoice: useCallback(() => setVoice((state) => ({ ...state, expanded: !state.expanded })), []),
     toggleWorld: useCallback(() => setWorld((state) => ({ ...state, expanded: !state.expanded })), []),
   };
