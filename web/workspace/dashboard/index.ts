@@ -1,3 +1,5 @@
+// Today's prompt in the hero strip comes from the prompt ranking.
+import '../prompts/register';
 export { DashboardPage, Dashboard, default } from './DashboardPage';
 export { computeStreak } from './model/streak';
 export { localDateKey } from './model/localDate';

@@ -4,6 +4,8 @@ import { setSceneDocSeeder } from '../../data/functions/replace';
 import { seedSceneCrdtDoc } from './core';
 // Codex entries the editor changes reach the codex document too.
 import '../codex/data/docMirror';
+// The chat's prompt chips come from the prompt ranking.
+import '../prompts/register';
 
 // Restores and imports rebuild a scene's CRDT document from its new record.
 setSceneDocSeeder((projectId, sceneId, content) => {
