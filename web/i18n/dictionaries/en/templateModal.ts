@@ -39,6 +39,17 @@ const templateModal: Dictionary = {
   modeOutline: "Beat outline",
   modeFullDraft: "Full draft",
   useTemplate: "Use this template",
+  anyAct: "Any act",
+  removeTemplate: "Remove template",
+  removeConfirmTitle: "Remove this template?",
+  removeConfirmBody: "\"{title}\" is taken out of your templates. Scenes written from it stay as they are.",
+  removed: "Template removed",
+  removeFailed: "The template could not be removed",
+  openTemplates: "Scene templates",
+  saveAsTemplate: "Save as template",
+  saveNeedsContent: "Scene needs a title and content to save as template.",
+  savedAsTemplate: "Saved \"{title}\" as a template.",
+  saveFailed: "The template could not be saved",
 };
 
 export default templateModal;

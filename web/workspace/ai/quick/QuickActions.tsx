@@ -23,6 +23,8 @@ import {
   type ActionEnv,
 } from './aiActions';
 import { setPanel } from '../panel/panelStore';
+import { SceneTemplatesModal } from '../../templates/SceneTemplatesModal';
+import { runSceneTemplate, saveSceneAsTemplate } from './templateActions';
 
 const ACTIONS = [
   { key: 'continueScene', run: runContinue },
@@ -75,6 +77,8 @@ export function QuickActions({ editor }: { editor: Editor | null }) {
   const rewrite = useAiPanel((s) => s.rewrite);
   const results = useAiPanel((s) => s.results);
   const disabled = !connected || streaming;
+  const projectId = useAppStore((s) => s.projects.activeProjectId);
+  const [templatesOpen, setTemplatesOpen] = useState(false);
   return (
     <div className="ai-quick">
       <Fold label={t('editor.aiPanelTitle')}>
@@ -84,6 +88,16 @@ export function QuickActions({ editor }: { editor: Editor | null }) {
               {t(`editor.${key}`)}
             </Button>
           ))}
+          {editor && (
+            <>
+              <Button size="sm" variant="secondary" disabled={disabled} onClick={() => setTemplatesOpen(true)}>
+                {t('templateModal.openTemplates')}
+              </Button>
+              <Button size="sm" variant="ghost" onClick={() => saveSceneAsTemplate(env)}>
+                {t('templateModal.saveAsTemplate')}
+              </Button>
+            </>
+          )}
           {noKey && (
             <Button size="sm" variant="ghost" onClick={() => useAppStore.getState().ui.setPage('settings')}>
               {t('editor.aiSettings')}
@@ -101,6 +115,13 @@ export function QuickActions({ editor }: { editor: Editor | null }) {
               if (e.key === 'Enter') void runRewrite(env);
               if (e.key === 'Escape') closeRewrite();
             }}
+          />
+        )}
+        {templatesOpen && (
+          <SceneTemplatesModal
+            projectId={projectId}
+            onClose={() => setTemplatesOpen(false)}
+            onSelect={(template, mode) => void runSceneTemplate(env, template, mode)}
           />
         )}
       </Fold>

@@ -22,6 +22,8 @@ import {
   scenesByChapter,
 } from './treeModel';
 import { useNumberFormat } from '../../dashboard/hooks/useNumberFormat';
+import { contentTemplates } from '../../templates/contentTemplates';
+import { Dropdown } from '../../../ui/kit';
 
 export const GROUPED_KEY = 'editorChaptersGrouped';
 
@@ -252,6 +254,7 @@ const ChapterRow = memo(function ChapterRow({ chapter, scenes, actions, canEdit,
         <button type="button" className="structure-add-scene" aria-label={t('editor.newScene')} disabled={!canEdit} onClick={() => void actions.addScene(chapter.id)}>
           +
         </button>
+        <SceneTemplateMenu disabled={!canEdit} onChoose={(templateId) => void actions.addScene(chapter.id, templateId)} />
         <button type="button" className="structure-delete" aria-label={t('editor.deleteChapter')} title={t('editor.deleteChapter')} disabled={!canEdit} onClick={() => void actions.deleteChapter(chapter.id)}>
           ×
         </button>
@@ -292,6 +295,47 @@ const ChapterRow = memo(function ChapterRow({ chapter, scenes, actions, canEdit,
     </Sortable>
   );
 });
+
+/** "Add scene from template": a new scene in the chapter, starting from one of the content templates. */
+function SceneTemplateMenu({ disabled, onChoose }: { disabled: boolean; onChoose: (templateId: string) => void }) {
+  const { t } = useI18n();
+  const [open, setOpen] = useState(false);
+  const anchorRef = useRef<HTMLButtonElement | null>(null);
+  return (
+    <>
+      <button
+        ref={anchorRef}
+        type="button"
+        className="structure-add-scene structure-add-from-template"
+        aria-label={t('editor.addSceneFromTemplate')}
+        title={t('editor.addSceneFromTemplate')}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        disabled={disabled}
+        onPointerDown={(e) => e.stopPropagation()}
+        onClick={() => setOpen(!open)}
+      >
+        ⧉
+      </button>
+      <Dropdown open={open} onOpenChange={setOpen} anchorRef={anchorRef} role="menu" aria-label={t('editor.addSceneFromTemplate')}>
+        {contentTemplates.map((template) => (
+          <button
+            key={template.id}
+            type="button"
+            role="menuitem"
+            className="structure-template-item"
+            onClick={() => {
+              setOpen(false);
+              onChoose(template.id);
+            }}
+          >
+            {t(template.labelKey)}
+          </button>
+        ))}
+      </Dropdown>
+    </>
+  );
+}
 
 function ChapterMetaRow({ chapter, actions, canEdit }: { chapter: LocalChapter; actions: StructureActions; canEdit: boolean }) {
   const { t } = useI18n();

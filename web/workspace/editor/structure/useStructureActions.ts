@@ -11,6 +11,7 @@ import {
   dbRenameChapter,
   dbReorderChapters,
   dbReorderScenes,
+  dbSaveScene,
   dbSetChapterAct,
   dbSetChapterStatus,
   dbUpdateAct,
@@ -23,6 +24,8 @@ import { useI18n } from '../../../i18n';
 import logger from '../../../platform/logger';
 import { useAppStore } from '../../../shell/store';
 import { moveChapter, moveScene } from './treeModel';
+import { countDocWords } from '../core/countWords';
+import { findContentTemplate } from '../../templates/contentTemplates';
 
 export const SCENE_DELETE_DELAY_MS = 5000;
 export const NOTES_SAVE_DELAY_MS = 600;
@@ -54,10 +57,18 @@ export function useStructureActions(canEdit: boolean, confirm: (title: string) =
   const guard = <A extends unknown[], R>(fn: (...args: A) => R) =>
     (...args: A): R | undefined => (canEditRef.current ? fn(...args) : undefined);
 
-  const addScene = useCallback(async (chapterId: string) => {
+  /** A new scene at the end of the chapter; from a content template, its document is stored before the scene opens. */
+  const addScene = useCallback(async (chapterId: string, templateId?: string) => {
     if (!canEditRef.current) return null;
+    const template = templateId ? findContentTemplate(templateId) : undefined;
     const n = store().projects.scenes.filter((s) => s.chapterId === chapterId).length + 1;
-    const scene = await dbCreateScene(chapterId, `${t('editor.newScene')} ${n}`);
+    const created = await dbCreateScene(chapterId, `${t('editor.newScene')} ${n}`);
+    let scene = created;
+    if (template) {
+      const wordCount = countDocWords(template.content);
+      await dbSaveScene({ id: created.id, title: created.title, wordCount, updatedAt: '', content: JSON.stringify(template.content) });
+      scene = { ...created, wordCount };
+    }
     const { projects } = store();
     projects.addScene(scene);
     if (!projects.expandedChapters.has(chapterId)) projects.toggleChapter(chapterId);
