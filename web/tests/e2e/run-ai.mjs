@@ -152,6 +152,59 @@ test('a billing refusal shows its notice with the way to add credit, and inserts
   await page.close();
 });
 
+test('a scene written from a template waits in the text preview; the writer\'s own template is saved and removed', async ({ context, url }) => {
+  const page = await openWithKey(context, url);
+  const original = await sceneText(page);
+  await connectedButton(page, 'Scene templates').click();
+  const dialog = page.getByRole('dialog', { name: 'Scene Templates' });
+  await dialog.getByPlaceholder('Search templates…').fill('reveal');
+  await dialog.getByText('4 templates').waitFor();
+  await dialog.getByRole('option', { name: /World Reveal/ }).click();
+  await dialog.getByRole('button', { name: 'Full draft' }).click();
+  standIn.enqueue('OpenRouter', { text: 'The city hung beneath the cliff.' });
+  await dialog.getByRole('button', { name: 'Use this template' }).click();
+  await dialog.waitFor({ state: 'detached' });
+  const preview = page.locator('#editor .text-action-preview');
+  await preview.getByText('The city hung beneath the cliff.').waitFor();
+  assert.equal(await sceneText(page), original, 'nothing reaches the scene before Insert');
+  const asked = standIn.chatRequests().at(-1).body.messages.at(-1).content;
+  assert.match(asked, /^Template: World Reveal/);
+  assert.ok(asked.includes('Write a complete scene draft.'));
+  assert.ok(asked.includes("Filter the world through one character's emotions"));
+  await preview.getByRole('button', { name: 'Insert into scene' }).click();
+  await page.getByText('Content inserted').waitFor();
+  assert.ok((await sceneText(page)).endsWith('The city hung beneath the cliff.'));
+
+  await page.locator('#editor .ai-actions').getByRole('button', { name: 'Save as template', exact: true }).click();
+  await page.getByText(/^Saved ".+" as a template\.$/).waitFor();
+  await connectedButton(page, 'Scene templates').click();
+  await dialog.getByText('29 templates').waitFor();
+  await dialog.getByRole('option', { name: /custom/ }).click();
+  await dialog.getByRole('button', { name: 'Remove template' }).click();
+  await page.getByRole('dialog', { name: 'Remove this template?' }).getByRole('button', { name: 'Remove template' }).click();
+  await page.getByText('Template removed').waitFor();
+  await dialog.getByText('28 templates').waitFor();
+  assert.equal(await page.evaluate(() => localStorage.getItem('quillstead:templates:custom')), '[]');
+  await page.close();
+});
+
+test('"Add scene from template" in a chapter row opens a new scene with the template\'s document, kept after a reload', async ({ context, url }) => {
+  const page = await openWithKey(context, url);
+  const before = await page.locator('#editor .structure-scene').count();
+  await page.locator('#editor .structure-chapter-row').first().getByRole('button', { name: 'Add scene from template' }).click();
+  await page.getByRole('menuitem', { name: 'Dialogue Scene' }).click();
+  await page.locator(EDITOR).getByRole('heading', { name: 'Before the Conversation' }).waitFor();
+  assert.equal(await page.locator('#editor .structure-scene').count(), before + 1);
+  assert.ok((await sceneText(page)).includes('"You already know."'));
+  const title = (await page.locator('#editor .structure-scene.is-active .structure-scene-title').innerText()).trim();
+  await page.waitForFunction(() => (localStorage.getItem('quillstead:db:scene-records') ?? '').includes('You already know.'), null, { timeout: 10000 });
+  await page.reload();
+  await openEditor(page);
+  await page.locator('#editor .structure-scene', { hasText: title }).click();
+  await page.locator(EDITOR).getByRole('heading', { name: 'Before the Conversation' }).waitFor();
+  await page.close();
+});
+
 /** The nodes of a canvas as the board reads them: the records, and in CRDT mode the canvas document. */
 async function storedCanvasNodes(page, label) {
   const stored = await page.evaluate(() => ({

@@ -39,6 +39,17 @@ const templateModal: Dictionary = {
   modeOutline: "План по ходам",
   modeFullDraft: "Полный черновик",
   useTemplate: "Использовать шаблон",
+  anyAct: "Любой акт",
+  removeTemplate: "Удалить шаблон",
+  removeConfirmTitle: "Удалить этот шаблон?",
+  removeConfirmBody: "«{title}» будет убран из ваших шаблонов. Сцены, написанные по нему, останутся как есть.",
+  removed: "Шаблон удалён",
+  removeFailed: "Не удалось удалить шаблон",
+  openTemplates: "Шаблоны сцен",
+  saveAsTemplate: "Сохранить как шаблон",
+  saveNeedsContent: "Чтобы сохранить сцену как шаблон, у неё должны быть название и текст.",
+  savedAsTemplate: "«{title}» сохранена как шаблон.",
+  saveFailed: "Не удалось сохранить шаблон",
 };
 
 export default templateModal;

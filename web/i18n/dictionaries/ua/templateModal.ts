@@ -39,6 +39,17 @@ const templateModal: Dictionary = {
   modeOutline: "План за ходами",
   modeFullDraft: "Повна чернетка",
   useTemplate: "Використати шаблон",
+  anyAct: "Будь-який акт",
+  removeTemplate: "Видалити шаблон",
+  removeConfirmTitle: "Видалити цей шаблон?",
+  removeConfirmBody: "«{title}» буде прибрано з ваших шаблонів. Сцени, написані за ним, залишаться як є.",
+  removed: "Шаблон видалено",
+  removeFailed: "Не вдалося видалити шаблон",
+  openTemplates: "Шаблони сцен",
+  saveAsTemplate: "Зберегти як шаблон",
+  saveNeedsContent: "Щоб зберегти сцену як шаблон, потрібні назва і текст.",
+  savedAsTemplate: "«{title}» збережено як шаблон.",
+  saveFailed: "Не вдалося зберегти шаблон",
 };
 
 export default templateModal;
