@@ -50,8 +50,9 @@ const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 const notes = [];
 
-async function openApp(context, url) {
+async function openApp(context, url, prepare = async () => {}) {
   const page = await context.newPage();
+  await prepare(page);
   await page.goto(url);
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 15000 });
   const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
@@ -151,6 +152,32 @@ test('a project from each template opens in the editor with its structure', asyn
     await goToDashboard(page);
     await page.locator(`#dashboard .qs-library-card[data-project-id="${projectId}"]`).waitFor();
   }
+});
+
+test("today's prompt stays the same through the day and is another one the next day", async ({ context, url }) => {
+  const page = await openApp(context, url, (p) => p.clock.install({ time: new Date(2026, 5, 1, 9, 0) }));
+  await createProject(page, 'Prompt Days', 'Blank');
+  await goToDashboard(page);
+  const prompt = page.locator('#dashboard .qs-dash-prompt__text');
+  // A new project with one scene and nothing written today: the sensory prompts lead, the first of them today.
+  const first = await prompt.innerText();
+  assert.ok(first.startsWith("Rewrite your last scene's key moment using only smell, sound, and touch"), first);
+
+  await page.clock.setSystemTime(new Date(2026, 5, 1, 21, 0));
+  await page.keyboard.press('Alt+2');
+  await goToDashboard(page);
+  assert.equal(await prompt.innerText(), first);
+
+  await page.clock.setSystemTime(new Date(2026, 5, 2, 8, 0));
+  await page.keyboard.press('Alt+2');
+  await goToDashboard(page);
+  await page.waitForFunction((before) => document.querySelector('#dashboard .qs-dash-prompt__text')?.textContent !== before, first);
+  assert.ok((await prompt.innerText()).startsWith('Describe a room your character knows only by touch, in the dark.'));
+  const projectId = await page.evaluate(() => localStorage.getItem('quillstead:lastProject'));
+  const stored = await page.evaluate((id) => [localStorage.getItem(`quillstead:prompt-history:${id}`), localStorage.getItem(`quillstead:prompt-history:${id}:today`)], projectId);
+  assert.deepEqual(JSON.parse(stored[0]), ['builtin-140', 'builtin-141']);
+  assert.deepEqual(JSON.parse(stored[1]), { date: 'Tue Jun 02 2026', ids: ['builtin-141'] });
+  await page.close();
 });
 
 test('pressing "Create novel" twice makes one project', async ({ context, url }) => {

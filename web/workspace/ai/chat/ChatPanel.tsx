@@ -14,7 +14,7 @@ import { submitChat, WARNING_MARK } from './chatController';
 import { exportSession } from './exportSession';
 import { MentionInput, type MentionMember } from './MentionInput';
 import { searchMentionEntities, type MentionEntity } from './mentions';
-import { writingPromptChips } from './promptChips';
+import { promptStructureKey, writingPromptChips } from './promptChips';
 import { clearActiveSession, deleteSession, renameSession, searchSessions, startNewChat, switchSession, voteOnMessage } from './sessionOps';
 
 const EMPTY: ChatSession['messages'] = [];
@@ -167,7 +167,10 @@ export function ChatPanel({ editor, entities }: { editor: Editor | null; entitie
   const settingsOpen = useAiPanel((s) => s.settingsOpen);
   const unavailable = useAiPanel((s) => s.availability?.available === false);
   const locked = unavailable || streaming;
-  const chips = useMemo(() => writingPromptChips(project, dailyGoal), [project, dailyGoal]);
+  // The chips follow the project, its goal and the shape of its chapters and scenes, not every word typed.
+  const structure = useAppStore((s) => promptStructureKey(s.projects.chapters, s.projects.scenes));
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const chips = useMemo(() => writingPromptChips(project, dailyGoal), [project, dailyGoal, structure]);
   const suggest = useCallback(
     (query: string): MentionMember[] =>
       searchMentionEntities(entities, query, 6).map((e) => ({ userId: `${e.kind}:${e.id}`, email: e.kind, handle: e.handle, role: 'reader', isYou: false })),

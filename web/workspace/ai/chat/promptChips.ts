@@ -17,6 +17,11 @@ export function provideWritingPromptRanking(next: PromptRanking | null): void {
 }
 
 export const PROMPT_CHIPS = 3;
+
+/** What of the project's structure the ranking reads: the chapters and which chapter each scene is in. */
+export function promptStructureKey(chapters: readonly { id: string; title: string }[], scenes: readonly { chapterId: string }[]): string {
+  return JSON.stringify([chapters.map((c) => [c.id, c.title]), scenes.map((s) => s.chapterId)]);
+}
 const CHIP_CHARS = 48;
 
 /** Up to three prompts, each shortened for its chip; today's words count as 0. */
