@@ -67,7 +67,9 @@ export function readTodaysList(projectId: string): { date?: string; ids: string[
 /** Drops a list left from another day, or one that cannot be read; the older bare array stays. */
 export function resetTodaysPromptList(projectId: string, now: Date = new Date()): void {
   const read = readJson(todayKey(projectId));
-  if (read.ok ? Array.isArray(read.value) || (read.value as { date?: unknown } | null)?.date === todayString(now) : read.missing) return;
+  if (!read.ok && read.missing) return;
+  const current = read.ok && (Array.isArray(read.value) || (read.value as { date?: unknown } | null)?.date === todayString(now));
+  if (current) return;
   try {
     localStorage.removeItem(todayKey(projectId));
   } catch {
