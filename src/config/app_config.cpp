@@ -61,8 +61,9 @@ platform::AccessTable permissions() {
               kEveryWindow);
 
     // The main window only. Reads stay inside the data directory; writes go
-    // there or to a file the writer chose in the save dialog.
-    grant_all(g, "dialog", {"save"}, kMainOnly);
+    // there, and an export goes where the writer points the save dialog,
+    // which writes the bytes itself.
+    grant_all(g, "dialog", {"save_file"}, kMainOnly);
     grant_all(g, "fs", {"write_text_file", "write_file"}, kMainOnly, PathScope::WriteTargets);
     grant_all(g, "fs", {"read_text_file", "exists", "stat", "mkdir", "read_dir", "remove"}, kMainOnly,
               PathScope::AppData);

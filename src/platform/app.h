@@ -21,6 +21,7 @@
 #include "platform/main_thread.h"
 #include "platform/result.h"
 #include "platform/runtime.h"
+#include "platform/services/save_dialog.h"
 
 namespace qs::platform {
 
@@ -225,6 +226,13 @@ public:
     virtual Result<std::shared_ptr<Window>> build_window(const WindowSpec& spec) = 0;
     virtual void deliver_event(Window& window, const std::string& event, const std::string& payload_json) = 0;
     virtual int monitor_count() const { return 1; }
+    // Asks the writer where to save, over the window `label`; answers once.
+    virtual void choose_save_path(const std::string& label, const services::SaveDialogRequest& request,
+                                  services::SaveDialogAnswer answer) {
+        (void)label;
+        (void)request;
+        answer(fail("the save dialog is not available in this build"));
+    }
 };
 
 // A label is 1 to 64 characters of letters, digits, "-" and "_".

@@ -84,7 +84,7 @@ TEST(Bridge, ServicePermissionsFollowTheWindowLabel) {
         {"main", "fs", "mkdir", true},
         {"detached-codex", "fs", "mkdir", false},
         {"detached-codex", "fs", "exists", false},
-        {"detached-codex", "dialog", "save", false},
+        {"detached-codex", "dialog", "save_file", false},
         {"detached-codex", "notification", "notify", false},
         {"detached-codex", "process", "restart", false},
         {"detached-codex", "shell", "open", false},

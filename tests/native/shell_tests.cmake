@@ -7,6 +7,7 @@ add_executable(qs_shell_tests
   ${CMAKE_CURRENT_LIST_DIR}/dispatcher_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_service_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_service_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notification_service_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/config_test.cpp

@@ -14,6 +14,7 @@
 #include "platform/data_dir.h"
 #include "platform/gtk/scheme_handler.h"
 #include "platform/gtk/webext/host.h"
+#include "platform/services/gtk_save_dialog.h"
 #include "platform/window_state.h"
 
 namespace qs::platform {
@@ -160,6 +161,15 @@ public:
     int monitor_count() const override {
         GdkDisplay* display = gdk_display_get_default();
         return display ? gdk_display_get_n_monitors(display) : 0;
+    }
+
+    void choose_save_path(const std::string& label, const services::SaveDialogRequest& request,
+                          services::SaveDialogAnswer answer) override {
+        auto window = app_->window(label);
+        auto* view = window ? static_cast<GtkWidget*>(window->native_web_view()) : nullptr;
+        if (!view) return answer(fail("the window is gone"));
+        GtkWidget* top = gtk_widget_get_toplevel(view);
+        services::show_gtk_save_dialog(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, request, std::move(answer));
     }
 
     void window_gone(const std::string& label) {

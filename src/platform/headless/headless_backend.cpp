@@ -127,6 +127,21 @@ std::string HeadlessBackend::send(const std::string& label, const std::string& p
     }
 }
 
+void HeadlessBackend::choose_save_path(const std::string& label, const services::SaveDialogRequest& request,
+                                       services::SaveDialogAnswer answer) {
+    {
+        std::lock_guard lock(mutex_);
+        save_requests_.push_back(request);
+    }
+    if (!save_dialog) return answer(std::optional<std::filesystem::path>());
+    answer(save_dialog(label, request));
+}
+
+std::vector<services::SaveDialogRequest> HeadlessBackend::save_requests() const {
+    std::lock_guard lock(mutex_);
+    return save_requests_;
+}
+
 std::vector<HeadlessBackend::Delivered> HeadlessBackend::delivered() const {
     std::lock_guard lock(mutex_);
     return delivered_;

@@ -4,6 +4,9 @@
 // messages are fed in by hand.
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -33,6 +36,15 @@ public:
     bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
     Result<std::shared_ptr<Window>> build_window(const WindowSpec& spec) override;
     void deliver_event(Window& window, const std::string& event, const std::string& payload_json) override;
+    void choose_save_path(const std::string& label, const services::SaveDialogRequest& request,
+                          services::SaveDialogAnswer answer) override;
+
+    // What the writer answers the save dialog in a test: a path, nothing
+    // (cancelled) or an error. Without one the dialog is cancelled.
+    std::function<Result<std::optional<std::filesystem::path>>(const std::string& label,
+                                                               const services::SaveDialogRequest&)>
+        save_dialog;
+    std::vector<services::SaveDialogRequest> save_requests() const;
 
     // Runs posted closures until none is left.
     void pump();
@@ -56,6 +68,7 @@ private:
     std::chrono::milliseconds now_{0};
     // Due time, then order of arming, so timers of one time run as armed.
     std::multimap<std::chrono::milliseconds, MainClosure> timers_;
+    std::vector<services::SaveDialogRequest> save_requests_;
     bool quit_ = false;
     int exit_code_ = 0;
 };

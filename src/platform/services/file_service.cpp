@@ -67,14 +67,6 @@ Result<fs::path> resolve_scoped_path(const App& app, PathScope scope, const std:
 
 namespace file {
 
-namespace {
-
-Result<fs::path> path_arg(const App& app, const Grant& grant, const json& args, bool for_write) {
-    auto it = args.find("path");
-    if (it == args.end() || !it->is_string()) return fail("missing required key path");
-    return resolve_scoped_path(app, grant.scope, it->get<std::string>(), for_write);
-}
-
 // Writes through a temporary file, synced and renamed over the target, so a
 // crash mid-write leaves the old file whole.
 Result<void> write_atomically(const fs::path& target, const std::string& bytes) {
@@ -108,6 +100,24 @@ Result<void> write_atomically(const fs::path& target, const std::string& bytes) 
     return {};
 }
 
+Result<std::string> decode_base64(const std::string& encoded) {
+    std::string bytes(encoded.size(), '\0');
+    size_t length = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), encoded.data(),
+                          encoded.size(), "\n\r ", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+        return fail("base64 payload is not valid");
+    bytes.resize(length);
+    return bytes;
+}
+
+namespace {
+
+Result<fs::path> path_arg(const App& app, const Grant& grant, const json& args, bool for_write) {
+    auto it = args.find("path");
+    if (it == args.end() || !it->is_string()) return fail("missing required key path");
+    return resolve_scoped_path(app, grant.scope, it->get<std::string>(), for_write);
+}
+
 void write_bytes(App& app, const Grant& grant, const json& args, const std::string& bytes, const Reply& reply) {
     auto path = path_arg(app, grant, args, true);
     if (!path) return reply.reject(path.error());
@@ -137,14 +147,9 @@ void write_text_file(App& app, const Grant& grant, const std::string&, const jso
 void write_file(App& app, const Grant& grant, const std::string&, const json& args, const Reply& reply) {
     auto it = args.find("base64");
     if (it == args.end() || !it->is_string()) return reply.reject("missing required key base64");
-    const auto& encoded = it->get_ref<const std::string&>();
-    std::string bytes(encoded.size(), '\0');
-    size_t length = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), encoded.data(),
-                          encoded.size(), "\n\r ", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
-        return reply.reject("base64 payload is not valid");
-    bytes.resize(length);
-    write_bytes(app, grant, args, bytes, reply);
+    auto bytes = decode_base64(it->get<std::string>());
+    if (!bytes) return reply.reject(bytes.error());
+    write_bytes(app, grant, args, bytes.value(), reply);
 }
 
 void exists(App& app, const Grant& grant, const std::string&, const json& args, const Reply& reply) {

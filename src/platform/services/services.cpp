@@ -6,6 +6,7 @@
 #include "platform/services/file_service.h"
 #include "platform/services/notification_service.h"
 #include "platform/services/program_service.h"
+#include "platform/services/save_dialog.h"
 
 namespace qs::platform::services {
 
@@ -74,6 +75,7 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"window.available_monitors", window_monitors},
         {"window.listen_close", window_listen_close},
         {"window.keep_open", window_keep_open},
+        {"dialog.save_file", dialog::save_file},
         {"fs.read_text_file", file::read_text_file},
         {"fs.write_text_file", file::write_text_file},
         {"fs.write_file", file::write_file},
