@@ -1,7 +1,6 @@
 // A chat session as a text or Markdown file, through the save dialog where
 // there is one, else as a download.
-import { isDesktop } from '../../../platform/native';
-import { downloadText, saveTextFile } from '../../../platform/saveTextFile';
+import { saveBytesWithDialog, type SaveOutcome } from '../../../platform/saveFile';
 import type { ChatSession } from '../../../shell/store';
 
 export type ExportFormat = 'txt' | 'md';
@@ -28,10 +27,12 @@ export function suggestedFileName(title: string, format: ExportFormat): string {
   return `${title.replace(/[^\p{L}\p{N}]/gu, '_')}.${format}`;
 }
 
-export async function exportSession(session: ChatSession, format: ExportFormat): Promise<void> {
+/** Rejects when the chosen file could not be written; a cancelled dialog writes nothing. */
+export async function exportSession(session: ChatSession, format: ExportFormat): Promise<SaveOutcome> {
   const text = format === 'md' ? sessionAsMarkdown(session) : sessionAsText(session);
-  // The dialog proposes a name of letters and digits; a download keeps the title as it is.
-  const kind = { name: 'Text', extensions: [format], mime: format === 'md' ? 'text/markdown' : 'text/plain' };
-  if (isDesktop()) await saveTextFile(suggestedFileName(session.title, format), text, kind);
-  else downloadText(`${session.title}.${format}`, text, kind.mime);
+  return saveBytesWithDialog(text, suggestedFileName(session.title, format), {
+    extensions: [format],
+    mimeType: format === 'md' ? 'text/markdown;charset=utf-8' : 'text/plain;charset=utf-8',
+    filterName: 'Text',
+  });
 }

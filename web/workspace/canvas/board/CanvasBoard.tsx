@@ -490,9 +490,13 @@ export function CanvasBoard(props: CanvasBoardProps) {
     }
     const records = nodesRef.current.map(record);
     const edgeRecords = edgesRef.current.map((e) => edgeRecord(e, projectId, canvas.id));
-    if (kind === 'json') void saveCanvasFile(canvasJson(records, edgeRecords), `${name}.json`, { mimeType: 'application/json' });
-    else void saveCanvasFile(canvasXml(records, edgeRecords), `${name}.xml`, { mimeType: 'application/xml' });
-  }, [canvas.id, projectId, props.projectTitle, record]);
+    const saved = kind === 'json'
+      ? saveCanvasFile(canvasJson(records, edgeRecords), `${name}.json`, { mimeType: 'application/json' })
+      : saveCanvasFile(canvasXml(records, edgeRecords), `${name}.xml`, { mimeType: 'application/xml' });
+    saved.catch((error: unknown) =>
+      pushToast({ tone: 'error', title: t('canvas.exportFailed'), description: error instanceof Error ? error.message : undefined }),
+    );
+  }, [canvas.id, projectId, props.projectTitle, pushToast, record, t]);
   const exportPng = useCallback(async () => {
     const name = pngName;
     setPngName(null);

@@ -1,25 +1,15 @@
-// Hands an exported file to the web view as a download. The native save
-// dialog of the exports is not part of the program yet; when it is, this is
-// where the canvas reaches it.
+// Canvas exports leave through the program's one saving routine: the save
+// dialog in the desktop program, a download where there is none.
+import { saveBytesWithDialog, type SaveOutcome } from '../../../platform/saveFile';
+
 export interface SaveFileOptions {
   mimeType: string;
 }
 
-export async function saveCanvasFile(data: Blob | string, fileName: string, options: SaveFileOptions): Promise<void> {
-  const blob = typeof data === 'string' ? new Blob([data], { type: options.mimeType }) : data;
-  const url = URL.createObjectURL(blob);
-  try {
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = fileName;
-    link.rel = 'noopener';
-    document.body.append(link);
-    link.click();
-    link.remove();
-  } finally {
-    // The download has taken its copy once the click has run.
-    setTimeout(() => URL.revokeObjectURL(url), 0);
-  }
+/** Rejects when the chosen file could not be written; a cancelled dialog writes nothing. */
+export async function saveCanvasFile(data: Blob | string, fileName: string, options: SaveFileOptions): Promise<SaveOutcome> {
+  const extension = fileName.slice(fileName.lastIndexOf('.') + 1);
+  return saveBytesWithDialog(data, fileName, { extensions: [extension], mimeType: options.mimeType });
 }
 
 /** The board drawn as a PNG on the theme's background; rejects when the drawing fails. */
