@@ -4,12 +4,19 @@
 import type { Plugin } from 'vite';
 import { brandAssets } from './brand';
 import { fontAssets, type FontAsset } from './fonts';
+import { pdfFontAssets } from './pdfFonts';
 import { wordmarkAssets } from './wordmark';
 
-const TYPES: Record<string, string> = { '.woff2': 'font/woff2', '.css': 'text/css; charset=utf-8', '.png': 'image/png', '.svg': 'image/svg+xml' };
+const TYPES: Record<string, string> = {
+  '.woff2': 'font/woff2',
+  '.css': 'text/css; charset=utf-8',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ttf': 'font/ttf',
+};
 
 function allAssets(): FontAsset[] {
-  return [...fontAssets(), ...brandAssets(), ...wordmarkAssets()];
+  return [...fontAssets(), ...brandAssets(), ...wordmarkAssets(), ...pdfFontAssets()];
 }
 
 export function quillsteadAssets(): Plugin {
