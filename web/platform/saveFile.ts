@@ -89,3 +89,28 @@ export async function saveBytesWithDialog(
   downloadBlob(blob, fileName);
   return { status: 'downloaded', fileName };
 }
+
+export interface SaveWithDialogOptions {
+  mimeType?: string;
+  /** Offered to a system share sheet where the shell has one; the desktop shell has none. */
+  preferNativeShare?: boolean;
+}
+
+/** Binary data through the save dialog; the blob's own type unless one is given. */
+export function saveBlobWithDialog(
+  blob: Blob,
+  fileName: string,
+  extensions: string[],
+  options: SaveWithDialogOptions = {},
+): Promise<SaveOutcome> {
+  return saveBytesWithDialog(blob, fileName, { extensions, mimeType: options.mimeType ?? (blob.type || 'application/octet-stream') });
+}
+
+export function saveTextWithDialog(
+  text: string,
+  fileName: string,
+  extensions: string[],
+  options: SaveWithDialogOptions = {},
+): Promise<SaveOutcome> {
+  return saveBytesWithDialog(text, fileName, { extensions, mimeType: options.mimeType ?? 'text/plain;charset=utf-8' });
+}

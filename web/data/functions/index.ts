@@ -18,3 +18,4 @@ export * from './replace';
 export * from './comments';
 export { scenePlainText, searchSnippet } from './sceneText';
 export { takeSafetyBackup } from './safetyBackup';
+export { dbRestoreWorkDomains, dbSnapshotWorkDomains, type WorkDomains, type WorkDomainName } from './allData';

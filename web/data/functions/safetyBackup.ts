@@ -8,7 +8,7 @@ import { fs as shellFs } from '../../platform/services';
 import { DATA_SCHEMA_VERSION } from '../native';
 import { AUTO_BACKUP_FOLDER } from '../persistence';
 import { keepAside } from '../persistence/quarantine';
-import { state } from './context';
+import { dbSnapshotWorkDomains } from './allData';
 
 export interface SafetyBackupResult {
   /** A file path under the data directory, or the local-storage key. */
@@ -24,17 +24,7 @@ function snapshotText(reason: string, now: Date): string {
     exportedAt: now.toISOString(),
     source: reason,
     schemaVersion: DATA_SCHEMA_VERSION,
-    domains: {
-      projects: state.projects,
-      chapters: state.chapters,
-      acts: state.acts,
-      scenes: state.scenes,
-      'scene-records': [...state.sceneRecords.values()],
-      codex: state.codex,
-      'codex-custom-types': state.customTypes,
-      canvas: state.canvas,
-      timeline: state.timeline,
-    },
+    domains: dbSnapshotWorkDomains(),
   });
 }
 

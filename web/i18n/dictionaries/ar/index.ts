@@ -16,7 +16,8 @@ import planning from './planning';
 import canvas from './canvas';
 import analytics from './analytics';
 import settings from './settings';
+import io from './io';
 
-const ar: Dictionary = { common, bootstrap, crashRecovery, topbar, globalSearch, themes, mobile, dashboard, genres, editor, commentsOverview, chat, codex, planning, canvas, analytics, settings };
+const ar: Dictionary = { common, bootstrap, crashRecovery, topbar, globalSearch, themes, mobile, dashboard, genres, editor, commentsOverview, chat, codex, planning, canvas, analytics, settings, io };
 
 export default ar;

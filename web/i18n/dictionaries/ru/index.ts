@@ -18,11 +18,12 @@ import planning from './planning';
 import canvas from './canvas';
 import analytics from './analytics';
 import settings from './settings';
+import io from './io';
 import auth from './auth';
 import share from './share';
 import teams from './teams';
 import notifications from './notifications';
 
-const ru: Dictionary = { common, bootstrap, crashRecovery, topbar, globalSearch, themes, mobile, dashboard, genres, editor, templateModal, commentsOverview, categoriesSettings, chat, codex, planning, canvas, analytics, settings, auth, share, teams, notifications };
+const ru: Dictionary = { common, bootstrap, crashRecovery, topbar, globalSearch, themes, mobile, dashboard, genres, editor, templateModal, commentsOverview, categoriesSettings, chat, codex, planning, canvas, analytics, settings, auth, share, teams, notifications, io };
 
 export default ru;

@@ -5,6 +5,7 @@ import JSZip from 'jszip';
 import { bookLanguage, isRightToLeft } from './language';
 import type { ExportChapter, ExportPayload } from './payload';
 import { escapeXml as esc } from './xmlText';
+import { yieldToWindow } from './yieldToWindow';
 
 export const EPUB_TYPE = 'application/epub+zip';
 
@@ -113,6 +114,8 @@ ${chapterRefs.join('\n')}
 `;
 }
 
+// Without a doctype: EPUB 3 forbids external identifiers in one, and the NCX
+// is there only for readers that predate the navigation document.
 function ncx(book: Book, id: string, chapters: ExportChapter[]): string {
   const points = [
     `<navPoint id="navPoint-0" playOrder="1"><navLabel><text>Title Page</text></navLabel><content src="title.xhtml"/></navPoint>`,
@@ -122,7 +125,6 @@ function ncx(book: Book, id: string, chapters: ExportChapter[]): string {
     ),
   ];
   return `<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE ncx PUBLIC "-//NISO//DTD ncx 2005-1//EN" "http://www.daisy.org/z3986/2005/ncx-2005-1.dtd">
 <ncx xmlns="http://www.daisy.org/z3986/2005/ncx/" version="2005-1">
 <head><meta name="dtb:uid" content="${id}"/></head>
 <docTitle><text>${esc(book.title)}</text></docTitle>
@@ -156,10 +158,11 @@ export async function buildEpub(payload: ExportPayload, author: string, options:
   add('OEBPS/content.opf', packageDocument(book, author, id, payload.chapters, now));
   add('OEBPS/toc.ncx', ncx(book, id, payload.chapters));
   add('OEBPS/nav.xhtml', navPage(book, payload.chapters));
-  payload.chapters.forEach((chapter, i) => {
+  for (const [i, chapter] of payload.chapters.entries()) {
+    if (i % 8 === 7) await yieldToWindow();
     add(`OEBPS/${chapterFileName(i)}`, chapterPage(book, chapter, i));
     options.onProgress?.(((i + 1) / payload.chapters.length) * 0.5);
-  });
+  }
   return zip.generateAsync({ type: 'blob', mimeType: EPUB_TYPE, compression: 'STORE' }, (meta) =>
     options.onProgress?.(0.5 + meta.percent / 200),
   );

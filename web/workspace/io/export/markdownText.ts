@@ -12,14 +12,18 @@ function blockLine(block: RichBlock): string {
   return `${'#'.repeat(depth)} ${text}`;
 }
 
+/**
+ * Blocks are parted by an empty line, as Markdown parts paragraphs: a reader
+ * (and this program's import) keeps them apart instead of running them together.
+ */
 export function payloadToMarkdownText(payload: ExportPayload): string {
   const lines = [`# ${payload.title}`];
   for (const chapter of payload.chapters) {
     lines.push('', `## ${chapter.title}`);
     for (const scene of chapter.scenes) {
       lines.push('', `### ${scene.title}`);
-      if (scene.richBlocks.length > 0) lines.push(...scene.richBlocks.map(blockLine));
-      else lines.push(...scene.paragraphs);
+      const blocks = scene.richBlocks.length > 0 ? scene.richBlocks.map(blockLine) : scene.paragraphs;
+      for (const block of blocks) lines.push('', block);
     }
   }
   return lines.join('\n');

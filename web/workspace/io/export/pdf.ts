@@ -5,6 +5,7 @@
 import { jsPDF } from 'jspdf';
 import type { ExportPayload, RichBlock } from './payload';
 import { stripControlCharacters } from './xmlText';
+import { yieldToWindow } from './yieldToWindow';
 
 export const PDF_TYPE = 'application/pdf';
 
@@ -74,7 +75,8 @@ class PdfWriter {
   private widths = new Map<string, number>();
 
   constructor(private fonts: PdfFonts) {
-    this.doc = new jsPDF({ unit: 'mm', format: 'a4', orientation: 'portrait' });
+    // Only the embedded faces go into the file, not the standard Helvetica it starts with.
+    this.doc = new jsPDF({ unit: 'mm', format: 'a4', orientation: 'portrait', putOnlyUsedFonts: true });
     for (const style of ['normal', 'bold', 'italic', 'bolditalic'] as FaceStyle[]) {
       const file = `${MAIN}-${style}.ttf`;
       this.doc.addFileToVFS(file, fonts.main[style]);
@@ -251,7 +253,12 @@ export interface PdfOptions {
   onProgress?: (fraction: number) => void;
 }
 
-export function buildPdfBytes(payload: ExportPayload, author: string, fonts: PdfFonts, options: PdfOptions = {}): ArrayBuffer {
+export async function buildPdfBytes(
+  payload: ExportPayload,
+  author: string,
+  fonts: PdfFonts,
+  options: PdfOptions = {},
+): Promise<ArrayBuffer> {
   const w = new PdfWriter(fonts);
   w.moveTo(L.pageHeight * 0.35);
   w.setFace('bold', L.bookTitleSize);
@@ -262,7 +269,8 @@ export function buildPdfBytes(payload: ExportPayload, author: string, fonts: Pdf
     w.drawText(author, { align: 'center' });
   }
   w.finishPage();
-  payload.chapters.forEach((chapter, ci) => {
+  for (const [ci, chapter] of payload.chapters.entries()) {
+    await yieldToWindow();
     w.newPage();
     w.setFace('bold', L.chapterTitleSize);
     w.drawText(chapter.title, { align: alignFor(chapter.title) });
@@ -288,6 +296,6 @@ export function buildPdfBytes(payload: ExportPayload, author: string, fonts: Pdf
     });
     w.finishPage();
     options.onProgress?.((ci + 1) / payload.chapters.length);
-  });
+  }
   return w.doc.output('arraybuffer');
 }
