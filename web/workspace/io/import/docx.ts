@@ -16,7 +16,9 @@ const titleFromFileName = (name: string) => name.replace(/\.docx$/i, '').trim() 
 
 async function toHtml(bytes: ArrayBuffer): Promise<string> {
   try {
-    const result = await mammoth.convertToHtml({ arrayBuffer: bytes }, { styleMap: STYLE_MAP, externalFileAccess: false });
+    // The browser build of mammoth reads `arrayBuffer`, its Node build (the tests) `buffer`.
+    const input = { arrayBuffer: bytes, buffer: bytes } as { arrayBuffer: ArrayBuffer };
+    const result = await mammoth.convertToHtml(input, { styleMap: STYLE_MAP, externalFileAccess: false });
     return result.value;
   } catch (error) {
     throw new ImportError('parse-error', `Could not read .docx: ${error instanceof Error ? error.message : String(error)}`);
