@@ -5,7 +5,7 @@ import JSZip from 'jszip';
 import { bookLanguage, isRightToLeft } from './language';
 import type { ExportChapter, ExportPayload } from './payload';
 import { escapeXml as esc } from './xmlText';
-import { yieldToWindow } from './yieldToWindow';
+import { createPacer } from './yieldToWindow';
 
 export const EPUB_TYPE = 'application/epub+zip';
 
@@ -158,8 +158,9 @@ export async function buildEpub(payload: ExportPayload, author: string, options:
   add('OEBPS/content.opf', packageDocument(book, author, id, payload.chapters, now));
   add('OEBPS/toc.ncx', ncx(book, id, payload.chapters));
   add('OEBPS/nav.xhtml', navPage(book, payload.chapters));
+  const pace = createPacer();
   for (const [i, chapter] of payload.chapters.entries()) {
-    if (i % 8 === 7) await yieldToWindow();
+    await pace();
     add(`OEBPS/${chapterFileName(i)}`, chapterPage(book, chapter, i));
     options.onProgress?.(((i + 1) / payload.chapters.length) * 0.5);
   }

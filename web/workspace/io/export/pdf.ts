@@ -5,7 +5,7 @@
 import { jsPDF } from 'jspdf';
 import type { ExportPayload, RichBlock } from './payload';
 import { stripControlCharacters } from './xmlText';
-import { yieldToWindow } from './yieldToWindow';
+import { createPacer } from './yieldToWindow';
 
 export const PDF_TYPE = 'application/pdf';
 
@@ -269,13 +269,14 @@ export async function buildPdfBytes(
     w.drawText(author, { align: 'center' });
   }
   w.finishPage();
+  const pace = createPacer();
   for (const [ci, chapter] of payload.chapters.entries()) {
-    await yieldToWindow();
+    await pace();
     w.newPage();
     w.setFace('bold', L.chapterTitleSize);
     w.drawText(chapter.title, { align: alignFor(chapter.title) });
     w.advance(L.afterChapterTitle);
-    chapter.scenes.forEach((scene, si) => {
+    for (const [si, scene] of chapter.scenes.entries()) {
       if (scene.title) {
         w.ensureRoom(L.sceneTitleRoom);
         w.setFace('italic', L.sceneTitleSize);
@@ -284,16 +285,20 @@ export async function buildPdfBytes(
       }
       if (scene.richBlocks.length > 0) {
         let first = true;
-        for (const block of scene.richBlocks) first = drawRichBlock(w, block, first);
+        for (const block of scene.richBlocks) {
+          first = drawRichBlock(w, block, first);
+          await pace();
+        }
       } else {
-        w.setFace('normal', L.bodySize);
-        scene.paragraphs.forEach((p, pi) => {
+        for (const [pi, p] of scene.paragraphs.entries()) {
+          w.setFace('normal', L.bodySize);
           w.drawText(p, { indent: pi === 0 ? 0 : L.indent, align: alignFor(p) });
           w.advance(L.afterParagraph);
-        });
+          await pace();
+        }
       }
       if (si < chapter.scenes.length - 1) w.advance(L.betweenScenes);
-    });
+    }
     w.finishPage();
     options.onProgress?.((ci + 1) / payload.chapters.length);
   }
