@@ -19,6 +19,13 @@ import { clearActiveSession, deleteSession, renameSession, searchSessions, start
 
 const EMPTY: ChatSession['messages'] = [];
 
+/** A file that could not be written is said in a notice, with its reason. */
+function exportOrSay(session: ChatSession, format: 'txt' | 'md', failed: string): void {
+  exportSession(session, format).catch((error: unknown) =>
+    useAppStore.getState().ui.pushToast({ tone: 'error', title: failed, description: error instanceof Error ? error.message : String(error) }),
+  );
+}
+
 function SessionRow({ session, active, canDelete, onDelete }: { session: ChatSession; active: boolean; canDelete: boolean; onDelete(): void }) {
   const { t, locale } = useI18n();
   const [renaming, setRenaming] = useState(false);
@@ -52,8 +59,8 @@ function SessionRow({ session, active, canDelete, onDelete }: { session: ChatSes
       )}
       <span className="chat-session__tools">
         <IconButton size="xs" icon={<Icon name="pen" size={12} />} label={t('chat.renameSession')} onClick={() => setRenaming(true)} />
-        <IconButton size="xs" icon={<Icon name="download" size={12} />} label={t('chat.exportText')} onClick={() => void exportSession(session, 'txt')} />
-        <IconButton size="xs" icon={<Icon name="book" size={12} />} label={t('chat.exportMarkdown')} onClick={() => void exportSession(session, 'md')} />
+        <IconButton size="xs" icon={<Icon name="download" size={12} />} label={t('chat.exportText')} onClick={() => exportOrSay(session, 'txt', t('io.exportFailed'))} />
+        <IconButton size="xs" icon={<Icon name="book" size={12} />} label={t('chat.exportMarkdown')} onClick={() => exportOrSay(session, 'md', t('io.exportFailed'))} />
         {canDelete && <IconButton size="xs" icon={<Icon name="close" size={12} />} label={t('chat.deleteSession')} onClick={onDelete} />}
       </span>
     </li>

@@ -1,16 +1,22 @@
 // The import preview of a file the writer chose, by its extension.
 import { parseDocx } from './docx';
-import { ImportError, type ImportPreview } from './importError';
+import { ImportError, normalizeLineEnds, type ImportPreview } from './importError';
 import { parseJsonBackup } from './jsonBackup';
 import { parseMarkdown } from './markdown';
 import { parsePlainText } from './plainText';
 
 export const IMPORT_ACCEPT = '.md,.markdown,.txt,.docx,.json';
 
+/**
+ * The text export is Markdown in a .txt file: one that opens with "# " and
+ * has "## " chapters is read back as Markdown, so its chapters come back.
+ */
+const looksLikeOurTextExport = (text: string) => /^# /.test(text.trimStart()) && /^## /m.test(text);
+
 const TEXT_PARSERS: Record<string, (text: string) => ImportPreview> = {
   md: parseMarkdown,
   markdown: parseMarkdown,
-  txt: parsePlainText,
+  txt: (text) => (looksLikeOurTextExport(normalizeLineEnds(text)) ? parseMarkdown(text) : parsePlainText(text)),
   json: parseJsonBackup,
 };
 

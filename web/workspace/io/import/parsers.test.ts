@@ -108,6 +108,10 @@ describe('choosing the parser by the file name', () => {
     expect((await parseImportFile(file('Book.MD', '## One\nText.'))).format).toBe('markdown');
     expect((await parseImportFile(file('book.markdown', '## One'))).format).toBe('markdown');
     expect((await parseImportFile(file('book.txt', 'Title'))).format).toBe('plaintext');
+    expect((await parseImportFile(file('notes.txt', '# Not a heading\n\nJust text.'))).format).toBe('plaintext');
+    // The program's own text export comes back with its chapters.
+    const exported = await parseImportFile(file('Book.txt', '# Book\r\n\r\n## One\r\n\r\n### A\r\n\r\nText.'));
+    expect([exported.format, exported.title, outline(exported)]).toEqual(['markdown', 'Book', [['One', ['A: Text.']]]]);
     const data = {
       projects: [{ id: 'p', title: 'Saved Book' }],
       chapters: [{ id: 'c1', title: 'One' }, { id: 'c2' }],
