@@ -1,7 +1,7 @@
 // What the themes page does with the store's theme actions: every step that
 // shows or keeps a theme, its notices, and the `theme` setting it saves.
 import logger from '../../../platform/logger';
-import { saveTextFile } from '../../../platform/saveTextFile';
+import { saveBytesWithDialog, type SaveOutcome } from '../../../platform/saveFile';
 import { useAppStore } from '../../../shell/store';
 import { BUILT_IN_REGISTRY } from '../../../shell/theme/builtins';
 import { withContrastClamp } from '../../../shell/theme/contrast';
@@ -104,14 +104,22 @@ export function renameTheme(t: Translate, id: string, name: string): void {
   toast({ tone: 'success', title: `${t('settings.themesRenamed')}: ${trimmed}` });
 }
 
-export function exportTheme(id: string): Promise<void> {
+/** A theme as a file where the writer chooses; a write that fails is shown, not lost. */
+export async function exportTheme(id: string): Promise<SaveOutcome | null> {
   const definition = ui().customThemes[id] ?? BUILT_IN_REGISTRY[id];
-  if (!definition) return Promise.resolve();
-  return saveTextFile(`${themeSlug(id)}.qstheme.json`, themeFileText(definition), {
-    name: 'Theme',
-    extensions: ['json'],
-    mime: 'application/json',
-  });
+  if (!definition) return null;
+  try {
+    return await saveBytesWithDialog(themeFileText(definition), `${themeSlug(id)}.qstheme.json`, {
+      extensions: ['json'],
+      mimeType: 'application/json',
+      filterName: 'Theme',
+    });
+  } catch (error) {
+    const message = error instanceof Error ? error.message : String(error);
+    logger.error(`Theme export failed: ${message}`, 'Theme');
+    toast({ tone: 'error', title: message });
+    return null;
+  }
 }
 
 export function importTheme(t: Translate, file: Blob) {
