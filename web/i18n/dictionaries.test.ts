@@ -48,7 +48,7 @@ function keysNamedInCode(namespaces: Set<string>): { file: string; key: string }
 }
 
 // Namespaces a Chinese or Arabic writer sees wholly in their own language.
-const WHOLLY_TRANSLATED = ['bootstrap', 'crashRecovery', 'themes', 'genres', 'planning', 'canvas'];
+const WHOLLY_TRANSLATED = ['bootstrap', 'crashRecovery', 'themes', 'genres', 'planning', 'canvas', 'analytics'];
 
 const english = flatten(englishDictionary);
 
