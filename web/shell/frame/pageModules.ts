@@ -12,4 +12,5 @@ export const PAGE_MODULES: Partial<Record<PageId, () => Promise<PageModule>>> = 
   planning: () => import('../../workspace/planning'),
   canvas: () => import('../../workspace/canvas'),
   settings: () => import('../../workspace/settings'),
+  analytics: () => import('../../workspace/analytics'),
 };

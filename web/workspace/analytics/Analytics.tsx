@@ -1,0 +1,147 @@
+// The analytics page: the active project's figures, its prose analysed, its
+// style over time and beside the writer's other projects.
+import { useCallback, useMemo } from 'react';
+import { appEvents } from '@/data/events';
+import { dbGetSceneTextMapForProject } from '@/data/functions';
+import { languageTag, useI18n } from '@/i18n';
+import { logger } from '@/platform/logger';
+import { useViewport } from '@/shell/frame/useViewport';
+import { useAppStore } from '@/shell/store';
+import { Button } from '@/ui/kit/Button';
+import { downloadFile } from './data/download';
+import { useAnalyticsProject } from './data/useAnalyticsProject';
+import { useSnapshots } from './data/useSnapshots';
+import { readableSnapshots } from './model/fingerprint';
+import { charOffsetOfWord, placeOfWord } from './model/jump';
+import { analysedFigures, recordFigures, reportFigures } from './model/pageFigures';
+import { scenePlainText } from './model/plainText';
+import { buildReport, REPORT_FILE_NAME } from './model/report';
+import { WORD_GATE } from './model/structure';
+import { EngagementSection } from './sections/EngagementSection';
+import { FigureCards } from './sections/FigureCards';
+import { FingerprintSection } from './sections/FingerprintSection';
+import { ProductivitySection } from './sections/ProductivitySection';
+import { ReadabilitySection } from './sections/ReadabilitySection';
+import { RepetitionSection } from './sections/RepetitionSection';
+import { ScoreboardSection } from './sections/ScoreboardSection';
+import { CrossProjectComparison, SnapshotHistory, StyleEvolution } from './sections/SnapshotSections';
+import { StructureSection } from './sections/StructureSection';
+import { WordGate } from './sections/WordGate';
+import './analytics.css';
+
+export function Analytics() {
+  const { t, locale } = useI18n();
+  const projectId = useAppStore((s) => s.projects.activeProjectId);
+  const shown = useAppStore((s) => s.ui.currentPage === 'analytics');
+  const projects = useAppStore((s) => s.projects.projects);
+  const phone = useViewport().isPhoneScreen;
+  const tag = languageTag(locale);
+  const formatNumber = useMemo(() => {
+    const format = new Intl.NumberFormat(tag);
+    return (n: number) => format.format(n);
+  }, [tag]);
+  const formatDate = useMemo(() => {
+    const format = new Intl.DateTimeFormat(tag, { dateStyle: 'medium' });
+    return (iso: string) => {
+      const date = new Date(iso);
+      return Number.isNaN(date.getTime()) ? iso : format.format(date);
+    };
+  }, [tag]);
+
+  const { inputs, analysis, analysing, lexicalLog } = useAnalyticsProject(projectId, shown);
+  const projectIds = useMemo(() => projects.map((p) => p.id), [projects]);
+  const snapshots = useSnapshots(projectId, projectIds);
+  const records = useMemo(() => (inputs ? recordFigures(inputs) : null), [inputs]);
+  const analysed = useMemo(() => (inputs && analysis ? analysedFigures(inputs, analysis, lexicalLog, new Date()) : null), [inputs, analysis, lexicalLog]);
+  const readable = useMemo(() => readableSnapshots(snapshots.list), [snapshots.list]);
+
+  const toast = useCallback((tone: 'success' | 'error', title: string) => useAppStore.getState().ui.pushToast({ tone, title }), []);
+
+  const jump = useCallback(
+    async (firstOffset: number) => {
+      if (!analysis || !projectId) return;
+      const place = placeOfWord(analysis.qualifying, firstOffset);
+      if (!place) return;
+      const texts = await dbGetSceneTextMapForProject(projectId);
+      const charOffset = charOffsetOfWord(scenePlainText(texts[place.sceneId]), place.wordIndex);
+      // The editor stays mounted behind this page; it opens the scene while the page switches.
+      appEvents.emit('editor:jumpTo', { sceneId: place.sceneId, charOffset });
+      useAppStore.getState().ui.setPage('editor');
+    },
+    [analysis, projectId],
+  );
+
+  const exportReport = () => {
+    if (!records || !inputs) return;
+    try {
+      downloadFile(REPORT_FILE_NAME, buildReport(reportFigures(records, inputs.sessions.length, analysis), t, formatNumber), 'text/markdown');
+      toast('success', t('analytics.reportExported'));
+    } catch (error) {
+      logger.warn('[analytics] the report was not exported', 'analytics', { error: String(error) });
+      toast('error', t('analytics.reportExportFailed'));
+    }
+  };
+
+  const fingerprint = analysis?.fingerprint ?? null;
+  const phrases = analysis?.topPhrases ?? [];
+  const capture =
+    fingerprint && phrases.length > 0
+      ? async () => {
+          if (!(await snapshots.captureSnapshot(fingerprint, phrases))) toast('error', t('analytics.snapshotFailed'));
+        }
+      : null;
+  const deleteSnapshot = async (id: number) => {
+    if (!(await snapshots.deleteSnapshot(id))) toast('error', t('analytics.snapshotDeleteFailed'));
+  };
+
+  if (!projectId) {
+    return (
+      <div className="analytics analytics--welcome">
+        <div className="analytics-welcome">
+          <h1 className="analytics-welcome__title">{t('analytics.title')}</h1>
+          <p>{t('analytics.noProject')}</p>
+          <Button variant="primary" onClick={() => useAppStore.getState().ui.setPage('dashboard')}>
+            {t('analytics.goToDashboard')}
+          </Button>
+        </div>
+      </div>
+    );
+  }
+  if (!inputs || !records) return <div className="analytics" aria-busy="true" />;
+  if (records.gate < WORD_GATE) {
+    return (
+      <div className="analytics">
+        <WordGate count={records.gate} formatNumber={formatNumber} />
+      </div>
+    );
+  }
+
+  return (
+    <div className="analytics" key={projectId} data-analysing={analysing ? 'true' : undefined}>
+      <header className="analytics-head">
+        <div>
+          <h1 className="analytics-head__title">{t('analytics.title')}</h1>
+          <p className="analytics-head__subtitle">{t('analytics.subtitle')}</p>
+        </div>
+        <Button size="sm" variant="secondary" disabled={analysing} onClick={exportReport}>
+          {t('analytics.exportReport')}
+        </Button>
+      </header>
+      <FigureCards totals={records.totals} completion={records.completion} formatNumber={formatNumber} />
+      <div className="analytics-columns">
+        <ProductivitySection sessions={inputs.sessions} formatNumber={formatNumber} />
+        <StructureSection chapters={inputs.chapters} scenes={inputs.scenes} formatNumber={formatNumber} />
+      </div>
+      <ScoreboardSection board={analysed?.board ?? null} lexical={analysis?.lexical ?? null} trend={analysed?.trend ?? []} />
+      <FingerprintSection phrases={phrases} metrics={fingerprint} capture={snapshots.capture} onCapture={capture} />
+      {readable.length >= 2 ? <StyleEvolution snapshots={readable} formatDate={formatDate} /> : null}
+      {readable.length > 0 ? <SnapshotHistory snapshots={readable} formatDate={formatDate} onDelete={(id) => void deleteSnapshot(id)} /> : null}
+      <CrossProjectComparison projects={projects} latest={snapshots.latestPerProject} activeProjectId={projectId} formatDate={formatDate} />
+      <RepetitionSection analysis={analysis} phone={phone} onJump={(offset) => void jump(offset)} />
+      <EngagementSection points={analysed?.points ?? null} recommendations={analysed?.recommendations ?? []} formatNumber={formatNumber} />
+      <ReadabilitySection readability={analysis?.readability ?? null} analysing={analysing} totalWords={records.totals.words} />
+    </div>
+  );
+}
+
+export default Analytics;
