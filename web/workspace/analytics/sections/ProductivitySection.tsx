@@ -23,7 +23,7 @@ export function ProductivitySection({ sessions, formatNumber }: { sessions: read
       {sessions.length === 0 ? (
         <p className="analytics-empty">{t('analytics.noSessionData')}</p>
       ) : (
-        <div className="analytics-chart">
+        <div className="analytics-chart" data-chart="weekdays">
           <BarsChart data={bars} width={Math.max(120, width - 32)} height={width < NARROW_SECTION ? 160 : 220} describe={(bar) => `${bar.label}: ${formatNumber(bar.value)}`} />
           <HiddenTable
             caption={t('analytics.productivitySubtitle')}
