@@ -1,5 +1,4 @@
-import { SentenceLengths } from '../model/sentenceLengths';
-import { analyseTextsNow, EMPTY_ANALYSIS } from './textAnalysis';
+import { analyseTextsNow, EMPTY_ANALYSIS, TextAnalyser } from './textAnalysis';
 import { sceneJson } from './testDocs';
 
 const analyse = (...texts: string[]) => analyseTextsNow(texts.map((text, i) => ({ sceneId: `s${i + 1}`, content: sceneJson(text) })));
@@ -95,12 +94,34 @@ describe('which texts are read', () => {
   });
 });
 
-describe('sentence lengths over texts read one by one', () => {
+describe('sentences over texts read one by one', () => {
   it('carries a sentence left open into the next text, as the joined text reads it', () => {
-    const lengths = new SentenceLengths();
-    lengths.add('one two');
-    lengths.add('three. four five.');
-    lengths.add('"');
-    expect(lengths.finish()).toEqual([3, 2]);
+    // "One two" + "three. Four five, six seven." + "Eight nine ten."
+    const result = analyse('Amber one two three four five six seven eight nine ten', 'eleven twelve. Four five six seven eight nine ten eleven.', 'Eight nine ten eleven twelve thirteen fourteen fifteen.');
+    // 13, 8 and 8 words: the mean 9.67 shows as 10; around 10 the deviation is sqrt((9 + 4 + 4) / 3).
+    expect(result.fingerprint?.avgSentenceLen).toBe(10);
+    expect(result.fingerprint?.sentenceLenCV).toBe(24);
+  });
+});
+
+describe('an analyser that remembers', () => {
+  it('reads again only a scene whose text changed, and gives what a fresh run gives', () => {
+    const analyser = new TextAnalyser();
+    const run = (scenes: { sceneId: string; content: string }[]) => {
+      const steps = analyser.analyse(scenes);
+      let yields = 0;
+      for (;;) {
+        const step = steps.next();
+        if (step.done) return { result: step.value, yields };
+        yields += 1;
+      }
+    };
+    const one = { sceneId: 'a', content: sceneJson('Mist rolled over the quiet harbour town.') };
+    const two = { sceneId: 'b', content: sceneJson('The lamplighter walked the harbour wall.') };
+    const first = run([one, two]);
+    const edited = { sceneId: 'b', content: sceneJson('The lamplighter walked the harbour wall again.') };
+    const second = run([one, edited]);
+    expect(second.yields).toBe(first.yields - 1);
+    expect(second.result).toEqual(analyseTextsNow([one, edited]));
   });
 });

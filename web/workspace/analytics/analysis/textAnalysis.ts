@@ -1,14 +1,13 @@
 // The text analysis of a project's prose, as a generator that yields between
-// pieces of work: run straight through in a worker, or in short slices on the
-// window's own thread.
+// pieces of work: run in a worker, or in short slices on the window's own
+// thread. An analyser remembers what it read of each scene, so a run after
+// an edit reads only the scenes that changed.
 import { fingerprintMetrics, type FingerprintMetrics } from '../model/fingerprint';
 import type { QualifyingText } from '../model/jump';
 import { lexicalQuality, type LexicalQuality } from '../model/lexical';
-import { isQualifyingText, scenePlainText } from '../model/plainText';
-import { meanReadability, readabilityOf, type ReadabilityResult } from '../model/readability';
+import { meanReadability, type ReadabilityResult } from '../model/readability';
 import {
   countNgrams,
-  countPairs,
   fingerprintPhrases,
   highestTallies,
   ngramsFromTallies,
@@ -18,9 +17,9 @@ import {
   type TopPhrase,
   type TopWord,
 } from '../model/repetition';
-import { endsOnCliffhanger } from '../model/engagement';
 import { SentenceLengths } from '../model/sentenceLengths';
-import { filteredWords, STOP_WORDS } from '../model/words';
+import { STOP_WORDS } from '../model/words';
+import { sceneFacts, type ProseFacts, type Punctuation, type SceneFacts } from './sceneFacts';
 
 export interface SceneText {
   sceneId: string;
@@ -59,8 +58,6 @@ export const EMPTY_ANALYSIS: TextAnalysis = {
 /** Words handled between two yields in the counting passes. */
 const WORDS_PER_STEP = 20000;
 
-const PUNCTUATION = /[!！?？؟…—–]|\.\.\.|--/g;
-
 function* countInSteps(total: number, count: (from: number, to: number) => void): Generator<void, void> {
   for (let from = 0; from < total; from += WORDS_PER_STEP) {
     count(from, Math.min(total, from + WORDS_PER_STEP));
@@ -68,36 +65,28 @@ function* countInSteps(total: number, count: (from: number, to: number) => void)
   }
 }
 
-/**
- * Texts are taken in the order given (the chapters' order, then the scenes').
- * A text qualifies when its plain text is longer than 30 characters.
- */
-export function* analyseTexts(scenes: readonly SceneText[]): Generator<void, TextAnalysis> {
-  const qualifying: QualifyingText[] = [];
-  const cliffhangers: string[] = [];
-  const readability: ReadabilityResult[] = [];
+function* sums(scenes: readonly { sceneId: string; facts: SceneFacts }[]): Generator<void, TextAnalysis> {
+  const cliffhangers = scenes.filter((s) => s.facts.cliffhanger).map((s) => s.sceneId);
+  const prose = scenes.filter((s): s is { sceneId: string; facts: SceneFacts & { prose: ProseFacts } } => s.facts.prose !== null);
+  if (prose.length === 0) return { ...EMPTY_ANALYSIS, cliffhangers };
+
   const words: string[] = [];
   const pairs = new Map<string, Tally>();
   const sentences = new SentenceLengths();
-  // The punctuation of the fingerprint only: the marks are kept, not the prose.
-  const marks: string[] = [];
-
-  for (const scene of scenes) {
-    const text = scenePlainText(scene.content);
-    if (endsOnCliffhanger(text)) cliffhangers.push(scene.sceneId);
-    if (isQualifyingText(text)) {
-      const own = filteredWords(text.normalize('NFC'));
-      qualifying.push({ sceneId: scene.sceneId, wordCount: own.length });
-      readability.push(readabilityOf(text));
-      countPairs(own, pairs);
-      sentences.add(text);
-      const found = text.match(PUNCTUATION);
-      if (found) marks.push(found.join(' '));
-      for (const word of own) words.push(word);
+  const punctuation: Punctuation = { exclamations: 0, questions: 0, ellipses: 0, emDashes: 0 };
+  for (const { facts } of prose) {
+    const own = facts.prose;
+    for (const word of own.words) words.push(word);
+    // Merged text by text, the pairs keep the order they are first seen in across the texts.
+    for (const [pair, count] of own.pairs) {
+      const tally = pairs.get(pair);
+      if (tally) tally.count += count;
+      else pairs.set(pair, { count, first: 0 });
     }
-    yield;
+    sentences.add(own.pieceWords, own.pieceHasLetter);
+    for (const mark of Object.keys(punctuation) as (keyof Punctuation)[]) punctuation[mark] += own.punctuation[mark];
   }
-  if (qualifying.length === 0) return { ...EMPTY_ANALYSIS, cliffhangers };
+  yield;
 
   const distinct = new Set<string>();
   const wordTallies = new Map<string, Tally>();
@@ -115,23 +104,56 @@ export function* analyseTexts(scenes: readonly SceneText[]): Generator<void, Tex
   const topWords = highestTallies(wordTallies, 10).map(([word, t]) => ({ word, count: t.count, firstOffset: t.first }));
   const [topBigrams, topTrigrams, topFourgrams] = ngrams.map((tallies) => ngramsFromTallies(tallies));
   const lengths = sentences.finish();
+  const per1000 = (count: number) => (words.length > 0 ? Math.round((1000 * count) / words.length) : 0);
+  const fingerprint = fingerprintMetrics({ sentenceLengths: lengths, wordCount: words.length, distinctWords: distinct.size });
   return {
-    qualifying,
-    readability: meanReadability(readability),
+    qualifying: prose.map((s) => ({ sceneId: s.sceneId, wordCount: s.facts.prose.words.length })),
+    readability: meanReadability(prose.map((s) => s.facts.prose.readability)),
     topPhrases: fingerprintPhrases(pairs),
     topWords,
     topBigrams,
     topTrigrams,
     topFourgrams,
     lexical: lexicalQuality({ wordCount: words.length, distinctWords: distinct.size, topWords, topBigrams, sentenceLengths: lengths }),
-    fingerprint: fingerprintMetrics({ text: marks.join(' '), sentenceLengths: lengths, wordCount: words.length, distinctWords: distinct.size }),
+    fingerprint: {
+      ...fingerprint,
+      exclamations: per1000(punctuation.exclamations),
+      questions: per1000(punctuation.questions),
+      ellipses: per1000(punctuation.ellipses),
+      emDashes: per1000(punctuation.emDashes),
+    },
     cliffhangers,
   };
 }
 
-/** The analysis run to its end at once (tests, and the worker). */
+export class TextAnalyser {
+  private readonly known = new Map<string, SceneFacts>();
+
+  /**
+   * Texts are taken in the order given (the chapters' order, then the
+   * scenes'). A text qualifies when its plain text is longer than 30 characters.
+   */
+  *analyse(scenes: readonly SceneText[]): Generator<void, TextAnalysis> {
+    const read: { sceneId: string; facts: SceneFacts }[] = [];
+    for (const scene of scenes) {
+      let facts = this.known.get(scene.sceneId);
+      // The same stored text is the same string: an unchanged scene is known at a glance.
+      if (!facts || facts.content !== scene.content) {
+        facts = sceneFacts(scene.content);
+        this.known.set(scene.sceneId, facts);
+        yield;
+      }
+      read.push({ sceneId: scene.sceneId, facts });
+    }
+    const present = new Set(scenes.map((s) => s.sceneId));
+    for (const id of [...this.known.keys()]) if (!present.has(id)) this.known.delete(id);
+    return yield* sums(read);
+  }
+}
+
+/** One analysis run to its end at once, with nothing remembered (tests). */
 export function analyseTextsNow(scenes: readonly SceneText[]): TextAnalysis {
-  const run = analyseTexts(scenes);
+  const run = new TextAnalyser().analyse(scenes);
   for (;;) {
     const step = run.next();
     if (step.done) return step.value;

@@ -7,16 +7,17 @@ import {
   dbGetScenesByProject,
   dbGetWritingSessions,
 } from '@/data/functions';
-import type { LocalCanvasNode, LocalChapter, LocalCodexEntry, LocalScene, WritingSession } from '@/data/functions/types';
+import type { LocalChapter, LocalScene, WritingSession } from '@/data/functions/types';
 import type { SceneText } from '../analysis/textAnalysis';
+import { noteWords } from '../model/structure';
 
 export interface ProjectInputs {
   projectId: string;
   chapters: LocalChapter[];
   scenes: LocalScene[];
   sessions: WritingSession[];
-  canvasNodes: LocalCanvasNode[];
-  codexEntries: LocalCodexEntry[];
+  /** Words of the canvas and codex notes: only the word gate reads them. */
+  noteWords: number;
 }
 
 export async function loadProjectInputs(projectId: string): Promise<ProjectInputs> {
@@ -27,7 +28,7 @@ export async function loadProjectInputs(projectId: string): Promise<ProjectInput
     dbGetCanvas(projectId),
     dbGetCodexEntries(projectId),
   ]);
-  return { projectId, chapters, scenes, sessions, canvasNodes: canvas.nodes, codexEntries };
+  return { projectId, chapters, scenes, sessions, noteWords: noteWords(canvas.nodes, codexEntries) };
 }
 
 /**
@@ -38,8 +39,30 @@ export async function loadProjectInputs(projectId: string): Promise<ProjectInput
 export async function loadSceneTexts(projectId: string, chapters: readonly LocalChapter[], scenes: readonly LocalScene[]): Promise<SceneText[]> {
   const texts = await dbGetSceneTextMapForProject(projectId);
   const byChapter = new Map<string, LocalScene[]>();
-  for (const scene of scenes) byChapter.set(scene.chapterId, [...(byChapter.get(scene.chapterId) ?? []), scene]);
+  for (const scene of scenes) {
+    const list = byChapter.get(scene.chapterId);
+    if (list) list.push(scene);
+    else byChapter.set(scene.chapterId, [scene]);
+  }
   return chapters.flatMap((chapter) =>
     (byChapter.get(chapter.id) ?? []).flatMap((scene) => (texts[scene.id] ? [{ sceneId: scene.id, content: texts[scene.id] }] : [])),
   );
+}
+
+/** The same figures as before keep their objects, so nothing drawn from them is drawn again. */
+export function keepUnchanged<T>(previous: T | null | undefined, next: T): T {
+  return previous != null && JSON.stringify(previous) === JSON.stringify(next) ? previous : next;
+}
+
+export function keepUnchangedInputs(previous: ProjectInputs | null, next: ProjectInputs): ProjectInputs {
+  if (!previous || previous.projectId !== next.projectId) return next;
+  const kept = {
+    ...next,
+    chapters: keepUnchanged(previous.chapters, next.chapters),
+    scenes: keepUnchanged(previous.scenes, next.scenes),
+    sessions: keepUnchanged(previous.sessions, next.sessions),
+  };
+  return kept.chapters === previous.chapters && kept.scenes === previous.scenes && kept.sessions === previous.sessions && kept.noteWords === previous.noteWords
+    ? previous
+    : kept;
 }

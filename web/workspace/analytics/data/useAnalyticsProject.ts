@@ -1,12 +1,12 @@
 // Loads the project's figures each time the page is shown, then analyses its
 // prose off the typing path and notes the day's vocabulary score.
-import { useEffect, useRef, useState } from 'react';
+import { startTransition, useEffect, useRef, useState } from 'react';
 import { logger } from '@/platform/logger';
 import { Cancelled, runTextAnalysis } from '../analysis/runAnalysis';
 import { EMPTY_ANALYSIS, type TextAnalysis } from '../analysis/textAnalysis';
 import { recordLexicalScore } from '../model/lexicalLog';
 import type { LexicalLogEntry } from '../model/scoreboard';
-import { loadProjectInputs, loadSceneTexts, type ProjectInputs } from './projectInputs';
+import { keepUnchanged, keepUnchangedInputs, loadProjectInputs, loadSceneTexts, type ProjectInputs } from './projectInputs';
 import { readLexicalLog, writeLexicalLog } from './storedValues';
 
 export interface AnalyticsProject {
@@ -57,10 +57,10 @@ export function useAnalyticsProject(projectId: string | null, shown: boolean, no
         inputs = await loadProjectInputs(projectId);
       } catch (error) {
         logger.warn('[analytics] project data did not load', 'analytics', { error: String(error) });
-        inputs = { projectId, chapters: [], scenes: [], sessions: [], canvasNodes: [], codexEntries: [] };
+        inputs = { projectId, chapters: [], scenes: [], sessions: [], noteWords: 0 };
       }
       if (!live()) return;
-      setHeld((previous) => ({ ...previous, inputs }));
+      setHeld((previous) => ({ ...previous, inputs: keepUnchangedInputs(previous.inputs, inputs) }));
       performance.mark?.('analyticsDataFetch:start');
       try {
         const texts = await loadSceneTexts(projectId, inputs.chapters, inputs.scenes);
@@ -72,7 +72,15 @@ export function useAnalyticsProject(projectId: string | null, shown: boolean, no
           lexicalLog = recordLexicalScore(lexicalLog, analysis.lexical.score, clock.current());
           writeLexicalLog(projectId, lexicalLog);
         }
-        setHeld((previous) => ({ ...previous, analysis, analysing: false, lexicalLog }));
+        // A transition: the sections drawn from the analysis are built without holding the window.
+        startTransition(() =>
+          setHeld((previous) => ({
+            ...previous,
+            analysis: keepUnchanged(previous.analysis, analysis),
+            analysing: false,
+            lexicalLog: keepUnchanged(previous.lexicalLog, lexicalLog),
+          })),
+        );
       } catch (error) {
         if (error instanceof Cancelled || !live()) return;
         logger.warn('[analytics] the text analysis failed', 'analytics', { error: String(error) });

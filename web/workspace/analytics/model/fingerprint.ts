@@ -14,35 +14,21 @@ export interface FingerprintMetrics {
   emDashes: number;
 }
 
-const PUNCTUATION: Record<'exclamations' | 'questions' | 'ellipses' | 'emDashes', RegExp> = {
-  exclamations: /[!！]/g,
-  questions: /[?？؟]/g,
-  ellipses: /…|\.\.\./g,
-  emDashes: /—|--|–/g,
-};
-
 export interface FingerprintInputs {
-  /** The qualifying texts joined with a space. */
-  text: string;
   sentenceLengths: readonly number[];
   wordCount: number;
   distinctWords: number;
 }
 
-export function fingerprintMetrics(inputs: FingerprintInputs): FingerprintMetrics {
+/** The sentence and vocabulary figures; the punctuation figures are counted with the scenes' other facts. */
+export function fingerprintMetrics(inputs: FingerprintInputs): Pick<FingerprintMetrics, 'avgSentenceLen' | 'sentenceLenCV' | 'ttr'> {
   const avgSentenceLen = Math.round(mean(inputs.sentenceLengths));
   // The spread is taken around the rounded mean, the figure the writer sees.
   const spread = populationStd(inputs.sentenceLengths, avgSentenceLen);
-  const per1000 = (pattern: RegExp) =>
-    inputs.wordCount > 0 ? Math.round((1000 * (inputs.text.match(pattern)?.length ?? 0)) / inputs.wordCount) : 0;
   return {
     avgSentenceLen,
     sentenceLenCV: avgSentenceLen > 0 ? Math.round((100 * spread) / avgSentenceLen) : 0,
     ttr: percent(inputs.distinctWords, inputs.wordCount),
-    exclamations: per1000(PUNCTUATION.exclamations),
-    questions: per1000(PUNCTUATION.questions),
-    ellipses: per1000(PUNCTUATION.ellipses),
-    emDashes: per1000(PUNCTUATION.emDashes),
   };
 }
 

@@ -1,6 +1,6 @@
 // Everything the page shows that follows from the loaded records and the
 // analysis, worked out in one place so the page only lays it out.
-import type { LocalCanvasNode, LocalChapter, LocalCodexEntry, LocalScene, WritingSession } from '@/data/functions/types';
+import type { LocalChapter, LocalScene, WritingSession } from '@/data/functions/types';
 import type { TextAnalysis } from '../analysis/textAnalysis';
 import { engagementPoints, recommendations, type EngagementPoint, type Recommendation } from './engagement';
 import type { ReportFigures } from './report';
@@ -18,14 +18,13 @@ export function recordFigures(inputs: {
   chapters: readonly LocalChapter[];
   scenes: readonly LocalScene[];
   sessions: readonly WritingSession[];
-  canvasNodes: readonly LocalCanvasNode[];
-  codexEntries: readonly LocalCodexEntry[];
+  noteWords: number;
 }): RecordFigures {
   const totals = totalsOf(inputs.chapters, inputs.scenes, inputs.sessions);
   const finalScenes = statusCounts(inputs.scenes).final;
   return {
     totals,
-    gate: gateCount(inputs.scenes, inputs.canvasNodes, inputs.codexEntries),
+    gate: gateCount(inputs.scenes, inputs.noteWords),
     finalScenes,
     completion: totals.scenes > 0 ? Math.round((100 * finalScenes) / totals.scenes) : 0,
   };

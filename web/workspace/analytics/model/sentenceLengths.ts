@@ -1,10 +1,6 @@
 // Sentence lengths of many texts read as one text joined with spaces, taken a
 // text at a time: a sentence left open at the end of one text goes on in the
 // next, as it does in the joined text.
-import { wordTokens } from './words';
-
-const SENTENCE_END = /[.!?。！？؟]+/u;
-const LETTER_OR_DIGIT = /[\p{L}\p{N}]/u;
 
 export class SentenceLengths {
   readonly lengths: number[] = [];
@@ -13,12 +9,12 @@ export class SentenceLengths {
   private openWords = 0;
   private openHasLetter = false;
 
-  add(text: string): void {
-    const pieces = text.split(SENTENCE_END);
-    for (let i = 0; i < pieces.length; i += 1) {
-      this.openWords += wordTokens(pieces[i]).length;
-      this.openHasLetter ||= LETTER_OR_DIGIT.test(pieces[i]);
-      if (i < pieces.length - 1) this.close();
+  /** One text, as the word counts of its pieces between sentence ends (the last one open). */
+  add(pieceWords: readonly number[], pieceHasLetter: readonly boolean[]): void {
+    for (let i = 0; i < pieceWords.length; i += 1) {
+      this.openWords += pieceWords[i];
+      this.openHasLetter ||= pieceHasLetter[i];
+      if (i < pieceWords.length - 1) this.close();
     }
   }
 

@@ -1,4 +1,4 @@
-import { gateCount, statusCounts, totalsOf, weekdayMeans, wordsByAct, wordsByChapter } from './structure';
+import { gateCount, noteWords, statusCounts, totalsOf, weekdayMeans, wordsByAct, wordsByChapter } from './structure';
 
 const words = (n: number) => Array.from({ length: n }, (_, i) => `w${i}`).join(' ');
 
@@ -10,11 +10,11 @@ describe('the word gate', () => {
     ['scene words 60 and notes 50 open the page', 60, 110],
     ['scene words 40 and notes 50 keep it shut', 40, 90],
   ])('%s', (_name, sceneWords, count) => {
-    expect(gateCount([{ wordCount: sceneWords }], notes.nodes, notes.entries)).toBe(count);
+    expect(gateCount([{ wordCount: sceneWords }], noteWords(notes.nodes, notes.entries))).toBe(count);
   });
 
   it('counts a missing note text as no words, and Chinese notes by character', () => {
-    expect(gateCount([], [{ data: undefined as never }, node('城堡', '')], [{ name: '', description: undefined as never }])).toBe(2);
+    expect(noteWords([{ data: undefined as never }, node('城堡', '')], [{ name: '', description: undefined as never }])).toBe(2);
   });
 });
 

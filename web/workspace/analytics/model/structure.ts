@@ -31,15 +31,17 @@ export function totalsOf(chapters: readonly unknown[], scenes: readonly Pick<Loc
   };
 }
 
-export function gateCount(
-  scenes: readonly Pick<LocalScene, 'wordCount'>[],
-  nodes: readonly Pick<LocalCanvasNode, 'data'>[],
-  entries: readonly Pick<LocalCodexEntry, 'name' | 'description'>[],
-): number {
-  let count = scenes.reduce((sum, s) => sum + words(s), 0);
+/** The words of the canvas nodes' labels and descriptions and of the codex entries' names and descriptions. */
+export function noteWords(nodes: readonly Pick<LocalCanvasNode, 'data'>[], entries: readonly Pick<LocalCodexEntry, 'name' | 'description'>[]): number {
+  let count = 0;
   for (const node of nodes) count += countWordTokens(node.data?.label) + countWordTokens(node.data?.description);
   for (const entry of entries) count += countWordTokens(entry.name) + countWordTokens(entry.description);
   return count;
+}
+
+/** The scene words and the note words together: below 100 the page stays shut. */
+export function gateCount(scenes: readonly Pick<LocalScene, 'wordCount'>[], notes: number): number {
+  return scenes.reduce((sum, s) => sum + words(s), 0) + notes;
 }
 
 export function statusCounts(scenes: readonly Pick<LocalScene, 'status'>[]): Record<SceneStatus, number> {
