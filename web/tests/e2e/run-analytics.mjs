@@ -41,11 +41,12 @@ async function ready(page) {
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', LONG);
 }
 
-/** Opens the page (Alt+6) and waits until the prose of this visit is analysed. */
+/** Opens the page (Alt+6) and waits until the prose of this visit is analysed and the last section is on screen. */
 async function openAnalytics(page) {
   await page.keyboard.press('Alt+6');
   await page.waitForSelector(`${PAGE} .analytics-head`, LONG);
   await page.waitForFunction((selector) => !document.querySelector(`${selector}[data-analysing]`), PAGE, LONG);
+  await page.waitForSelector(`${PAGE} .analytics-readability-section`, LONG);
 }
 
 const card = (page, label) => page.locator(`${PAGE} .stat-card`, { hasText: label }).locator('.stat-value').innerText();

@@ -55,10 +55,11 @@ function renderPage(locale = 'en') {
   );
 }
 
-/** The page has loaded and analysed the project. */
+/** The page has loaded and analysed the project, and put its last section on screen. */
 async function analysed(view: ReturnType<typeof renderPage>) {
   await waitFor(() => expect(view.container.querySelector('.analytics-head')).not.toBeNull());
   await waitFor(() => expect(view.container.querySelector('.analytics[data-analysing]')).toBeNull());
+  await waitFor(() => expect(view.container.querySelector('.analytics-readability-section')).not.toBeNull());
 }
 
 const section = (view: ReturnType<typeof renderPage>, name: string) => view.container.querySelector(`.analytics-${name}`) as HTMLElement;

@@ -1,6 +1,6 @@
 // The analytics page: the active project's figures, its prose analysed, its
 // style over time and beside the writer's other projects.
-import { useCallback, useMemo } from 'react';
+import { useCallback, useMemo, type ReactNode } from 'react';
 import { appEvents } from '@/data/events';
 import { dbGetSceneTextMapForProject } from '@/data/functions';
 import { languageTag, useI18n } from '@/i18n';
@@ -10,12 +10,16 @@ import { useAppStore } from '@/shell/store';
 import { Button } from '@/ui/kit/Button';
 import { downloadFile } from './data/download';
 import { useAnalyticsProject } from './data/useAnalyticsProject';
+import { useStagedCount } from './hooks/useStagedCount';
 import { useSnapshots } from './data/useSnapshots';
+import type { Recommendation } from './model/engagement';
 import { readableSnapshots } from './model/fingerprint';
 import { charOffsetOfWord, placeOfWord } from './model/jump';
 import { analysedFigures, recordFigures, reportFigures } from './model/pageFigures';
 import { scenePlainText } from './model/plainText';
 import { buildReport, REPORT_FILE_NAME } from './model/report';
+import type { TopPhrase } from './model/repetition';
+import type { TrendPoint } from './model/scoreboard';
 import { WORD_GATE } from './model/structure';
 import { EngagementSection } from './sections/EngagementSection';
 import { FigureCards } from './sections/FigureCards';
@@ -28,6 +32,11 @@ import { CrossProjectComparison, SnapshotHistory, StyleEvolution } from './secti
 import { StructureSection } from './sections/StructureSection';
 import { WordGate } from './sections/WordGate';
 import './analytics.css';
+
+// Stable empty lists: a section given the same props is not drawn again.
+const NO_PHRASES: TopPhrase[] = [];
+const NO_TREND: TrendPoint[] = [];
+const NO_RECOMMENDATIONS: Recommendation[] = [];
 
 export function Analytics() {
   const { t, locale } = useI18n();
@@ -83,16 +92,27 @@ export function Analytics() {
   };
 
   const fingerprint = analysis?.fingerprint ?? null;
-  const phrases = analysis?.topPhrases ?? [];
-  const capture =
-    fingerprint && phrases.length > 0
-      ? async () => {
-          if (!(await snapshots.captureSnapshot(fingerprint, phrases))) toast('error', t('analytics.snapshotFailed'));
-        }
-      : null;
-  const deleteSnapshot = async (id: number) => {
-    if (!(await snapshots.deleteSnapshot(id))) toast('error', t('analytics.snapshotDeleteFailed'));
-  };
+  const phrases = analysis?.topPhrases ?? NO_PHRASES;
+  const { captureSnapshot, deleteSnapshot } = snapshots;
+  const capture = useMemo(
+    () =>
+      fingerprint && phrases.length > 0
+        ? () =>
+            void captureSnapshot(fingerprint, phrases).then((stored) => {
+              if (!stored) toast('error', t('analytics.snapshotFailed'));
+            })
+        : null,
+    [fingerprint, phrases, captureSnapshot, toast, t],
+  );
+  const removeSnapshot = useCallback(
+    (id: number) =>
+      void deleteSnapshot(id).then((deleted) => {
+        if (!deleted) toast('error', t('analytics.snapshotDeleteFailed'));
+      }),
+    [deleteSnapshot, toast, t],
+  );
+  const onJump = useCallback((offset: number) => void jump(offset), [jump]);
+  const trend = analysed?.trend ?? NO_TREND;
 
   if (!projectId) {
     return (
@@ -116,8 +136,23 @@ export function Analytics() {
     );
   }
 
+  const sections: ReactNode[] = [
+    <div key="columns" className="analytics-columns">
+      <ProductivitySection sessions={inputs.sessions} formatNumber={formatNumber} />
+      <StructureSection chapters={inputs.chapters} scenes={inputs.scenes} formatNumber={formatNumber} />
+    </div>,
+    <ScoreboardSection key="scoreboard" board={analysed?.board ?? null} lexical={analysis?.lexical ?? null} trend={trend} />,
+    <FingerprintSection key="fingerprint" phrases={phrases} metrics={fingerprint} capture={snapshots.capture} onCapture={capture} />,
+    readable.length >= 2 ? <StyleEvolution key="evolution" snapshots={readable} formatDate={formatDate} /> : null,
+    readable.length > 0 ? <SnapshotHistory key="history" snapshots={readable} formatDate={formatDate} onDelete={removeSnapshot} /> : null,
+    <CrossProjectComparison key="cross" projects={projects} latest={snapshots.latestPerProject} activeProjectId={projectId} formatDate={formatDate} />,
+    <RepetitionSection key="repetition" analysis={analysis} phone={phone} onJump={onJump} />,
+    <EngagementSection key="engagement" points={analysed?.points ?? null} recommendations={analysed?.recommendations ?? NO_RECOMMENDATIONS} formatNumber={formatNumber} />,
+    <ReadabilitySection key="readability" readability={analysis?.readability ?? null} analysing={analysing} totalWords={records.totals.words} />,
+  ];
+
   return (
-    <div className="analytics" key={projectId} data-analysing={analysing ? 'true' : undefined}>
+    <div className="analytics" data-analysing={analysing ? 'true' : undefined}>
       <header className="analytics-head">
         <div>
           <h1 className="analytics-head__title">{t('analytics.title')}</h1>
@@ -128,20 +163,19 @@ export function Analytics() {
         </Button>
       </header>
       <FigureCards totals={records.totals} completion={records.completion} formatNumber={formatNumber} />
-      <div className="analytics-columns">
-        <ProductivitySection sessions={inputs.sessions} formatNumber={formatNumber} />
-        <StructureSection chapters={inputs.chapters} scenes={inputs.scenes} formatNumber={formatNumber} />
-      </div>
-      <ScoreboardSection board={analysed?.board ?? null} lexical={analysis?.lexical ?? null} trend={analysed?.trend ?? []} />
-      <FingerprintSection phrases={phrases} metrics={fingerprint} capture={snapshots.capture} onCapture={capture} />
-      {readable.length >= 2 ? <StyleEvolution snapshots={readable} formatDate={formatDate} /> : null}
-      {readable.length > 0 ? <SnapshotHistory snapshots={readable} formatDate={formatDate} onDelete={(id) => void deleteSnapshot(id)} /> : null}
-      <CrossProjectComparison projects={projects} latest={snapshots.latestPerProject} activeProjectId={projectId} formatDate={formatDate} />
-      <RepetitionSection analysis={analysis} phone={phone} onJump={(offset) => void jump(offset)} />
-      <EngagementSection points={analysed?.points ?? null} recommendations={analysed?.recommendations ?? []} formatNumber={formatNumber} />
-      <ReadabilitySection readability={analysis?.readability ?? null} analysing={analysing} totalWords={records.totals.words} />
+      <StagedSections key={projectId}>{sections}</StagedSections>
     </div>
   );
+}
+
+/**
+ * The sections after the figure cards, put on screen one per frame the first
+ * time a project's page is shown: the cards appear at once, and no single
+ * task builds every chart of the page.
+ */
+function StagedSections({ children }: { children: ReactNode[] }) {
+  const shown = useStagedCount(children.length);
+  return <>{children.slice(0, shown)}</>;
 }
 
 export default Analytics;

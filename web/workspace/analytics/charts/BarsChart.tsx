@@ -1,7 +1,12 @@
 // A bar chart of labelled figures, each bar in its own colour.
-import { Bar, BarChart, CartesianGrid, Cell, Tooltip, XAxis, YAxis } from 'recharts';
-import { AXIS_TICK, COLOURS, type ColourName } from './colours';
+import { memo } from 'react';
+import { Bar, BarChart, Cell, Tooltip, XAxis, YAxis } from 'recharts';
+import { AXIS, tickInterval } from './axes';
+import { BarShape } from './BarShape';
 import { ChartTooltip } from './ChartTooltip';
+import { COLOURS, type ColourName } from './colours';
+import { sameChartProps } from './sameChart';
+import { useHoverTooltip } from './useHoverTooltip';
 
 export interface BarDatum {
   label: string;
@@ -17,18 +22,25 @@ export interface BarsChartProps {
   describe: (bar: BarDatum) => string;
 }
 
-export function BarsChart({ data, width, height, describe }: BarsChartProps) {
+function BarsChartDrawing({ data, width, height, describe }: BarsChartProps) {
+  const [tooltip, reach] = useHoverTooltip();
   return (
-    <BarChart width={width} height={height} data={[...data]} margin={{ top: 8, right: 8, bottom: 0, left: 0 }}>
-      <CartesianGrid vertical={false} stroke={COLOURS.grid} />
-      <XAxis dataKey="label" tick={AXIS_TICK} stroke={COLOURS.axis} interval={0} tickLine={false} />
-      <YAxis tick={AXIS_TICK} stroke={COLOURS.axis} width={44} allowDecimals={false} tickLine={false} />
-      <Tooltip cursor={{ fill: 'var(--qs-overlay-04)' }} isAnimationActive={false} content={(props) => <ChartTooltip<BarDatum> {...props} lines={(bar) => [describe(bar)]} />} />
-      <Bar dataKey="value" radius={[4, 4, 0, 0]} isAnimationActive={false}>
-        {data.map((bar, index) => (
-          <Cell key={index} fill={COLOURS[bar.colour]} />
-        ))}
-      </Bar>
-    </BarChart>
+    <div className="analytics-chart__frame" {...reach}>
+      <BarChart width={width} height={height} data={[...data]} margin={{ top: 8, right: 8, bottom: 0, left: 0 }}>
+        <XAxis dataKey="label" {...AXIS} interval={tickInterval(data.length, Math.max(4, Math.floor(width / 40)))} />
+        <YAxis {...AXIS} width={44} allowDecimals={false} interval={0} />
+        {tooltip ? (
+          <Tooltip cursor={{ fill: 'var(--qs-overlay-04)' }} isAnimationActive={false} content={(props) => <ChartTooltip<BarDatum> {...props} lines={(bar) => [describe(bar)]} />} />
+        ) : null}
+        <Bar dataKey="value" shape={BarShape} isAnimationActive={false}>
+          {data.map((bar, index) => (
+            <Cell key={index} fill={COLOURS[bar.colour]} />
+          ))}
+        </Bar>
+      </BarChart>
+    </div>
   );
 }
+
+/** Redrawn only when its figures change (functions among the props are not compared). */
+export const BarsChart = memo(BarsChartDrawing, sameChartProps);

@@ -1,8 +1,12 @@
 // Tension and pacing scene by scene; scenes that end on a cliffhanger are gold triangles.
-import { CartesianGrid, Line, LineChart, ReferenceLine, Tooltip, XAxis, YAxis } from 'recharts';
+import { Fragment, memo } from 'react';
+import { Line, LineChart, ReferenceLine, Tooltip, XAxis, YAxis } from 'recharts';
 import type { EngagementPoint } from '../model/engagement';
-import { AXIS_TICK, COLOURS } from './colours';
+import { AXIS, tickInterval } from './axes';
 import { ChartTooltip } from './ChartTooltip';
+import { COLOURS } from './colours';
+import { sameChartProps } from './sameChart';
+import { useHoverTooltip } from './useHoverTooltip';
 
 interface DotProps {
   cx?: number;
@@ -11,12 +15,10 @@ interface DotProps {
   payload?: EngagementPoint;
 }
 
+/** Only a scene that ends on a cliffhanger gets a mark: a dot for each of hundreds of scenes is only weight. */
 function TensionDot({ cx, cy, index, payload }: DotProps) {
-  if (cx === undefined || cy === undefined) return <g key={index} />;
-  if (payload?.cliffhanger) {
-    return <path key={index} className="analytics-cliffhanger" d={`M${cx},${cy - 6}L${cx + 6},${cy + 5}L${cx - 6},${cy + 5}Z`} fill={COLOURS.gold} />;
-  }
-  return <circle key={index} cx={cx} cy={cy} r={2.5} fill={COLOURS.rust} />;
+  if (cx === undefined || cy === undefined || !payload?.cliffhanger) return <Fragment key={index} />;
+  return <path key={index} className="analytics-cliffhanger" d={`M${cx},${cy - 6}L${cx + 6},${cy + 5}L${cx - 6},${cy + 5}Z`} fill={COLOURS.gold} />;
 }
 
 export interface EngagementChartProps {
@@ -25,24 +27,31 @@ export interface EngagementChartProps {
   names: { tension: string; pacing: string; ofAvgLength: string };
 }
 
-export function EngagementChart({ points, width, names }: EngagementChartProps) {
+function EngagementChartDrawing({ points, width, names }: EngagementChartProps) {
+  const [tooltip, reach] = useHoverTooltip();
   return (
-    <LineChart width={width} height={220} data={[...points]} margin={{ top: 10, right: 12, bottom: 0, left: 0 }}>
-      <CartesianGrid vertical={false} stroke={COLOURS.grid} />
-      <XAxis dataKey="label" tick={AXIS_TICK} stroke={COLOURS.axis} tickLine={false} />
-      <YAxis domain={[0, 160]} ticks={[0, 40, 80, 120, 160]} tick={AXIS_TICK} stroke={COLOURS.axis} width={36} allowDataOverflow tickLine={false} />
-      <ReferenceLine y={100} stroke={COLOURS.axis} strokeDasharray="4 4" />
-      <Tooltip
-        isAnimationActive={false}
-        content={(props) => (
-          <ChartTooltip<EngagementPoint>
-            {...props}
-            lines={(point) => [point.label, `${names.tension}: ${point.tension}/100`, `${names.pacing}: ${point.pacing}% ${names.ofAvgLength}`]}
+    <div className="analytics-chart__frame" {...reach}>
+      <LineChart width={width} height={220} data={[...points]} margin={{ top: 10, right: 12, bottom: 0, left: 0 }}>
+        <XAxis dataKey="label" {...AXIS} interval={tickInterval(points.length, Math.max(3, Math.floor(width / 110)))} />
+        <YAxis domain={[0, 160]} ticks={[0, 40, 80, 120, 160]} {...AXIS} width={36} allowDataOverflow interval={0} />
+        <ReferenceLine y={100} stroke={COLOURS.axis} strokeDasharray="4 4" />
+        {tooltip ? (
+          <Tooltip
+            isAnimationActive={false}
+            content={(props) => (
+              <ChartTooltip<EngagementPoint>
+                {...props}
+                lines={(point) => [point.label, `${names.tension}: ${point.tension}/100`, `${names.pacing}: ${point.pacing}% ${names.ofAvgLength}`]}
+              />
+            )}
           />
-        )}
-      />
-      <Line name={names.tension} dataKey="tension" stroke={COLOURS.rust} strokeWidth={2} dot={(props: DotProps) => <TensionDot {...props} />} isAnimationActive={false} />
-      <Line name={names.pacing} dataKey="pacing" stroke={COLOURS.sage} strokeWidth={2} strokeDasharray="6 4" dot={false} isAnimationActive={false} />
-    </LineChart>
+        ) : null}
+        <Line name={names.tension} dataKey="tension" stroke={COLOURS.rust} strokeWidth={2} dot={(props: DotProps) => <TensionDot {...props} />} isAnimationActive={false} />
+        <Line name={names.pacing} dataKey="pacing" stroke={COLOURS.sage} strokeWidth={2} strokeDasharray="6 4" dot={false} isAnimationActive={false} />
+      </LineChart>
+    </div>
   );
 }
+
+/** Redrawn only when its figures change. */
+export const EngagementChart = memo(EngagementChartDrawing, sameChartProps);

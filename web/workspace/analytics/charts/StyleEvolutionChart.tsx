@@ -1,7 +1,11 @@
 // Vocabulary diversity, sentence length and sentence variety of each snapshot, oldest first.
-import { CartesianGrid, Legend, Line, LineChart, Tooltip, XAxis, YAxis } from 'recharts';
-import { AXIS_TICK, COLOURS } from './colours';
+import { memo } from 'react';
+import { Line, LineChart, Tooltip, XAxis, YAxis } from 'recharts';
+import { AXIS, tickInterval } from './axes';
 import { ChartTooltip } from './ChartTooltip';
+import { COLOURS } from './colours';
+import { sameChartProps } from './sameChart';
+import { useHoverTooltip } from './useHoverTooltip';
 
 export interface EvolutionRow {
   label: string;
@@ -16,25 +20,36 @@ export interface StyleEvolutionChartProps {
   names: { ttr: string; avgSentenceLen: string; sentenceLenCV: string };
 }
 
-export function StyleEvolutionChart({ rows, width, names }: StyleEvolutionChartProps) {
+function StyleEvolutionChartDrawing({ rows, width, names }: StyleEvolutionChartProps) {
+  const [tooltip, reach] = useHoverTooltip();
   return (
-    <LineChart width={width} height={200} data={[...rows]} margin={{ top: 8, right: 12, bottom: 0, left: 0 }}>
-      <CartesianGrid vertical={false} stroke={COLOURS.grid} />
-      <XAxis dataKey="label" tick={AXIS_TICK} stroke={COLOURS.axis} tickLine={false} />
-      <YAxis tick={AXIS_TICK} stroke={COLOURS.axis} width={36} tickLine={false} />
-      <Tooltip
-        isAnimationActive={false}
-        content={(props) => (
-          <ChartTooltip<EvolutionRow>
-            {...props}
-            lines={(row) => [row.label, `${names.ttr}: ${row.ttr}`, `${names.avgSentenceLen}: ${row.avgSentenceLen}`, `${names.sentenceLenCV}: ${row.sentenceLenCV}`]}
+    <div className="analytics-chart__frame" {...reach}>
+      <LineChart width={width} height={200} data={[...rows]} margin={{ top: 8, right: 12, bottom: 0, left: 0 }}>
+        <XAxis dataKey="label" {...AXIS} interval={tickInterval(rows.length, Math.max(3, Math.floor(width / 90)))} />
+        <YAxis {...AXIS} width={36} interval={0} />
+        {tooltip ? (
+          <Tooltip
+            isAnimationActive={false}
+            content={(props) => (
+              <ChartTooltip<EvolutionRow>
+                {...props}
+                lines={(row) => [row.label, `${names.ttr}: ${row.ttr}`, `${names.avgSentenceLen}: ${row.avgSentenceLen}`, `${names.sentenceLenCV}: ${row.sentenceLenCV}`]}
+              />
+            )}
           />
-        )}
-      />
-      <Legend wrapperStyle={{ fontSize: 12 }} />
-      <Line name={names.ttr} dataKey="ttr" stroke={COLOURS.sage} strokeWidth={2} isAnimationActive={false} />
-      <Line name={names.avgSentenceLen} dataKey="avgSentenceLen" stroke={COLOURS.gold} strokeWidth={2} strokeDasharray="6 4" isAnimationActive={false} />
-      <Line name={names.sentenceLenCV} dataKey="sentenceLenCV" stroke={COLOURS.accent} strokeWidth={2} strokeDasharray="2 4" isAnimationActive={false} />
-    </LineChart>
+        ) : null}
+        <Line name={names.ttr} dataKey="ttr" stroke={COLOURS.sage} strokeWidth={2} isAnimationActive={false} />
+        <Line name={names.avgSentenceLen} dataKey="avgSentenceLen" stroke={COLOURS.gold} strokeWidth={2} strokeDasharray="6 4" isAnimationActive={false} />
+        <Line name={names.sentenceLenCV} dataKey="sentenceLenCV" stroke={COLOURS.accent} strokeWidth={2} strokeDasharray="2 4" isAnimationActive={false} />
+      </LineChart>
+      <ul className="analytics-legend" aria-hidden="true">
+        <li className="analytics-legend__vocabulary">{names.ttr}</li>
+        <li className="analytics-legend__sentence">{names.avgSentenceLen}</li>
+        <li className="analytics-legend__variety">{names.sentenceLenCV}</li>
+      </ul>
+    </div>
   );
 }
+
+/** Redrawn only when its figures change. */
+export const StyleEvolutionChart = memo(StyleEvolutionChartDrawing, sameChartProps);

@@ -5,7 +5,6 @@ export const COLOURS = {
   rust: 'var(--qs-rust)',
   accent: 'var(--qs-accent-blue)',
   lime: 'var(--qs-lime)',
-  grid: 'var(--qs-chart-grid)',
   axis: 'var(--qs-chart-axis)',
   label: 'var(--qs-chart-label)',
 } as const;

@@ -12,12 +12,14 @@ export function useElementWidth<T extends HTMLElement>(): [(node: T | null) => v
     observer.current?.disconnect();
     observer.current = null;
     if (!node) return;
-    setWidth(Math.round(node.getBoundingClientRect().width));
+    const first = Math.round(node.getBoundingClientRect().width);
+    if (first > 0) setWidth(first);
     if (typeof ResizeObserver !== 'function') return;
     observer.current = new ResizeObserver((entries) => {
       const entry = entries[0];
       const measured = Math.round(entry?.borderBoxSize?.[0]?.inlineSize ?? entry?.target.getBoundingClientRect().width ?? 0);
-      setWidth((previous) => (previous === measured ? previous : measured));
+      // A hidden page measures 0: its charts keep their size instead of being drawn again for nothing.
+      if (measured > 0) setWidth((previous) => (previous === measured ? previous : measured));
     });
     observer.current.observe(node);
   }, []);

@@ -1,4 +1,5 @@
 // The tension curve across the scenes, with pacing, cliffhangers and advice.
+import { memo } from 'react';
 import { useI18n } from '@/i18n';
 import { EngagementChart } from '../charts/EngagementChart';
 import { useElementWidth } from '../hooks/useElementWidth';
@@ -12,7 +13,7 @@ interface EngagementSectionProps {
   formatNumber: (n: number) => string;
 }
 
-export function EngagementSection({ points, recommendations, formatNumber }: EngagementSectionProps) {
+export const EngagementSection = memo(function EngagementSection({ points, recommendations, formatNumber }: EngagementSectionProps) {
   const { t } = useI18n();
   const [ref, width] = useElementWidth<HTMLElement>();
   const names = { tension: t('analytics.engagementTension'), pacing: t('analytics.engagementPacing'), ofAvgLength: t('analytics.ofAvgLength') };
@@ -57,4 +58,4 @@ export function EngagementSection({ points, recommendations, formatNumber }: Eng
       {body}
     </Section>
   );
-}
+});

@@ -1,5 +1,6 @@
 // The style fingerprint of the prose as it stands, with the button that keeps
 // a snapshot of it.
+import { memo } from 'react';
 import { useI18n } from '@/i18n';
 import { Button } from '@/ui/kit/Button';
 import { COLOURS } from '../charts/colours';
@@ -26,7 +27,7 @@ interface FingerprintSectionProps {
   onCapture: (() => void) | null;
 }
 
-export function FingerprintSection({ phrases, metrics, capture, onCapture }: FingerprintSectionProps) {
+export const FingerprintSection = memo(function FingerprintSection({ phrases, metrics, capture, onCapture }: FingerprintSectionProps) {
   const { t } = useI18n();
   const top = phrases[0]?.count ?? 1;
   const button =
@@ -85,4 +86,4 @@ export function FingerprintSection({ phrases, metrics, capture, onCapture }: Fin
       )}
     </Section>
   );
-}
+});

@@ -1,5 +1,5 @@
 // Average words per session on each weekday, Sunday first; weekends in sage.
-import { useMemo } from 'react';
+import { memo, useMemo } from 'react';
 import { useI18n } from '@/i18n';
 import type { WritingSession } from '@/data/functions/types';
 import { BarsChart, type BarDatum } from '../charts/BarsChart';
@@ -11,7 +11,7 @@ const DAY_KEYS = ['dowSun', 'dowMon', 'dowTue', 'dowWed', 'dowThu', 'dowFri', 'd
 /** Below this width the charts of a section are drawn lower. */
 export const NARROW_SECTION = 480;
 
-export function ProductivitySection({ sessions, formatNumber }: { sessions: readonly WritingSession[]; formatNumber: (n: number) => string }) {
+export const ProductivitySection = memo(function ProductivitySection({ sessions, formatNumber }: { sessions: readonly WritingSession[]; formatNumber: (n: number) => string }) {
   const { t } = useI18n();
   const [ref, width] = useElementWidth<HTMLElement>();
   const bars = useMemo<BarDatum[]>(
@@ -34,4 +34,4 @@ export function ProductivitySection({ sessions, formatNumber }: { sessions: read
       )}
     </Section>
   );
-}
+});

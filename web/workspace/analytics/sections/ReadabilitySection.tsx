@@ -1,4 +1,5 @@
 // The readability report: reading ease, grade, reading time and four meters.
+import { memo } from 'react';
 import { useI18n } from '@/i18n';
 import { COLOURS } from '../charts/colours';
 import { bandColour } from '../model/meter';
@@ -14,7 +15,7 @@ interface ReadabilitySectionProps {
   totalWords: number;
 }
 
-export function ReadabilitySection({ readability, analysing, totalWords }: ReadabilitySectionProps) {
+export const ReadabilitySection = memo(function ReadabilitySection({ readability, analysing, totalWords }: ReadabilitySectionProps) {
   const { t } = useI18n();
   let body;
   if (analysing) body = <p className="analytics-empty">{t('analytics.readabilityLoading')}</p>;
@@ -65,4 +66,4 @@ export function ReadabilitySection({ readability, analysing, totalWords }: Reada
       {body}
     </Section>
   );
-}
+});

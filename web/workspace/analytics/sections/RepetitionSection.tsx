@@ -1,6 +1,6 @@
 // The most frequent words and word sequences, each leading to where it first
 // appears in the manuscript.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useI18n } from '@/i18n';
 import { BottomSheet } from '@/ui/kit/BottomSheet';
 import { Button } from '@/ui/kit/Button';
@@ -65,7 +65,7 @@ function Group({ title, items, phone, onOpen, onJump }: { title: string; items: 
   );
 }
 
-export function RepetitionSection({ analysis, phone, onJump }: RepetitionSectionProps) {
+export const RepetitionSection = memo(function RepetitionSection({ analysis, phone, onJump }: RepetitionSectionProps) {
   const { t } = useI18n();
   const [sheet, setSheet] = useState<RepeatedItem | null>(null);
   return (
@@ -97,4 +97,4 @@ export function RepetitionSection({ analysis, phone, onJump }: RepetitionSection
       </BottomSheet>
     </Section>
   );
-}
+});

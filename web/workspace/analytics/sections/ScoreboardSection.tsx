@@ -1,4 +1,5 @@
 // The composite grade, its parts, and its trend over the last eight weeks.
+import { memo } from 'react';
 import { Info } from 'lucide-react';
 import { useI18n } from '@/i18n';
 import { TrendChart } from '../charts/TrendChart';
@@ -13,7 +14,7 @@ interface ScoreboardSectionProps {
   trend: readonly TrendPoint[];
 }
 
-export function ScoreboardSection({ board, lexical, trend }: ScoreboardSectionProps) {
+export const ScoreboardSection = memo(function ScoreboardSection({ board, lexical, trend }: ScoreboardSectionProps) {
   const { t } = useI18n();
   const [ref, width] = useElementWidth<HTMLElement>();
   const vocabularyLines = lexical
@@ -69,4 +70,4 @@ export function ScoreboardSection({ board, lexical, trend }: ScoreboardSectionPr
       )}
     </Section>
   );
-}
+});

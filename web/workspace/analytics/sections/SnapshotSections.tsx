@@ -1,6 +1,6 @@
 // The stored style snapshots: their evolution, the last two compared, the
 // history with deletion, and the newest snapshot of every project side by side.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useI18n } from '@/i18n';
 import type { FingerprintSnapshot, LocalProject } from '@/data/functions/types';
 import { Button } from '@/ui/kit/Button';
@@ -28,7 +28,7 @@ function changeColour(change: MetricChange): string | undefined {
   return change.difference > 0 ? COLOURS.sage : COLOURS.rust;
 }
 
-export function StyleEvolution({ snapshots, formatDate }: { snapshots: readonly ParsedSnapshot[]; formatDate: FormatDate }) {
+export const StyleEvolution = memo(function StyleEvolution({ snapshots, formatDate }: { snapshots: readonly ParsedSnapshot[]; formatDate: FormatDate }) {
   const { t } = useI18n();
   const [ref, width] = useElementWidth<HTMLElement>();
   const oldestFirst = [...snapshots].sort((a, b) => a.snapshot.capturedAt.localeCompare(b.snapshot.capturedAt));
@@ -69,7 +69,7 @@ export function StyleEvolution({ snapshots, formatDate }: { snapshots: readonly 
       </ul>
     </Section>
   );
-}
+});
 
 interface HistoryProps {
   snapshots: readonly ParsedSnapshot[];
@@ -77,7 +77,7 @@ interface HistoryProps {
   onDelete: (id: number) => void;
 }
 
-export function SnapshotHistory({ snapshots, formatDate, onDelete }: HistoryProps) {
+export const SnapshotHistory = memo(function SnapshotHistory({ snapshots, formatDate, onDelete }: HistoryProps) {
   const { t } = useI18n();
   const [confirming, setConfirming] = useState<number | null>(null);
   return (
@@ -112,7 +112,7 @@ export function SnapshotHistory({ snapshots, formatDate, onDelete }: HistoryProp
       </ul>
     </Section>
   );
-}
+});
 
 interface CrossProjectProps {
   projects: readonly LocalProject[];
@@ -130,7 +130,7 @@ export function crossProjectRows(projects: readonly LocalProject[], latest: Reco
   });
 }
 
-export function CrossProjectComparison({ projects, latest, activeProjectId, formatDate }: CrossProjectProps) {
+export const CrossProjectComparison = memo(function CrossProjectComparison({ projects, latest, activeProjectId, formatDate }: CrossProjectProps) {
   const { t } = useI18n();
   const rows = crossProjectRows(projects, latest);
   if (rows.length < 2) return null;
@@ -174,4 +174,4 @@ export function CrossProjectComparison({ projects, latest, activeProjectId, form
       </div>
     </Section>
   );
-}
+});

@@ -1,5 +1,5 @@
 // Scenes by status, and words by chapter as bars, by act, or as a table.
-import { useMemo, useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import { useI18n } from '@/i18n';
 import type { LocalChapter, LocalScene } from '@/data/functions/types';
 import { BarsChart, type BarDatum } from '../charts/BarsChart';
@@ -37,7 +37,7 @@ interface StructureSectionProps {
   formatNumber: (n: number) => string;
 }
 
-export function StructureSection({ chapters, scenes, formatNumber }: StructureSectionProps) {
+export const StructureSection = memo(function StructureSection({ chapters, scenes, formatNumber }: StructureSectionProps) {
   const { t } = useI18n();
   const [ref, width] = useElementWidth<HTMLElement>();
   const [view, setView] = useState<ChapterChartView>(() => defaultChapterView(chapters.length));
@@ -134,4 +134,4 @@ export function StructureSection({ chapters, scenes, formatNumber }: StructureSe
       </div>
     </Section>
   );
-}
+});

@@ -1,0 +1,10 @@
+// Axis settings every chart shares. A numeric tick interval spares recharts
+// from measuring each label's text in the page, which forces a layout per label.
+import { AXIS_TICK, COLOURS } from './colours';
+
+/** Labels shown along an axis of `count` categories: at most about `most` of them. */
+export function tickInterval(count: number, most = 12): number {
+  return Math.max(0, Math.ceil(count / most) - 1);
+}
+
+export const AXIS = { tick: AXIS_TICK, stroke: COLOURS.axis, tickLine: false } as const;
