@@ -316,14 +316,29 @@ async function desktopBench() {
         await page.evaluate(`(${watchThread.toString()})()`);
         await harness.sleep(1500);
         const idle = await page.evaluate(`(${stopWatching.toString()})()`);
+        // The page starts its analysis worker on the first visit: count the starts and any failure to load it.
+        await page.evaluate(`(() => {
+          const Original = window.Worker;
+          window.__qsWorkers = { started: 0, failed: 0 };
+          if (typeof Original !== 'function') return true;
+          window.Worker = class extends Original {
+            constructor(...args) {
+              super(...args);
+              window.__qsWorkers.started += 1;
+              this.addEventListener('error', () => (window.__qsWorkers.failed += 1));
+            }
+          };
+          return true;
+        })()`);
         const results = [];
         for (let i = 0; i < VISITS; i += 1) results.push(await desktopVisit(harness, page));
         const words = await page.evaluate("document.querySelector('#analytics .stat-card .stat-value')?.textContent");
+        const workers = await page.evaluate('window.__qsWorkers');
         const gap = Math.max(...results.map((r) => r.maxGap));
         console.log(`analytics bench: ${seed.total.toLocaleString('en')} words in 300 scenes, ${VISITS} visits, the desktop program (WebKitGTK)`);
         console.log(`floors: JSON.parse of the stored scene texts in the idle window ${fmt(parse)} ms; idle window longest timer gap ${fmt(idle.maxGap)} ms`);
         results.forEach((r, i) => console.log(`  visit ${i + 1}: first ${fmt(r.first)} ms, all ${fmt(r.all)} ms, longest gap ${fmt(r.maxGap)} ms`));
-        console.log(`total words shown ${words}`);
+        console.log(`total words shown ${words}; analysis worker: ${workers.started} start(s), ${workers.failed} failed to load${workers.failed || !workers.started ? ' (analysed in slices on the page)' : ''}`);
         console.log(`first figures: median ${fmt(median(results.map((r) => r.first)))} ms (${fmt(median(results.map((r) => r.first)) / parse)}x the JSON.parse floor); whole analysis: median ${fmt(median(results.map((r) => r.all)))} ms`);
         console.log(`longest block of the window's thread: ${fmt(gap)} ms timer gap (${fmt(gap / idle.maxGap)}x the idle floor); target < ${TARGET_MS} ms: ${gap < TARGET_MS ? 'met' : 'MISSED'}`);
       } finally {

@@ -91,7 +91,8 @@ test('the tutorial project shows its charts, its prose analysed in a worker', as
   assert.equal(await page.locator(`${PAGE} [data-chart="chapters"] .recharts-bar-rectangle`).count(), 2);
   assert.equal(await page.locator(`${PAGE} [data-chart="trend"] .recharts-line-curve`).count(), 1);
   assert.equal(await page.locator(`${PAGE} [data-chart="engagement"] .recharts-line-curve`).count(), 2);
-  assert.match(await page.locator(`${PAGE} .analytics-readability__score`).innerText(), /^\d+$/);
+  // The last section is out of view: its text is in the page though it is not laid out until scrolled to.
+  assert.match(await page.locator(`${PAGE} .analytics-readability__score`).textContent(), /^\d+$/);
   assert.ok((await page.locator(`${PAGE} .analytics-phrase`).count()) > 0, 'the fingerprint lists word pairs');
   assert.ok(page.workers.some((address) => address.includes('analysis.worker')), `the analysis ran in a worker: ${page.workers}`);
 

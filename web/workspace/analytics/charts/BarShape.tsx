@@ -14,5 +14,5 @@ export function BarShape({ x = 0, y = 0, width = 0, height = 0, fill }: BarShape
   if (width <= 0 || height <= 0) return null;
   const r = Math.min(RADIUS, width / 2, height);
   const d = `M${x},${y + height}V${y + r}Q${x},${y} ${x + r},${y}H${x + width - r}Q${x + width},${y} ${x + width},${y + r}V${y + height}Z`;
-  return <path className="recharts-bar-rectangle" d={d} fill={fill} />;
+  return <path className="analytics-bar" d={d} fill={fill} />;
 }
