@@ -229,6 +229,15 @@ async function floors(browser, seed) {
   return { parse, idleGap: idle.maxGap, bytes: json.length };
 }
 
+// Pieces of 200 KB never reach the page; 50 KB go over in well under a second.
+const SEED_PIECE_CHARS = 50_000;
+
+/** The inspector answers nothing to a message it dropped: a step that hangs ends the run instead. */
+function within(promise, ms, what) {
+  let timer;
+  return Promise.race([promise, new Promise((_, reject) => (timer = setTimeout(() => reject(new Error(`no answer in ${ms} ms: ${what}`)), ms)))]).finally(() => clearTimeout(timer));
+}
+
 /** Seeds the stored domains, then ends the program at once so nothing of its own is written over them. */
 async function seedDesktop(harness, display, dataHome, domains, projectId) {
   const program = await harness.startProgram({ display, dataHome });
@@ -236,14 +245,22 @@ async function seedDesktop(harness, display, dataHome, domains, projectId) {
     const page = await harness.connectPage(program.port);
     try {
       await waitIn(harness, page, "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'");
-      const stores = JSON.stringify(domains);
-      await page.evaluate(`(() => {
-        const stores = ${stores};
-        for (const [domain, data] of Object.entries(stores)) localStorage.setItem('quillstead:db:' + domain, JSON.stringify({ schemaVersion: 1, savedAt: new Date().toISOString(), data }));
+      // The inspector drops a message of megabytes: each stored domain goes over in pieces first.
+      await page.evaluate('(window.__qsSeed = {}, true)');
+      for (const [domain, data] of Object.entries(domains)) {
+        const stored = JSON.stringify({ schemaVersion: 1, savedAt: new Date().toISOString(), data });
+        for (let from = 0; from < stored.length; from += SEED_PIECE_CHARS) {
+          const piece = JSON.stringify(stored.slice(from, from + SEED_PIECE_CHARS));
+          await within(page.evaluate(`(window.__qsSeed[${JSON.stringify(domain)}] = (window.__qsSeed[${JSON.stringify(domain)}] ?? '') + ${piece}, true)`), 60000, `a piece of ${domain}`);
+        }
+      }
+      await within(page.evaluate(`(() => {
+        for (const [domain, stored] of Object.entries(window.__qsSeed)) localStorage.setItem('quillstead:db:' + domain, stored);
+        delete window.__qsSeed;
         localStorage.setItem('quillstead:lastProject', ${JSON.stringify(projectId)});
         localStorage.setItem('quillstead:app-settings', JSON.stringify({ onboardingComplete: true }));
         return true;
-      })()`);
+      })()`), 60000, 'storing the seed');
       // Written through: the program's storage keeps every write at once.
       await harness.sleep(1000);
     } finally {
@@ -300,6 +317,7 @@ async function desktopBench() {
   const dataHome = harness.freshDataHome();
   try {
     await seedDesktop(harness, display.display, dataHome, seed.domains, seed.projectId);
+    console.error('analytics bench: the project is stored; starting the program on it');
     const program = await harness.startProgram({ display: display.display, dataHome });
     try {
       const page = await harness.connectPage(program.port);
