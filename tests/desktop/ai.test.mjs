@@ -129,7 +129,8 @@ try {
           await page.evaluate(`window.__QUILLSTEAD__.invoke('store_secure_value', { key: 'quillstead-ai-api-keys', value: ${JSON.stringify(JSON.stringify({ OpenRouter: KEY }))} })`);
           await page.evaluate("(window.__beforeReload = true)");
           // The page goes away under the evaluation; its answer never comes.
-          await page.evaluate("(localStorage.setItem('quillstead:tour:editor', 'done'), setTimeout(() => location.reload(), 0), true)");
+          // The reload may come before the answer does; the wait below is what counts.
+          await page.evaluate("(localStorage.setItem('quillstead:tour:editor', 'done'), setTimeout(() => location.reload(), 0), true)").catch(() => null);
           await waitFor(page, `!window.__beforeReload && ${READY}`);
           await until(() => standIn.chatRequests('OpenRouter').some((r) => r.body?.messages?.at(-1)?.content === 'Hi'), 'the connection check');
           await page.evaluate("(window.dispatchEvent(new KeyboardEvent('keydown', { key: '2', code: 'Digit2', altKey: true, bubbles: true })), true)");

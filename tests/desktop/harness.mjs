@@ -84,7 +84,14 @@ export function dataHomes() {
 export async function waitFor(page, expression, what, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
-    const value = await page.evaluate(expression);
+    let value;
+    try {
+      value = await page.evaluate(expression);
+    } catch (error) {
+      // A page that is reloading drops the evaluation it was given; that is
+      // "not yet", unless it lasts past the deadline.
+      if (Date.now() > deadline) throw error;
+    }
     if (value) return value;
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);
