@@ -1,4 +1,4 @@
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Dictionary } from './deepMerge';
@@ -8,6 +8,7 @@ import ru from './dictionaries/ru';
 import ua from './dictionaries/ua';
 import zh from './dictionaries/zh';
 import { LOCALE_IDS, type LocaleId } from './locales';
+import { sourceFiles } from '../tests/sourceFiles';
 
 // Each locale's own texts, before English fills their gaps.
 const ownDictionaries: Record<Exclude<LocaleId, 'en'>, Dictionary> = { ru, ua, zh, ar };
@@ -26,21 +27,12 @@ function placeholders(text: string): Set<string> {
   return new Set([...text.matchAll(/\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]));
 }
 
-/** Source files of the program (not tests, not the dictionaries themselves). */
-function programFiles(folder: string): string[] {
-  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(folder, entry.name);
-    if (entry.isDirectory()) return entry.name === 'dictionaries' ? [] : programFiles(path);
-    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
-  });
-}
-
 const webRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const PROGRAM_FOLDERS = ['account', 'data', 'platform', 'shell', 'ui', 'workspace'];
 
 /** Every key the code names as a literal: `t('ns.key')` or a `…Key: 'ns.key'` field of a table. */
 function keysNamedInCode(namespaces: Set<string>): { file: string; key: string }[] {
-  return PROGRAM_FOLDERS.flatMap((folder) => programFiles(join(webRoot, folder))).flatMap((file) =>
+  return PROGRAM_FOLDERS.flatMap((folder) => sourceFiles(join(webRoot, folder), { skipFolders: ['dictionaries'] })).flatMap((file) =>
     [...readFileSync(file, 'utf8').matchAll(/(?:\bt\(\s*|[kK]ey:\s*)['"`]([A-Za-z]+)\.([A-Za-z0-9_.]+)['"`]/g)]
       .filter((m) => namespaces.has(m[1]))
       .map((m) => ({ file: relative(webRoot, file), key: `${m[1]}.${m[2]}` })),

@@ -1,26 +1,19 @@
 // The front end names native commands by string; a name the core does not
 // know fails only at run time, in the desktop program. Both sides are read
 // here so a rename on one side is caught on the other.
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
+import { sourceFiles } from './sourceFiles';
 
 const webRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const dispatcherSource = readFileSync(join(webRoot, '..', 'src', 'commands', 'dispatcher.cpp'), 'utf8');
 const coreCommands = new Set([...dispatcherSource.matchAll(/Command\{"([a-z_]+)"/g)].map((m) => m[1]));
 
-function programFiles(folder: string): string[] {
-  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(folder, entry.name);
-    if (entry.isDirectory()) return entry.name === 'testing' ? [] : programFiles(path);
-    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
-  });
-}
-
 /** Command names passed to `invoke(…)` or given as a `command:` of a call table. */
 const calledCommands = ['account', 'data', 'platform', 'shell', 'workspace'].flatMap((folder) =>
-  programFiles(join(webRoot, folder)).flatMap((file) =>
+  sourceFiles(join(webRoot, folder), { skipFolders: ['testing'] }).flatMap((file) =>
     [...readFileSync(file, 'utf8').matchAll(/(?:\binvoke(?:<[^>(]*>)?\(\s*|\bcommand:\s*)'([a-z_]+)'/g)].map((m) => ({
       file: relative(webRoot, file),
       name: m[1],

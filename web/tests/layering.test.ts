@@ -1,20 +1,13 @@
 // Imports run one way: workspace → shell → data → platform, with the kit
 // under the shell. A lower layer that
 // reaches up would tie the data functions to the frame they serve.
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
+import { sourceFiles } from './sourceFiles';
 
 const webRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-
-function sourceFiles(folder: string): string[] {
-  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(folder, entry.name);
-    if (entry.isDirectory()) return sourceFiles(path);
-    return /\.tsx?$/.test(entry.name) ? [path] : [];
-  });
-}
 
 /** Every module a file names: static and dynamic imports, re-exports and test mocks. */
 function importedFolders(file: string): string[] {
@@ -36,7 +29,7 @@ const rules: { layer: string; mayNotImport: string[] }[] = [
 
 describe('layering', () => {
   it.each(rules)('nothing under web/$layer imports from a layer above it', ({ layer, mayNotImport }) => {
-    const offending = sourceFiles(join(webRoot, layer)).flatMap((file) =>
+    const offending = sourceFiles(join(webRoot, layer), { withTests: true }).flatMap((file) =>
       importedFolders(file)
         .filter((target) => mayNotImport.some((above) => target === above || target.startsWith(`${above}/`)))
         .map((target) => `${relative(webRoot, file)} → ${target}`),

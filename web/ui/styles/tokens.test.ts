@@ -1,5 +1,6 @@
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
+import { sourceFiles } from '../../tests/sourceFiles';
 
 // The sheet is read as text: jsdom drops custom properties it cannot parse,
 // and what matters here is exactly what ships.
@@ -283,19 +284,10 @@ describe('the later blocks', () => {
   });
 });
 
-/** The program's style sheets and components (not tests, not built files). */
-function programFiles(folder: string): string[] {
-  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(folder, entry.name);
-    if (entry.isDirectory()) return ['node_modules', 'tests', 'build'].includes(entry.name) ? [] : programFiles(path);
-    return /\.(css|tsx?)$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
-  });
-}
-
 describe('properties the program uses', () => {
   it('resolves every var() without a fallback to a property something declares', () => {
     const webRoot = join(__dirname, '..', '..');
-    const files = ['account', 'data', 'platform', 'shell', 'ui', 'workspace'].flatMap((folder) => programFiles(join(webRoot, folder)));
+    const files = ['account', 'data', 'platform', 'shell', 'ui', 'workspace'].flatMap((folder) => sourceFiles(join(webRoot, folder), { pattern: /\.(css|tsx?)$/, skipFolders: ['node_modules', 'tests', 'build'] }));
     const declared = new Set<string>();
     const used = new Map<string, string>();
     for (const file of files) {
