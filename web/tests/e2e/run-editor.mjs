@@ -137,6 +137,44 @@ for (const crdt of [false, true]) {
     await page.close();
   });
 
+  test(`${mode}: undo and redo belong to the scene, by key and by toolbar`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    const [first, second] = await sceneTitles(page);
+    await openScene(page, first);
+    const before = await editorText(page);
+    const undoButton = page.getByRole('button', { name: 'Undo (Ctrl+Z)' });
+    assert.equal(await undoButton.isDisabled(), true, 'nothing to undo right after the load');
+    await typeAtEnd(page, ' Take me back.');
+    await page.waitForFunction(() => !document.querySelector('#editor button[aria-label="Undo (Ctrl+Z)"]')?.disabled);
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(([s, t]) => document.querySelector(s)?.innerText === t, [EDITOR, before]);
+    await page.keyboard.press('Control+Shift+z');
+    await page.waitForFunction((s) => document.querySelector(s)?.innerText.includes('Take me back.'), EDITOR);
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+y');
+    await page.waitForFunction((s) => document.querySelector(s)?.innerText.includes('Take me back.'), EDITOR);
+    await undoButton.click();
+    await page.waitForFunction(([s, t]) => document.querySelector(s)?.innerText === t, [EDITOR, before]);
+    await page.getByRole('button', { name: /^Redo/ }).click();
+    await page.waitForFunction((s) => document.querySelector(s)?.innerText.includes('Take me back.'), EDITOR);
+
+    // Another scene starts with no history: thirty presses change nothing.
+    await openScene(page, second);
+    const secondText = await editorText(page);
+    await page.locator(EDITOR).click();
+    for (let i = 0; i < 30; i += 1) await page.keyboard.press('Control+z');
+    assert.equal(await editorText(page), secondText);
+    assert.equal(await undoButton.isDisabled(), true);
+    await page.waitForTimeout(AUTOSAVE_WAIT_MS);
+    await page.reload();
+    await openEditor(page);
+    await openScene(page, second);
+    assert.equal(await editorText(page), secondText);
+    await openScene(page, first);
+    assert.match(await editorText(page), /Take me back\./);
+    await page.close();
+  });
+
   test(`${mode}: a codex entry made from a selection opens in the editor without touching the scene`, async ({ context, url }) => {
     const page = await newPage(context, url, crdt);
     const title = await page.locator('#editor .editor-title').inputValue();
@@ -212,5 +250,7 @@ test('the editor tour shows once and stays dismissed', async ({ context, url }) 
   await page.close();
 });
 
-const failed = await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
+// A name fragment as the first argument runs only the tests whose names hold it.
+const only = process.argv[2];
+const failed = await runSuite(only ? tests.filter((t) => t.name.includes(only)) : tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
 process.exit(failed === 0 ? 0 : 1);

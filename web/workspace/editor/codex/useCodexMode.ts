@@ -5,7 +5,7 @@ import type { Editor } from '@tiptap/core';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { dbUpdateCodexEntry, type LocalCodexEntry } from '../../../data/functions';
 import logger from '../../../platform/logger';
-import { loadSceneDocument, type EditorSaveStatus } from '../core';
+import { openSceneDocument, type EditorSaveStatus } from '../core';
 import { CodexEntrySaver } from './codexSaver';
 import { codexDescriptionDocument, codexDescriptionOf } from './codexText';
 
@@ -75,7 +75,7 @@ export function useCodexMode(options: CodexModeOptions) {
     const loaded = loadedFor.current;
     if (loaded && loaded.entryId === entryId && loaded.editor === editor) return;
     loadedFor.current = { entryId, editor };
-    loadSceneDocument(editor, codexDescriptionDocument(entry.description));
+    openSceneDocument(editor, codexDescriptionDocument(entry.description));
     setName(entry.name);
     setStatus('saved');
     latest.current.applyHighlights();

@@ -1,4 +1,6 @@
 import type { Editor } from '@tiptap/core';
+import { EditorState } from '@tiptap/pm/state';
+import { ySyncPluginKey } from 'y-prosemirror';
 import { countWords } from './countWords';
 import { pmNodePlainText } from './docPlainText';
 import { fitSceneDocumentToSchema } from './fitToSchema';
@@ -44,6 +46,23 @@ export function loadSceneDocument(editor: Editor | null | undefined, doc: SceneD
   if (!live(editor)) return false;
   const node = fitSceneDocumentToSchema(doc, editor.schema);
   return editor.commands.setContent(node.toJSON(), { emitUpdate: options.emitUpdate ?? false });
+}
+
+/**
+ * Opens a stored document in an editor of its own history (the plain path's
+ * one editor shows scene after scene, and codex entries): no change event, and
+ * nothing before this load can be undone, so an undo never brings back another
+ * scene's text nor empties this one. The new state keeps the editor's plugins;
+ * only their per-document state starts afresh. An editor bound to a CRDT
+ * document keeps its state: its history is the document's, and the binding
+ * lives in that state.
+ */
+export function openSceneDocument(editor: Editor | null | undefined, doc: SceneDocument): boolean {
+  if (!loadSceneDocument(editor, doc)) return false;
+  const { state, view } = editor!;
+  if (ySyncPluginKey.getState(state) !== undefined) return true;
+  view.updateState(EditorState.create({ doc: state.doc, selection: state.selection, plugins: state.plugins }));
+  return true;
 }
 
 /** Replaces the content with plain text, built as text nodes (never parsed as HTML). */

@@ -36,6 +36,7 @@ export {
   editorSceneDocument,
   editorSceneContent,
   loadSceneDocument,
+  openSceneDocument,
   loadPlainText,
   insertPlainText,
   selectedText,

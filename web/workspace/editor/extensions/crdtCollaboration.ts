@@ -1,5 +1,6 @@
 import { Extension } from '@tiptap/core';
-import { redoCommand, undoCommand, ySyncPlugin, yUndoPlugin } from 'y-prosemirror';
+import type { Plugin } from '@tiptap/pm/state';
+import { redoCommand, undoCommand, ySyncPlugin, yUndoPlugin, yUndoPluginKey } from 'y-prosemirror';
 import type * as Y from 'yjs';
 import { boundedCrdtUndo } from './boundedUndo';
 
@@ -16,6 +17,41 @@ declare module '@tiptap/core' {
       redo: () => ReturnType;
     };
   }
+}
+
+type ListeningUndoManager = Y.UndoManager & { afterTransactionHandler: (transaction: Y.Transaction) => void };
+
+/**
+ * The CRDT undo plugin, kept listening for the editor's whole life.
+ * y-prosemirror destroys its undo manager with the plugin's view, but
+ * ProseMirror rebuilds every plugin view whenever the editor's plugin set
+ * changes (the bubble menu adds its plugin once the editor is up): the manager
+ * would stop recording for good and undo would never be possible. A rebuilt
+ * view here listens again with the same manager and its stacks; the editor's
+ * own destruction ends it as before.
+ */
+function lastingUndoPlugin(): Plugin {
+  const plugin = yUndoPlugin();
+  const createView = plugin.spec.view!;
+  const dormant = new WeakSet<Y.UndoManager>();
+  plugin.spec.view = (view) => {
+    const manager = (yUndoPluginKey.getState(view.state) as { undoManager: ListeningUndoManager }).undoManager;
+    if (dormant.delete(manager)) {
+      // What destroy() took away: its own undo and redo as a tracked origin, and the doc's events.
+      manager.trackedOrigins.add(manager);
+      manager.doc.on('afterTransaction', manager.afterTransactionHandler);
+      manager.doc.on('destroy', manager.destroy);
+    }
+    const inner = createView(view);
+    return {
+      ...inner,
+      destroy: () => {
+        inner.destroy?.();
+        dormant.add(manager);
+      },
+    };
+  };
+  return plugin;
 }
 
 /**
@@ -62,6 +98,6 @@ export const CrdtCollaboration = Extension.create<CrdtCollaborationOptions>({
   addProseMirrorPlugins() {
     const { fragment, onFirstRender } = this.options;
     if (!fragment) return [];
-    return [ySyncPlugin(fragment, { onFirstRender: onFirstRender ?? undefined }), yUndoPlugin(), boundedCrdtUndo()];
+    return [ySyncPlugin(fragment, { onFirstRender: onFirstRender ?? undefined }), lastingUndoPlugin(), boundedCrdtUndo()];
   },
 });

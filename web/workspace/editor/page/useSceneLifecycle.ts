@@ -12,7 +12,7 @@ import { useAppStore } from '../../../shell/store';
 import {
   countWords,
   docWordCount,
-  loadSceneDocument,
+  openSceneDocument,
   normalizeSceneText,
   openSceneCrdtDoc,
   parseSceneContent,
@@ -255,7 +255,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   // load still see the record held before it.
   useEffect(() => {
     if (crdt || codexMode || !editor || !record || record !== freshRecordRef.current || record.id !== activeSceneId) return;
-    loadSceneDocument(editor, parseSceneContent(record.content));
+    openSceneDocument(editor, parseSceneContent(record.content));
     markLoaded(record.id, editor);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [crdt, codexMode, editor, record, activeSceneId]);
