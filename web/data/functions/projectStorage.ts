@@ -100,6 +100,51 @@ function dropOutboxEntries(storage: Storage, projectId: string): boolean {
   return kept.length !== outbox.length && writeJson(storage, CRDT_OUTBOX_KEY, kept);
 }
 
+function isSceneKey(key: string, projectId: string, sceneIds: ReadonlySet<string>): boolean {
+  for (const base of [CRDT_STATE_PREFIX, `${QUARANTINE_PREFIX}crdt:`]) {
+    const head = `${base}${projectId}:scene:`;
+    if (!key.startsWith(head)) continue;
+    const rest = key.slice(head.length);
+    // The state itself, its log of updates, or a kept-aside copy ("<id>:<time>").
+    for (const id of sceneIds) if (rest === id || rest === `${id}#updates` || rest.startsWith(`${id}:`)) return true;
+  }
+  return false;
+}
+
+/** Removes the traces of deleted scenes of one project from `storage`; gives the keys it removed or rewrote. */
+export function forgetSceneStorage(storage: Storage, projectId: string, sceneIds: readonly string[]): string[] {
+  if (projectId === '' || sceneIds.length === 0) return [];
+  const ids = new Set(sceneIds);
+  const touched: string[] = [];
+  for (const key of allKeys(storage)) {
+    if (!isSceneKey(key, projectId, ids)) continue;
+    storage.removeItem(key);
+    touched.push(key);
+  }
+  const history = readJson(storage, SCENE_HISTORY_KEY);
+  if (history && typeof history === 'object' && !Array.isArray(history)) {
+    const members = Object.entries(history);
+    const kept = members.filter(([member]) => ![...ids].some((id) => member === `${projectId}:${id}`));
+    if (kept.length !== members.length && writeJson(storage, SCENE_HISTORY_KEY, Object.fromEntries(kept))) touched.push(SCENE_HISTORY_KEY);
+  }
+  const outbox = readJson(storage, CRDT_OUTBOX_KEY);
+  if (Array.isArray(outbox)) {
+    const ofScene = (entry: unknown) => {
+      const e = (entry ?? {}) as { projectId?: unknown; docType?: unknown; docId?: unknown };
+      return e.projectId === projectId && e.docType === 'scene' && ids.has(String(e.docId));
+    };
+    const kept = outbox.filter((entry) => !ofScene(entry));
+    if (kept.length !== outbox.length && writeJson(storage, CRDT_OUTBOX_KEY, kept)) touched.push(CRDT_OUTBOX_KEY);
+  }
+  const lastSceneKey = `quillstead:lastScene:${projectId}`;
+  const lastScene = storage.getItem(lastSceneKey);
+  if (lastScene !== null && ids.has(lastScene)) {
+    storage.removeItem(lastSceneKey);
+    touched.push(lastSceneKey);
+  }
+  return touched;
+}
+
 /** Removes the project's traces from `storage`; gives the keys it removed or rewrote. */
 export function forgetProjectStorage(storage: Storage, projectId: string): string[] {
   if (projectId === '') return [];

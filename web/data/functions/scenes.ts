@@ -2,7 +2,8 @@
 import { appEvents } from '../events';
 import { makeId } from '../ids';
 import { CACHE_TTL } from '../queryCache';
-import { cachedRead, changed, copy, EMPTY_SCENE_CONTENT, nowIso, removeWhere, state } from './context';
+import { cachedRead, changed, copy, EMPTY_SCENE_CONTENT, nowIso, state } from './context';
+import { forgetSceneTraces, projectOfScene, removeSceneRecords } from './sceneRemoval';
 import { scenePlainText, searchSnippet } from './sceneText';
 import { ensureStarted } from './startup';
 import type { LocalScene, SceneRecord, SearchHit } from './types';
@@ -106,13 +107,15 @@ export async function dbReorderScenes(ids: string[]): Promise<void> {
   changed(['scenes'], ['scenes:*']);
 }
 
+/** Removes the scene with everything of it: its text, history, placement, comments and CRDT document. */
 export async function dbDeleteScene(id: string): Promise<void> {
   ensureStarted();
-  const removed = removeWhere(state.scenes, (s) => s.id === id);
-  const hadRecord = state.sceneRecords.delete(id);
-  if (removed === 0 && !hadRecord) return;
-  changed(['scenes', 'scene-records'], ['scenes:*', 'stats:*']);
+  const projectId = projectOfScene(id);
+  const removal = removeSceneRecords([id]);
+  if (!removal) return;
+  changed(removal.domains, removal.patterns);
   appEvents.emit('scene:deleted', { sceneId: id });
+  await forgetSceneTraces(projectId, [id]);
 }
 
 /**

@@ -3,6 +3,7 @@ import { appEvents } from '../events';
 import { makeId } from '../ids';
 import { CACHE_TTL } from '../queryCache';
 import { applyPaging, cachedRead, changed, copy, nowIso, removeWhere, state } from './context';
+import { forgetSceneTraces, removeSceneRecords } from './sceneRemoval';
 import { ensureStarted } from './startup';
 import type { LocalAct, LocalChapter, Paging } from './types';
 
@@ -132,11 +133,13 @@ export async function dbReorderChapters(ids: string[]): Promise<void> {
   changed(['chapters'], ['chapters:*']);
 }
 
+/** Removes the chapter and its scenes with everything of them (see `dbDeleteScene`). */
 export async function dbDeleteChapter(id: string): Promise<void> {
   ensureStarted();
+  const projectId = state.chapters.find((c) => c.id === id)?.projectId ?? null;
   if (removeWhere(state.chapters, (c) => c.id === id) === 0) return;
   const sceneIds = state.scenes.filter((s) => s.chapterId === id).map((s) => s.id);
-  removeWhere(state.scenes, (s) => s.chapterId === id);
-  for (const sceneId of sceneIds) state.sceneRecords.delete(sceneId);
-  changed(['chapters', 'scenes', 'scene-records'], ['chapters:*', 'scenes:*', 'stats:*']);
+  const removal = removeSceneRecords(sceneIds);
+  changed(['chapters', ...(removal?.domains ?? ['scenes', 'scene-records'])], ['chapters:*', ...(removal?.patterns ?? ['scenes:*', 'stats:*'])]);
+  if (sceneIds.length > 0) await forgetSceneTraces(projectId, sceneIds);
 }
