@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { DelayedSave } from './delayedSave';
+import { DelayedSave, DelayedValue } from './delayedSave';
 
 describe('DelayedSave', () => {
   beforeEach(() => vi.useFakeTimers({ now: 0 }));
@@ -56,5 +56,27 @@ describe('DelayedSave', () => {
     save.cancel();
     vi.advanceTimersByTime(10_000);
     expect(runs).toHaveLength(1);
+  });
+});
+
+describe('DelayedValue', () => {
+  beforeEach(() => vi.useFakeTimers({ now: 0 }));
+  afterEach(() => vi.useRealTimers());
+
+  it('writes the newest value on the schedule, once, and hands it out when taken', () => {
+    const written: string[] = [];
+    const value = new DelayedValue<string>({ delayMs: 600, write: (text) => written.push(text) });
+    value.set('T');
+    vi.advanceTimersByTime(400);
+    value.set('Ti');
+    vi.advanceTimersByTime(200);
+    expect(written).toEqual(['Ti']);
+    vi.advanceTimersByTime(5000);
+    expect(written).toEqual(['Ti']);
+    value.set('Tit');
+    expect(value.take()).toEqual({ value: 'Tit' });
+    expect(value.waiting).toBeUndefined();
+    vi.advanceTimersByTime(5000);
+    expect(written).toEqual(['Ti']);
   });
 });

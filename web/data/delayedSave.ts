@@ -81,3 +81,50 @@ export class DelayedSave {
     this.handle = null;
   }
 }
+
+/**
+ * The latest value of one text, written on that schedule: each `set` replaces
+ * the waiting value, and the write receives the newest one.
+ */
+export class DelayedValue<T> {
+  private latest: { value: T } | null = null;
+  private readonly schedule: DelayedSave;
+
+  constructor(options: Omit<DelayedSaveOptions, 'run'> & { write: (value: T) => void }) {
+    this.schedule = new DelayedSave({
+      ...options,
+      run: () => {
+        const waiting = this.take();
+        if (waiting) options.write(waiting.value);
+      },
+    });
+  }
+
+  set(value: T): void {
+    this.latest = { value };
+    this.schedule.changed();
+  }
+
+  /** The value waiting for its write, if any. */
+  get waiting(): T | undefined {
+    return this.latest?.value;
+  }
+
+  /** Hands out the waiting value and forgets it: the caller writes it now. */
+  take(): { value: T } | null {
+    this.schedule.cancel();
+    const waiting = this.latest;
+    this.latest = null;
+    return waiting;
+  }
+
+  /** Writes the waiting value now, if there is one. */
+  flush(): void {
+    this.schedule.flush();
+  }
+
+  /** Forgets the waiting value without writing it. */
+  cancel(): void {
+    this.take();
+  }
+}

@@ -191,17 +191,23 @@ describe('flushing', () => {
 });
 
 describe('timers', () => {
-  it('debounces writes by 2000 ms after the last change and retries every 60000 ms while dirty', async () => {
+  it('writes 2000 ms after a change, at the latest 2000 ms after the first of a steady run, and retries every 60000 ms while dirty', async () => {
     vi.useFakeTimers();
     const { engine, edit } = makeWindow();
     engine.installFlushTriggers(window);
     edit('sessions', [{ id: 'w1' }]);
-    await vi.advanceTimersByTimeAsync(1500);
-    edit('sessions', [{ id: 'w1' }, { id: 'w2' }]);
     await vi.advanceTimersByTimeAsync(FLUSH_DEBOUNCE_MS - 1);
     expect(stored('sessions')).toBeNull();
     await vi.advanceTimersByTimeAsync(1);
-    expect(stored('sessions')).toHaveLength(2);
+    expect(stored('sessions')).toHaveLength(1);
+    // Changes every 500 ms never wait longer than the delay for their write.
+    for (let n = 2; n <= 9; n += 1) {
+      edit('sessions', Array.from({ length: n }, (_, i) => ({ id: `w${i + 1}` })));
+      await vi.advanceTimersByTimeAsync(500);
+      if (n === 5) expect(stored('sessions')).toHaveLength(5);
+    }
+    await vi.advanceTimersByTimeAsync(FLUSH_DEBOUNCE_MS);
+    expect(stored('sessions')).toHaveLength(9);
 
     engine.markDomainDirty('acts'); // marked without a debounce: only the interval picks it up
     expect(stored('acts')).toBeNull();

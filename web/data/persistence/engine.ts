@@ -3,6 +3,7 @@
 // rollback and keeps this window's copies coherent with other windows'.
 import type { Emitter } from 'mitt';
 import logger from '../../platform/logger';
+import { DelayedSave } from '../delayedSave';
 import { appEvents, type AppEvents } from '../events';
 import { queryCache as sharedQueryCache, type QueryCache } from '../queryCache';
 import { AutoBackup } from './autoBackup';
@@ -96,7 +97,12 @@ export class PersistenceEngine {
   private readonly loadedWithDefault = new Set<string>();
   /** Domains left out of the load at start; each is read at its first use. */
   private readonly notYetRead = new Set<string>();
-  private debounceTimer: ReturnType<typeof setTimeout> | null = null;
+  /**
+   * 2000 ms after the last change, and at the latest 2000 ms after the first
+   * one not yet written: data functions called steadily (a title or notes
+   * being typed) would otherwise hold every change until the safety interval.
+   */
+  private readonly debounce = new DelayedSave({ delayMs: FLUSH_DEBOUNCE_MS, run: () => void this.flushDirtyDomains() });
   private uninstallTriggers: (() => void) | null = null;
   private lastFlushFailed = false;
 
@@ -223,16 +229,11 @@ export class PersistenceEngine {
   }
 
   scheduleFlush(): void {
-    this.cancelDebounce();
-    this.debounceTimer = setTimeout(() => {
-      this.debounceTimer = null;
-      void this.flushDirtyDomains();
-    }, FLUSH_DEBOUNCE_MS);
+    this.debounce.changed();
   }
 
   private cancelDebounce(): void {
-    if (this.debounceTimer !== null) clearTimeout(this.debounceTimer);
-    this.debounceTimer = null;
+    this.debounce.cancel();
   }
 
   // ---- writing -------------------------------------------------------------------

@@ -19,12 +19,12 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe('saving a codex entry edited in the editor', () => {
-  it('writes the description 1500 ms after the last change, going dirty, saving, saved', async () => {
+  it('writes the newest description 1500 ms after the first change not yet written, going dirty, saving, saved', async () => {
     const { saver, writes, statuses } = setup();
     saver.descriptionChanged('c1', 'Tall');
     await vi.advanceTimersByTimeAsync(1000);
     saver.descriptionChanged('c1', 'Tall\nand quiet');
-    await vi.advanceTimersByTimeAsync(CODEX_DESCRIPTION_DELAY_MS - 1);
+    await vi.advanceTimersByTimeAsync(CODEX_DESCRIPTION_DELAY_MS - 1000 - 1);
     expect(writes).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
     expect(writes).toEqual(['c1:{"description":"Tall\\nand quiet"}']);

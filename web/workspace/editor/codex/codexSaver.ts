@@ -1,7 +1,10 @@
 // Writes a codex entry edited in the editor: its description 1500 ms after
-// the last change, its name 600 ms after the last keystroke, and both at once
-// when the writer leaves the entry. A pending write belongs to its entry, so
-// leaving for another entry or a scene never drops or misdirects it.
+// the last change, its name 600 ms after the last keystroke (each at the
+// latest that long after the first change not yet written, so steady typing
+// is stored too), and both at once when the writer leaves the entry. A pending
+// write belongs to its entry, so leaving for another entry or a scene never
+// drops or misdirects it.
+import { DelayedValue } from '../../../data/delayedSave';
 import type { EditorSaveStatus } from '../core';
 
 export const CODEX_DESCRIPTION_DELAY_MS = 1500;
@@ -12,12 +15,17 @@ export type CodexEntryUpdate = (id: string, fields: { name?: string; description
 interface Pending {
   entryId: string;
   text: string;
-  timer: ReturnType<typeof setTimeout>;
 }
 
 export class CodexEntrySaver {
-  private description: Pending | null = null;
-  private name: Pending | null = null;
+  private readonly description = new DelayedValue<Pending>({
+    delayMs: CODEX_DESCRIPTION_DELAY_MS,
+    write: (pending) => void this.writeDescription(pending),
+  });
+  private readonly name = new DelayedValue<Pending>({
+    delayMs: CODEX_RENAME_DELAY_MS,
+    write: (pending) => void this.writeName(pending),
+  });
   private writing: Promise<boolean> = Promise.resolve(true);
 
   constructor(
@@ -27,34 +35,31 @@ export class CodexEntrySaver {
   ) {}
 
   descriptionChanged(entryId: string, text: string): void {
-    if (this.description && this.description.entryId !== entryId) void this.flush();
-    if (this.description) clearTimeout(this.description.timer);
+    const waiting = this.description.waiting;
+    if (waiting && waiting.entryId !== entryId) void this.flush();
     this.onStatus('dirty', entryId);
-    this.description = { entryId, text, timer: setTimeout(() => void this.writeDescription(), CODEX_DESCRIPTION_DELAY_MS) };
+    this.description.set({ entryId, text });
   }
 
   renamed(entryId: string, name: string): void {
-    if (this.name && this.name.entryId !== entryId) void this.flush();
-    if (this.name) clearTimeout(this.name.timer);
-    this.name = { entryId, text: name, timer: setTimeout(() => void this.writeName(), CODEX_RENAME_DELAY_MS) };
+    const waiting = this.name.waiting;
+    if (waiting && waiting.entryId !== entryId) void this.flush();
+    this.name.set({ entryId, text: name });
   }
 
   hasPending(): boolean {
-    return this.description !== null || this.name !== null;
+    return this.description.waiting !== undefined || this.name.waiting !== undefined;
   }
 
   /** Writes whatever is pending now; true when nothing failed. */
   flush(): Promise<boolean> {
-    const name = this.writeName();
-    const description = this.writeDescription();
+    const name = this.writeName(this.name.take()?.value);
+    const description = this.writeDescription(this.description.take()?.value);
     return Promise.all([name, description]).then((results) => results.every(Boolean));
   }
 
-  private writeDescription(): Promise<boolean> {
-    const pending = this.description;
+  private writeDescription(pending: Pending | undefined): Promise<boolean> {
     if (!pending) return this.writing;
-    clearTimeout(pending.timer);
-    this.description = null;
     this.onStatus('saving', pending.entryId);
     return this.enqueue(async () => {
       try {
@@ -63,16 +68,13 @@ export class CodexEntrySaver {
         this.onStatus('error', pending.entryId);
         return false;
       }
-      if (this.description?.entryId !== pending.entryId) this.onStatus('saved', pending.entryId);
+      if (this.description.waiting?.entryId !== pending.entryId) this.onStatus('saved', pending.entryId);
       return true;
     });
   }
 
-  private writeName(): Promise<boolean> {
-    const pending = this.name;
+  private writeName(pending: Pending | undefined): Promise<boolean> {
     if (!pending) return Promise.resolve(true);
-    clearTimeout(pending.timer);
-    this.name = null;
     const name = pending.text.trim();
     if (!name) return Promise.resolve(true);
     return this.enqueue(async () => {

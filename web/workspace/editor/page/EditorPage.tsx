@@ -2,6 +2,7 @@
 // editor with its toolbar and title, focus mode and the save status.
 import { EditorContent } from '@tiptap/react';
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent as ReactMouseEvent } from 'react';
+import { DelayedValue } from '../../../data/delayedSave';
 import { appEvents } from '../../../data/events';
 import { dbGetActs, dbGetChapters, dbGetScenesByProject, dbUpdateSceneStyle, dbUpdateSceneTitle } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
@@ -122,7 +123,15 @@ export function EditorPage() {
   const [shortcuts, setShortcuts] = useState<ShortcutMap>(() => mergeShortcuts(null));
   const scrollRef = useRef<HTMLDivElement>(null);
   const editorBoxRef = useRef<HTMLDivElement>(null);
-  const titleTimer = useRef<{ sceneId: string; title: string; timer: ReturnType<typeof setTimeout> } | null>(null);
+  // The title is stored 600 ms after the last keystroke, and at the latest 600 ms after the first.
+  const titleSave = useMemo(
+    () =>
+      new DelayedValue<{ sceneId: string; title: string }>({
+        delayMs: TITLE_SAVE_DELAY_MS,
+        write: ({ sceneId, title: next }) => void dbUpdateSceneTitle(sceneId, next),
+      }),
+    [],
+  );
 
   const scene = useAppStore((s) => s.projects.scenes.find((x) => x.id === s.projects.activeSceneId));
   const chapter = chapters.find((c) => c.id === scene?.chapterId);
@@ -225,26 +234,12 @@ export function EditorPage() {
 
   // The title of the loaded scene; a pending title write goes out before another scene shows.
   useEffect(() => {
-    const pending = titleTimer.current;
-    if (pending && pending.sceneId !== activeSceneId) {
-      clearTimeout(pending.timer);
-      titleTimer.current = null;
-      void dbUpdateSceneTitle(pending.sceneId, pending.title);
-    }
+    if (titleSave.waiting && titleSave.waiting.sceneId !== activeSceneId) titleSave.flush();
     setTitle(record && record.id === activeSceneId ? record.title : activeSceneId ? (scene?.title ?? '') : '—');
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [record, activeSceneId]);
 
-  useEffect(
-    () => () => {
-      const pending = titleTimer.current;
-      if (pending) {
-        clearTimeout(pending.timer);
-        void dbUpdateSceneTitle(pending.sceneId, pending.title);
-      }
-    },
-    [],
-  );
+  useEffect(() => () => titleSave.flush(), [titleSave]);
 
   const changeTitle = (next: string) => {
     if (codexMode) {
@@ -256,15 +251,8 @@ export function EditorPage() {
     setTitle(next);
     useAppStore.getState().projects.updateScene(sceneId, { title: next });
     life.setTitleForSave(sceneId, next);
-    if (titleTimer.current) clearTimeout(titleTimer.current.timer);
-    titleTimer.current = {
-      sceneId,
-      title: next,
-      timer: setTimeout(() => {
-        titleTimer.current = null;
-        void dbUpdateSceneTitle(sceneId, next);
-      }, TITLE_SAVE_DELAY_MS),
-    };
+    if (titleSave.waiting && titleSave.waiting.sceneId !== sceneId) titleSave.flush();
+    titleSave.set({ sceneId, title: next });
   };
 
   // Scene font and colour, on the editor element.

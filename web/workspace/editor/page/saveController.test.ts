@@ -23,17 +23,50 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe('the save controller', () => {
-  it('writes 5000 ms after the last change, restarting on every change', async () => {
+  it('writes 5000 ms after the last change of a short burst', async () => {
     const { controller, written, statuses } = setup();
     controller.changed(change('a', 'H'));
-    await vi.advanceTimersByTimeAsync(4000);
+    await vi.advanceTimersByTimeAsync(1000);
     controller.changed(change('a', 'He'));
-    await vi.advanceTimersByTimeAsync(4999);
+    await vi.advanceTimersByTimeAsync(3999);
     expect(written).toEqual([]);
     expect(statuses.at(-1)).toBe('dirty:a');
     await vi.advanceTimersByTimeAsync(1);
     expect(written).toEqual(['a:He']);
     expect(statuses.slice(-2)).toEqual(['saving:a', 'saved:a']);
+  });
+
+  it('while the writer keeps typing, stores the scene at least every 5000 ms, and the last text after a 5000 ms pause', async () => {
+    const writes: { at: number; text: string }[] = [];
+    const controller = new SceneSaveController({
+      write: async (c) => {
+        writes.push({ at: Date.now(), text: c.doc.textContent });
+        return true;
+      },
+      onStatus: () => {},
+    });
+    const start = Date.now();
+    const typedAt: { at: number; text: string }[] = [];
+    let text = '';
+    for (let at = 0; at < 20_000; at += 300) {
+      text += 'w';
+      typedAt.push({ at: Date.now(), text });
+      controller.changed(change('a', text));
+      await vi.advanceTimersByTimeAsync(300);
+    }
+    const lastEdit = typedAt.at(-1)!;
+    await vi.advanceTimersByTimeAsync(5000 - 300);
+    expect(writes.at(-1)!.text).toBe(text);
+    expect(writes.at(-1)!.at).toBeLessThanOrEqual(lastEdit.at + 5000);
+    const count = writes.length;
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(writes).toHaveLength(count);
+    // Every keystroke reached storage within 5000 ms of being typed.
+    for (const typed of typedAt) {
+      const stored = writes.find((w) => w.at >= typed.at && w.text.length >= typed.text.length);
+      expect(stored!.at - typed.at).toBeLessThanOrEqual(5000);
+    }
+    expect(writes.filter((w) => w.at - start < 20_000).length).toBeGreaterThanOrEqual(3);
   });
 
   it('a flush writes at once, takes the document synchronously, and cancels the timer', async () => {

@@ -1,11 +1,16 @@
 // The editor's save controller: one pending change at most, written 5000 ms
-// after the last edit or at once when the writer leaves the scene by any
-// route. The pending change holds the (immutable) document of that moment, so
-// it can still be written after its editor is gone.
+// after the last edit, at the latest 5000 ms after the first edit not yet
+// written (a writer who keeps typing still has the scene stored every few
+// seconds), and at once when the writer leaves the scene by any route. The
+// pending change holds the (immutable) document of that moment, so it can
+// still be written after its editor is gone.
 import type { Node as PmNode } from '@tiptap/pm/model';
+import { DelayedSave, type DelayedSaveTimers } from '../../../data/delayedSave';
 import type { EditorSaveStatus } from '../core';
 
 export const AUTOSAVE_DELAY_MS = 5000;
+/** The longest a change waits while the writer keeps typing. */
+export const AUTOSAVE_MAX_WAIT_MS = 5000;
 
 export interface PendingSceneChange {
   projectId: string;
@@ -21,29 +26,31 @@ export interface SaveControllerOptions {
   write: SceneWriter;
   onStatus: (status: EditorSaveStatus, change: PendingSceneChange) => void;
   delayMs?: number;
+  maxWaitMs?: number;
+  timers?: DelayedSaveTimers;
 }
 
 export class SceneSaveController {
   private pending: PendingSceneChange | null = null;
-  private timer: ReturnType<typeof setTimeout> | null = null;
+  private readonly schedule: DelayedSave;
   private writing: Promise<boolean> = Promise.resolve(true);
-  private readonly delayMs: number;
 
   constructor(private readonly options: SaveControllerOptions) {
-    this.delayMs = options.delayMs ?? AUTOSAVE_DELAY_MS;
+    this.schedule = new DelayedSave({
+      delayMs: options.delayMs ?? AUTOSAVE_DELAY_MS,
+      maxWaitMs: options.maxWaitMs ?? AUTOSAVE_MAX_WAIT_MS,
+      run: () => void this.flush(),
+      timers: options.timers,
+    });
   }
 
-  /** A change of the document: remembered, and the timer starts again. */
+  /** A change of the document: remembered, and its write scheduled. */
   changed(change: PendingSceneChange): void {
     // A change of another scene while one is pending writes the older one first.
     if (this.pending && this.pending.sceneId !== change.sceneId) void this.flush();
     this.pending = change;
     this.options.onStatus('dirty', change);
-    this.cancelTimer();
-    this.timer = setTimeout(() => {
-      this.timer = null;
-      void this.flush();
-    }, this.delayMs);
+    this.schedule.changed();
   }
 
   /** Only the title changed: keep the pending document, use the new title. */
@@ -117,7 +124,6 @@ export class SceneSaveController {
   }
 
   private cancelTimer(): void {
-    if (this.timer !== null) clearTimeout(this.timer);
-    this.timer = null;
+    this.schedule.cancel();
   }
 }

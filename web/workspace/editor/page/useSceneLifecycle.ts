@@ -5,6 +5,7 @@ import type { Editor } from '@tiptap/core';
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { ySyncPluginKey } from 'y-prosemirror';
 import type * as Y from 'yjs';
+import { DelayedValue } from '../../../data/delayedSave';
 import { appEvents } from '../../../data/events';
 import { dbGetScene, type SceneRecord } from '../../../data/functions';
 import { isCrdtSyncEnabled } from '../../../data/crdt';
@@ -25,7 +26,6 @@ import {
 } from '../core';
 import { registerPendingSceneSave } from './pendingSave';
 import { SceneSaveController, type PendingSceneChange } from './saveController';
-import { TrailingTask } from './trailingTask';
 import { createManualSceneWriter, createSceneWriter } from './sceneWriter';
 import { WritingSessionTracker } from './writingSession';
 
@@ -110,7 +110,10 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   const storedTextRef = useRef('');
   const titleRef = useRef('');
   const wordsRef = useRef(0);
-  const figuresLater = useMemo(() => new TrailingTask(FIGURES_DELAY_MS, FIGURES_MAX_WAIT_MS), []);
+  const figuresLater = useMemo(
+    () => new DelayedValue<() => void>({ delayMs: FIGURES_DELAY_MS, maxWaitMs: FIGURES_MAX_WAIT_MS, write: (show) => show() }),
+    [],
+  );
   const baselineRef = useRef({ scene: 0, daily: 0 });
   const activeRef = useRef(activeSceneId);
   activeRef.current = activeSceneId;
@@ -304,7 +307,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     const daily = change.remote ? null : baselineRef.current.daily + Math.max(0, count - baselineRef.current.scene);
     wordsRef.current = count;
     publishLiveWords(sceneId, count, daily);
-    figuresLater.schedule(() => {
+    figuresLater.set(() => {
       if (daily !== null) store().ui.setDailyWords(daily);
       if (store().projects.scenes.find((s) => s.id === sceneId)?.wordCount !== count) store().projects.updateScene(sceneId, { wordCount: count });
       if (loadedRef.current !== sceneId) return;

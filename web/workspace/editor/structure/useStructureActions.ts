@@ -20,6 +20,7 @@ import {
   dbUpdateScene,
 } from '../../../data/functions';
 import type { LocalChapter, LocalScene } from '../../../data/functions/types';
+import { DelayedValue } from '../../../data/delayedSave';
 import { useI18n } from '../../../i18n';
 import logger from '../../../platform/logger';
 import { useAppStore } from '../../../shell/store';
@@ -38,7 +39,7 @@ function report(what: string) {
 
 export function useStructureActions(canEdit: boolean, confirm: (title: string) => Promise<boolean>) {
   const { t } = useI18n();
-  const notesTimers = useRef(new Map<string, ReturnType<typeof setTimeout>>());
+  const notesSaves = useRef(new Map<string, DelayedValue<string>>());
   const deleteTimers = useRef(new Map<string, ReturnType<typeof setTimeout>>());
   const canEditRef = useRef(canEdit);
   canEditRef.current = canEdit;
@@ -46,10 +47,10 @@ export function useStructureActions(canEdit: boolean, confirm: (title: string) =
   // Pending notes are written on leaving; pending scene deletes are dropped
   // (the scene stays stored, as if Undo had been pressed).
   useEffect(() => {
-    const notes = notesTimers.current;
+    const notes = notesSaves.current;
     const deletes = deleteTimers.current;
     return () => {
-      notes.forEach((timer) => clearTimeout(timer));
+      notes.forEach((save) => save.flush());
       deletes.forEach((timer) => clearTimeout(timer));
     };
   }, []);
@@ -107,12 +108,17 @@ export function useStructureActions(canEdit: boolean, confirm: (title: string) =
     }),
     changeNotes: guard((id: string, notes: string) => {
       store().projects.updateChapter(id, { notes });
-      const timers = notesTimers.current;
-      clearTimeout(timers.get(id));
-      timers.set(id, setTimeout(() => {
-        timers.delete(id);
-        dbUpdateChapterNotes(id, notes).catch(report('chapter notes'));
-      }, NOTES_SAVE_DELAY_MS));
+      const saves = notesSaves.current;
+      let save = saves.get(id);
+      if (!save) {
+        // Stored 600 ms after the last keystroke, and at the latest 600 ms after the first.
+        save = new DelayedValue<string>({
+          delayMs: NOTES_SAVE_DELAY_MS,
+          write: (text) => void dbUpdateChapterNotes(id, text).catch(report('chapter notes')),
+        });
+        saves.set(id, save);
+      }
+      save.set(notes);
     }),
     setChapterWordTarget: guard((id: string, target: number | undefined) => {
       store().projects.updateChapter(id, { wordTarget: target });
