@@ -28,6 +28,12 @@ export type AppEvents = {
   'secure:key-not-stored': Record<string, never>;
   /** Another window wrote a persistence domain and this window took it over. */
   'persistence:domain-adopted': { domainId: string; merged: boolean };
+  /**
+   * Which domains could not be read (memory holds their defaults) and which of
+   * those have no copy kept aside yet (they are not written); sent whenever
+   * that changes after start.
+   */
+  'persistence:domains-checked': { unreadable: string[]; notKept: string[] };
 };
 
 export type AppEventName = keyof AppEvents;

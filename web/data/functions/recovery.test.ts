@@ -123,7 +123,8 @@ describe('whole-project replacement', () => {
 
   it('keeps the previous records and reports failure when the write fails', async () => {
     await engine.persistenceFlushSync();
-    const storedBefore = localStorage.getItem('quillstead:db:scene-records');
+    const storedRecords = () => JSON.parse(localStorage.getItem('quillstead:db:scene-records')!).data;
+    const storedBefore = storedRecords();
     const real = Storage.prototype.setItem;
     let failed = false;
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
@@ -136,7 +137,7 @@ describe('whole-project replacement', () => {
     const result = await fn.dbReplaceProjectData('orchard', bundle());
     expect(result.ok).toBe(false);
     expect((await fn.dbGetScenesByProject('orchard')).map((s) => s.id)).toContain('scene-1');
-    expect(localStorage.getItem('quillstead:db:scene-records')).toBe(storedBefore);
+    expect(storedRecords()).toEqual(storedBefore);
     expect(JSON.parse(localStorage.getItem('quillstead:db:chapters')!).data.map((c: { id: string }) => c.id)).toEqual(['chapter-3', 'chapter-4']);
   });
 

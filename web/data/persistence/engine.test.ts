@@ -365,3 +365,218 @@ describe('windows sharing one storage', () => {
     b.engine.dispose();
   });
 });
+
+/**
+ * A browser whose tabs see each other's writes late, as Chromium's do: each
+ * tab reads its own copy, writes reach the shared store at once and the other
+ * tabs' copies only when `deliver` hands them over, in the store's order. A
+ * tab that wrote a key after a change it has not yet been handed keeps its
+ * own value (the store ends with it too).
+ */
+class LateBrowser {
+  private store = new Map<string, string>();
+  private seq = 0;
+  private queue: { seq: number; from: LateTab; key: string; value: string | null }[] = [];
+  readonly tabs: LateTab[] = [];
+
+  write(from: LateTab, key: string, value: string | null) {
+    this.seq += 1;
+    if (value === null) this.store.delete(key);
+    else this.store.set(key, value);
+    from.ownWrites.set(key, this.seq);
+    this.queue.push({ seq: this.seq, from, key, value });
+  }
+
+  /** Hands every write made so far to the other tabs, then lets each tab's engine hear of it. */
+  deliver() {
+    while (this.queue.length) {
+      const { seq, from, key, value } = this.queue.shift()!;
+      for (const tab of this.tabs) {
+        if (tab === from || (tab.ownWrites.get(key) ?? 0) > seq) continue;
+        if (value === null) tab.view.delete(key);
+        else tab.view.set(key, value);
+        tab.heard(key);
+      }
+    }
+  }
+
+  stored(key: string) {
+    return this.store.get(key) ?? null;
+  }
+}
+
+class LateTab {
+  readonly view = new Map<string, string>();
+  readonly ownWrites = new Map<string, number>();
+  heard: (key: string) => void = () => {};
+  constructor(private readonly browser: LateBrowser) {
+    browser.tabs.push(this);
+  }
+  readonly storage = {
+    getItem: (key: string) => this.view.get(key) ?? null,
+    setItem: (key: string, value: string) => {
+      this.view.set(key, String(value));
+      this.browser.write(this, key, String(value));
+    },
+    removeItem: (key: string) => {
+      this.view.delete(key);
+      this.browser.write(this, key, null);
+    },
+    key: (i: number) => [...this.view.keys()][i] ?? null,
+    get length() {
+      return 0;
+    },
+    clear: () => {},
+  } as unknown as Storage;
+}
+
+function makeTab(browser: LateBrowser) {
+  const tab = new LateTab(browser);
+  const engine = new PersistenceEngine({
+    registry: createDomainRegistry(),
+    storage: () => tab.storage,
+    status: new StatusBoard(),
+    cache: new QueryCache(),
+    events: mitt<AppEvents>(),
+    backup: new AutoBackup({ canWrite: () => 'detached', fs: {} as never, storage: () => tab.storage }),
+    locks: () => null,
+  });
+  const memory = engine.loadAllDomains();
+  for (const { id } of engine.registry.list()) {
+    engine.registerDomainGetter(id, () => memory[id]);
+    engine.registerDomainReceiver(id, (value) => {
+      memory[id] = value;
+    });
+  }
+  tab.heard = (key) => engine.takeOverForeignWrite(key);
+  const edit = (id: string, value: unknown) => {
+    memory[id] = value;
+    engine.markDomainDirty(id);
+  };
+  return { engine, memory, edit };
+}
+
+describe('tabs that see each other\'s writes late', () => {
+  const scenesIn = (text: string | null) => (JSON.parse(text!).data as { id: string }[]).map((s) => s.id).sort();
+
+  it.each([
+    ['A writes first', ['a', 'b']],
+    ['B writes first', ['b', 'a']],
+  ])('two tabs saving different scenes at once both end with both, in storage and in memory (%s)', (_order, order) => {
+    const browser = new LateBrowser();
+    const tabs = { a: makeTab(browser), b: makeTab(browser) };
+    tabs.a.edit('scenes', [{ id: 'scene-a', title: 'A' }]);
+    tabs.b.edit('scenes', [{ id: 'scene-b', title: 'B' }]);
+    // Neither has been handed the other's write when it flushes.
+    for (const name of order) expect(tabs[name as 'a' | 'b'].engine.flushNow().ok).toBe(true);
+    for (let round = 0; round < 3; round += 1) {
+      browser.deliver();
+      tabs.a.engine.flushNow();
+      tabs.b.engine.flushNow();
+    }
+    expect(scenesIn(browser.stored(storageKeyFor('scenes')))).toEqual(['scene-a', 'scene-b']);
+    for (const tab of [tabs.a, tabs.b]) {
+      expect((tab.memory.scenes as { id: string }[]).map((s) => s.id).sort()).toEqual(['scene-a', 'scene-b']);
+      expect(tab.engine.getDirtyDomains()).toEqual([]);
+    }
+    expect(Object.keys(localStorage).filter((k) => k.startsWith('quillstead:quarantine:conflict:'))).toEqual([]);
+  });
+
+  it('a tab that wrote twice before the other tab\'s blind write landed keeps both of its writes', () => {
+    const browser = new LateBrowser();
+    const a = makeTab(browser);
+    const b = makeTab(browser);
+    a.edit('scenes', [{ id: 'a-1' }]);
+    a.engine.flushNow();
+    a.edit('scenes', [{ id: 'a-1' }, { id: 'a-2' }]);
+    a.engine.flushNow();
+    b.edit('scenes', [{ id: 'b-1' }]);
+    b.engine.flushNow();
+    for (let round = 0; round < 3; round += 1) {
+      browser.deliver();
+      a.engine.flushNow();
+      b.engine.flushNow();
+    }
+    expect(scenesIn(browser.stored(storageKeyFor('scenes')))).toEqual(['a-1', 'a-2', 'b-1']);
+    expect((b.memory.scenes as { id: string }[]).map((s) => s.id).sort()).toEqual(['a-1', 'a-2', 'b-1']);
+  });
+
+  it('a write made after seeing the other tab\'s is taken over as it is, and nothing is written again', () => {
+    const browser = new LateBrowser();
+    const a = makeTab(browser);
+    const b = makeTab(browser);
+    a.edit('codex', [{ id: 'k1' }]);
+    a.engine.flushNow();
+    browser.deliver();
+    b.edit('codex', [...(b.memory.codex as unknown[]), { id: 'k2' }]);
+    b.engine.flushNow();
+    browser.deliver();
+    expect(a.memory.codex).toEqual([{ id: 'k1' }, { id: 'k2' }]);
+    expect(a.engine.getDirtyDomains()).toEqual([]);
+  });
+});
+
+describe('the flush lock', () => {
+  it('every flush runs under the one lock of the origin', async () => {
+    const names: string[] = [];
+    const locks = { request: vi.fn(async (name: string, _o: unknown, run: () => unknown) => (names.push(name), run())) };
+    const engine = new PersistenceEngine({ registry: createDomainRegistry(), status: new StatusBoard(), cache: new QueryCache(), events: mitt<AppEvents>(), locks: () => locks as never,
+      backup: new AutoBackup({ canWrite: () => 'detached', fs: {} as never, storage: () => localStorage }) });
+    engine.loadAllDomains();
+    engine.registerDomainGetter('acts', () => [{ id: 'a1' }]);
+    engine.markDomainDirty('acts');
+    expect((await engine.flushDirtyDomains()).ok).toBe(true);
+    expect(names).toEqual(['quillstead:persistence:flush']);
+    expect(stored('acts')).toEqual([{ id: 'a1' }]);
+  });
+
+  it('a lock another window never lets go of is waited for 3000 ms, then the write goes ahead', async () => {
+    vi.useFakeTimers();
+    const locks = {
+      request: (_name: string, options: { signal: AbortSignal }) =>
+        new Promise((_resolve, reject) => options.signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')))),
+    };
+    const engine = new PersistenceEngine({ registry: createDomainRegistry(), status: new StatusBoard(), cache: new QueryCache(), events: mitt<AppEvents>(), locks: () => locks as never,
+      backup: new AutoBackup({ canWrite: () => 'detached', fs: {} as never, storage: () => localStorage }) });
+    engine.loadAllDomains();
+    engine.registerDomainGetter('acts', () => [{ id: 'a2' }]);
+    engine.markDomainDirty('acts');
+    const result = engine.flushDirtyDomains();
+    await vi.advanceTimersByTimeAsync(2999);
+    expect(stored('acts')).toBeNull();
+    await vi.advanceTimersByTimeAsync(1);
+    expect((await result).ok).toBe(true);
+    expect(stored('acts')).toEqual([{ id: 'a2' }]);
+  });
+});
+
+describe('a domain whose unreadable text could not be kept aside', () => {
+  it('is never written until a copy is kept; the other domains still are, and the status says "error"', async () => {
+    const raw = '{"schemaVersion":1,"data":[{"id":"c1","name":"Ma';
+    localStorage.setItem(storageKeyFor('codex'), raw);
+    let full = true;
+    setItem.mockImplementation(function (this: Storage, key: string, value: string) {
+      if (full && key.startsWith('quillstead:quarantine:')) throw new DOMException('full', 'QuotaExceededError');
+      return realSetItem.call(this, key, value);
+    });
+    const { engine, edit, status } = makeWindow();
+    expect(engine.domainsNotKeptAside()).toEqual(['codex']);
+    edit('codex', [{ id: 'new' }]);
+    edit('acts', [{ id: 'a1' }]);
+    const result = await engine.flushDirtyDomains();
+    expect(result.ok).toBe(false);
+    expect(result.written).toEqual(['acts']);
+    expect(localStorage.getItem(storageKeyFor('codex'))).toBe(raw);
+    expect(stored('acts')).toEqual([{ id: 'a1' }]);
+    expect(status.current).toBe('error');
+    expect(engine.getDirtyDomains()).toEqual(['codex']);
+
+    full = false;
+    expect((await engine.flushDirtyDomains()).ok).toBe(true);
+    const kept = Object.keys(localStorage).find((k) => k.startsWith('quillstead:quarantine:domain:codex:'))!;
+    expect(localStorage.getItem(kept)).toBe(raw);
+    expect(stored('codex')).toEqual([{ id: 'new' }]);
+    expect(engine.domainsNotKeptAside()).toEqual([]);
+    expect(status.current).toBe('saved');
+  });
+});

@@ -8,7 +8,7 @@ import { appEvents, type AppEvents } from '../events';
 import { queryCache as sharedQueryCache, type QueryCache } from '../queryCache';
 import { AutoBackup } from './autoBackup';
 import { domainRegistry, type DomainDescriptor, type DomainRegistry } from './domains';
-import { readStoredDomain, serializeEnvelope, serializationError, type StoredDomain } from './envelope';
+import { newRev, readStoredDomain, serializeEnvelope, serializationError, type StoredDomain } from './envelope';
 import { JournalStore, type PersistenceJournal } from './journal';
 import { mergeDomainValues, type MergeResult } from './merge';
 import { keepAside } from './quarantine';
@@ -33,6 +33,11 @@ export interface StoredDomainReport {
   state: 'ok' | 'missing' | 'invalid' | 'unreadable';
 }
 
+/** What the engine needs of the Web Locks API (`navigator.locks`). */
+export interface FlushLocks {
+  request<T>(name: string, options: { signal?: AbortSignal }, run: () => T | Promise<T>): Promise<T>;
+}
+
 export interface EngineOptions {
   registry?: DomainRegistry;
   storage?: () => Storage;
@@ -40,6 +45,33 @@ export interface EngineOptions {
   backup?: AutoBackup;
   cache?: QueryCache;
   events?: Emitter<AppEvents>;
+  /** The lock every window of the origin writes under; none where the web view has no Web Locks. */
+  locks?: () => FlushLocks | null;
+}
+
+/** Every window's flush of the domains runs under this one lock. */
+export const FLUSH_LOCK_NAME = 'quillstead:persistence:flush';
+/** A window that holds the lock this long is not waited for any more (it may hang). */
+export const FLUSH_LOCK_WAIT_MS = 3000;
+
+/**
+ * Thrown for a domain whose unusable stored text could not be kept aside:
+ * writing it would destroy the only copy, so it is not written at all.
+ */
+export class UnkeptDataError extends Error {
+  constructor(readonly domainId: string) {
+    super(`[persistence] ${domainId}: its stored data could not be read, nor copied aside (storage full); it is not overwritten until a copy is kept`);
+    this.name = 'UnkeptDataError';
+  }
+}
+
+function windowLocks(): FlushLocks | null {
+  try {
+    const locks = (globalThis.navigator as (Navigator & { locks?: FlushLocks }) | undefined)?.locks;
+    return locks && typeof locks.request === 'function' ? locks : null;
+  } catch {
+    return null;
+  }
 }
 
 /** Cached reads that a domain taken over from another window makes stale. */
@@ -56,6 +88,9 @@ const CACHE_PATTERNS: Record<string, string[]> = {
   comments: ['comments:*'],
   sessions: ['stats:*'],
 };
+
+/** How many stored texts of a domain a window remembers as possible ancestors. */
+const RECENT_STORED_KEPT = 4;
 
 /** What this window's memory last had in common with storage, kept as text. */
 type Base = { envelope: string } | { data: string };
@@ -86,12 +121,25 @@ export class PersistenceEngine {
   private readonly backup: AutoBackup;
   private readonly cache: QueryCache;
   private readonly events: Emitter<AppEvents>;
+  private readonly locks: () => FlushLocks | null;
 
   private readonly dirty = new Set<string>();
   private readonly getters = new Map<string, () => unknown>();
   private readonly receivers = new Map<string, (value: unknown) => void>();
   /** The stored text this window knows per domain (loaded, or written by it). */
   private readonly seenStored = new Map<string, string | null>();
+  /** The `rev` of that stored text (null for a missing key or an envelope without one). */
+  private readonly seenRev = new Map<string, string | null>();
+  /** The `rev` of this window's latest write of a domain, until another window's write is taken over. */
+  private readonly ownWrite = new Map<string, string>();
+  /**
+   * The last few stored texts this window knew of each domain, by `rev`: when
+   * another window overwrites ours without having seen it, the text it did
+   * see is the ancestor both started from.
+   */
+  private readonly recentStored = new Map<string, { rev: string; text: string }[]>();
+  /** Unusable stored text that could not be kept aside yet, by domain. */
+  private readonly unkept = new Map<string, string>();
   private readonly base = new Map<string, Base>();
   /** Domains whose stored text was unusable at load: memory holds a default. */
   private readonly loadedWithDefault = new Set<string>();
@@ -113,6 +161,7 @@ export class PersistenceEngine {
     this.backup = options.backup ?? new AutoBackup();
     this.cache = options.cache ?? sharedQueryCache;
     this.events = options.events ?? appEvents;
+    this.locks = options.locks ?? windowLocks;
     this.journal = new JournalStore(this.storage);
     this.status.idleStatus = () => (this.dirty.size === 0 ? 'saved' : this.lastFlushFailed ? 'error' : 'dirty');
   }
@@ -190,7 +239,11 @@ export class PersistenceEngine {
   private loadOne(descriptor: DomainDescriptor, raw: string | null, stored: StoredDomain): unknown {
     const { id } = descriptor;
     this.seenStored.set(id, raw);
+    this.seenRev.set(id, stored.kind === 'ok' ? stored.lineage.rev : null);
+    if (stored.kind === 'ok') this.rememberStored(id, stored.lineage.rev, raw!);
+    this.ownWrite.delete(id);
     this.loadedWithDefault.delete(id);
+    this.unkept.delete(id);
     if (stored.kind === 'ok') {
       this.base.set(id, stored.migrated ? { data: JSON.stringify(stored.value) } : { envelope: raw! });
       return stored.value;
@@ -205,12 +258,62 @@ export class PersistenceEngine {
     // The next change of this domain would overwrite the only copy; keep it first.
     const keptUnder = keepAside(`domain:${id}`, stored.raw);
     if (keptUnder) logger.warn(`${id}: unreadable stored data kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
+    else this.unkept.set(id, stored.raw);
     return fallback;
   }
 
   /** Which domains failed to load their stored text at start (memory holds defaults). */
   domainsLoadedWithDefault(): string[] {
     return [...this.loadedWithDefault];
+  }
+
+  /** Domains whose unusable stored text is not kept aside yet: they are not written. */
+  domainsNotKeptAside(): string[] {
+    return [...this.unkept.keys()];
+  }
+
+  /**
+   * Reads the domains that failed to load once more (another window may have
+   * written them since, or a copy can now be kept aside); a domain now readable
+   * is handed to its receiver. Answers the domains that still could not be read.
+   */
+  retryUnreadableDomains(): string[] {
+    for (const id of [...this.loadedWithDefault]) {
+      const descriptor = this.registry.get(id);
+      if (!descriptor) continue;
+      const raw = this.readRaw(descriptor.storageKey);
+      const stored = readStoredDomain(descriptor, raw);
+      if (stored.kind === 'ok') {
+        // Changes made meanwhile went into the default: keep them on top of what is stored.
+        const getter = this.getters.get(id);
+        const value = this.dirty.has(id) && getter ? this.merge(descriptor, getter(), stored.value) : stored.value;
+        this.loadOne(descriptor, raw, stored);
+        this.receivers.get(id)?.(value);
+        for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
+        logger.info(`${id}: stored data read on retry`, CONTEXT);
+      } else if (stored.kind !== 'missing') {
+        this.keepUnreadableFirst(id, false);
+      }
+    }
+    this.events.emit('persistence:domains-checked', { unreadable: [...this.loadedWithDefault], notKept: [...this.unkept.keys()] });
+    return [...this.loadedWithDefault];
+  }
+
+  /**
+   * Copies the unusable stored text of a domain aside when that has not
+   * happened yet. With `refuse`, a copy that still fails stops the write.
+   */
+  private keepUnreadableFirst(id: string, refuse = true): void {
+    const raw = this.unkept.get(id);
+    if (raw === undefined) return;
+    const keptUnder = keepAside(`domain:${id}`, raw);
+    if (keptUnder) {
+      this.unkept.delete(id);
+      logger.warn(`${id}: unreadable stored data kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
+      this.events.emit('persistence:domains-checked', { unreadable: [...this.loadedWithDefault], notKept: [...this.unkept.keys()] });
+      return;
+    }
+    if (refuse) throw new UnkeptDataError(id);
   }
 
   checkStoredDomains(): StoredDomainReport[] {
@@ -240,10 +343,14 @@ export class PersistenceEngine {
 
   /**
    * Resolves with the outcome; a failed flush is never reported as success.
-   * The work itself is synchronous, so nothing interleaves with it.
+   * Every window writes under one lock, so the re-read of another window's
+   * write and the write that folds it in cannot interleave with that window's
+   * flush. The write itself is synchronous.
    */
   async flushDirtyDomains(): Promise<FlushResult> {
-    return this.flushNow();
+    if (this.dirty.size === 0) return { ok: true, written: [] };
+    const locks = this.locks();
+    return locks ? this.underFlushLock(locks, () => this.flushNow()) : this.flushNow();
   }
 
   async persistenceFlushSync(): Promise<FlushResult> {
@@ -251,6 +358,22 @@ export class PersistenceEngine {
     return this.flushDirtyDomains();
   }
 
+  private async underFlushLock<T>(locks: FlushLocks, run: () => T): Promise<T> {
+    const waited = new AbortController();
+    const timer = setTimeout(() => waited.abort(), FLUSH_LOCK_WAIT_MS);
+    try {
+      return await locks.request(FLUSH_LOCK_NAME, { signal: waited.signal }, run);
+    } catch (error) {
+      if (!waited.signal.aborted) throw error;
+      // A window that holds the lock this long is stuck; the re-read still merges.
+      logger.warn('flush lock not granted in time; writing without it', CONTEXT);
+      return run();
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  /** Writes now, without waiting for the lock (a window being unloaded cannot wait). */
   flushNow(): FlushResult {
     if (this.dirty.size === 0) return { ok: true, written: [] };
     const ids = [...this.dirty];
@@ -258,20 +381,24 @@ export class PersistenceEngine {
     this.status.set('saving');
     this.journal.write({ startedAt, domains: ids, status: 'pending' });
     const written: string[] = [];
+    const refused: UnkeptDataError[] = [];
     try {
       for (const id of ids) {
-        this.saveDomain(id);
-        written.push(id);
+        try {
+          this.saveDomain(id);
+          written.push(id);
+        } catch (error) {
+          // That domain alone is held back; the others are still written.
+          if (!(error instanceof UnkeptDataError)) throw error;
+          refused.push(error);
+        }
       }
     } catch (error) {
-      const msg = messageOf(error);
-      if (!this.journal.write({ startedAt, domains: ids, status: 'failed', error: msg })) {
-        logger.error('flush failed and the journal could not be written', CONTEXT, { msg });
-      }
-      this.lastFlushFailed = true;
-      this.status.set('error');
-      logger.error('flush failed', CONTEXT, { msg });
-      return { ok: false, written, error: msg };
+      return this.flushFailed(ids, startedAt, messageOf(error), written);
+    }
+    if (refused.length > 0) {
+      for (const id of written) this.dirty.delete(id);
+      return this.flushFailed(ids, startedAt, refused.map((e) => e.message).join('; '), written);
     }
     for (const id of ids) this.dirty.delete(id);
     this.journal.discard();
@@ -279,6 +406,16 @@ export class PersistenceEngine {
     this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
     void this.backup.countFlush();
     return { ok: true, written };
+  }
+
+  private flushFailed(ids: string[], startedAt: string, msg: string, written: string[]): FlushResult {
+    if (!this.journal.write({ startedAt, domains: ids, status: 'failed', error: msg })) {
+      logger.error('flush failed and the journal could not be written', CONTEXT, { msg });
+    }
+    this.lastFlushFailed = true;
+    this.status.set('error');
+    logger.error('flush failed', CONTEXT, { msg });
+    return { ok: false, written, error: msg };
   }
 
   saveDomain(id: string): void {
@@ -296,10 +433,15 @@ export class PersistenceEngine {
     if (!descriptor.validate(ours)) {
       throw new Error(`[persistence] ${id}: pre-write validation failed — refusing to write corrupt data`);
     }
-    const { value, baseAfter } = this.withForeignChanges(descriptor, ours);
-    const { text, dataText } = serializeEnvelope(descriptor, value, new Date().toISOString());
+    this.keepUnreadableFirst(id);
+    const { value, baseAfter, parent } = this.withForeignChanges(descriptor, ours);
+    const rev = newRev();
+    const { text, dataText } = serializeEnvelope(descriptor, value, new Date().toISOString(), { rev, parent });
     this.storage().setItem(descriptor.storageKey, text);
     this.seenStored.set(id, text);
+    this.seenRev.set(id, rev);
+    this.ownWrite.set(id, rev);
+    this.rememberStored(id, rev, text);
     this.base.set(id, baseAfter === 'written' ? { data: dataText } : baseAfter);
   }
 
@@ -338,29 +480,46 @@ export class PersistenceEngine {
   /**
    * Before overwriting a domain, folds in what another window stored since this
    * window last read or wrote it (its storage event may not have arrived yet).
+   * Answers the value to write, the stored text it replaces and that text's `rev`.
    */
-  private withForeignChanges(descriptor: DomainDescriptor, ours: unknown): { value: unknown; baseAfter: 'written' | Base } {
+  private withForeignChanges(
+    descriptor: DomainDescriptor,
+    ours: unknown,
+  ): { value: unknown; baseAfter: 'written' | Base; parent: string | null } {
     const { id } = descriptor;
-    if (!this.seenStored.has(id)) return { value: ours, baseAfter: 'written' };
+    if (!this.seenStored.has(id)) return { value: ours, baseAfter: 'written', parent: null };
     const current = this.readRaw(descriptor.storageKey);
-    if (current === this.seenStored.get(id)) return { value: ours, baseAfter: 'written' };
+    if (current === this.seenStored.get(id)) return { value: ours, baseAfter: 'written', parent: this.seenRev.get(id) ?? null };
     const theirs = readStoredDomain(descriptor, current);
     if (theirs.kind !== 'ok') {
-      if (theirs.kind !== 'missing') keepAside(`domain:${id}`, theirs.raw);
-      return { value: ours, baseAfter: 'written' };
+      // Unusable text another window left: kept aside first, or not overwritten.
+      if (theirs.kind !== 'missing' && !keepAside(`domain:${id}`, theirs.raw)) {
+        this.unkept.set(id, theirs.raw);
+        throw new UnkeptDataError(id);
+      }
+      return { value: ours, baseAfter: 'written', parent: null };
     }
     const value = this.merge(descriptor, ours, theirs.value);
     logger.info(`${id}: merged with changes written by another window`, CONTEXT);
+    const parent = theirs.lineage.rev;
+    if (parent) this.rememberStored(id, parent, current!);
     const receiver = this.receivers.get(id);
     if (receiver) {
       receiver(value);
-      return { value, baseAfter: 'written' };
+      return { value, baseAfter: 'written', parent };
     }
     // Memory still holds only our side, so later merges must start from it.
-    return { value, baseAfter: { data: JSON.stringify(ours) } };
+    return { value, baseAfter: { data: JSON.stringify(ours) }, parent };
   }
 
-  /** Handles another window's write of a domain (the `storage` event). */
+  /**
+   * Handles another window's write of a domain (the `storage` event). Where
+   * that window wrote without having seen this window's latest write (a web
+   * view whose windows see each other's writes late, so even the lock does not
+   * help), the other window's value replaced ours in storage: our changes are
+   * merged back onto it and written again. Only the window whose write was
+   * replaced does this, so the two never take turns undoing each other.
+   */
   takeOverForeignWrite(storageKey: string): void {
     const descriptor = this.registry.byStorageKey(storageKey);
     if (!descriptor) return;
@@ -374,19 +533,59 @@ export class PersistenceEngine {
     // A removed key (a rolled-back restore) or unusable text is not taken over.
     if (theirs.kind !== 'ok') return;
 
+    const own = this.ownWrite.get(id);
+    const lost = own !== undefined && own === this.seenRev.get(id) && theirs.lineage.parent !== own;
     const wasDirty = this.dirty.has(id);
     const getter = this.getters.get(id);
-    const value = wasDirty && getter ? this.merge(descriptor, getter(), theirs.value) : theirs.value;
+    let value = theirs.value;
+    if (lost && getter) value = this.mergeOnto(descriptor, this.storedTextOf(id, theirs.lineage.parent), getter(), theirs.value);
+    else if (wasDirty && getter) value = this.merge(descriptor, getter(), theirs.value);
     // A domain not read yet is read here, as the other window left it.
     this.notYetRead.delete(id);
     receiver(value);
     this.seenStored.set(id, current);
+    this.seenRev.set(id, theirs.lineage.rev);
+    if (theirs.lineage.rev) this.rememberStored(id, theirs.lineage.rev, current!);
+    this.ownWrite.delete(id);
     this.base.set(id, { envelope: current! });
     if (this.loadedWithDefault.delete(id)) logger.info(`${id}: valid data taken over from another window`, CONTEXT);
     for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
-    this.events.emit('persistence:domain-adopted', { domainId: id, merged: wasDirty });
+    const restore = lost && JSON.stringify(value) !== JSON.stringify(theirs.value);
+    if (restore) {
+      logger.warn(`${id}: another window overwrote this window's write without seeing it; writing both again`, CONTEXT);
+      this.markDomainDirty(id);
+    }
+    this.events.emit('persistence:domain-adopted', { domainId: id, merged: wasDirty || restore });
     // The merged value still holds this window's unsaved changes.
-    if (wasDirty) this.scheduleFlush();
+    if (wasDirty || restore) this.scheduleFlush();
+  }
+
+  private rememberStored(id: string, rev: string | null, text: string): void {
+    if (!rev) return;
+    const list = (this.recentStored.get(id) ?? []).filter((entry) => entry.rev !== rev);
+    list.push({ rev, text });
+    this.recentStored.set(id, list.slice(-RECENT_STORED_KEPT));
+  }
+
+  private storedTextOf(id: string, rev: string | null): string | null {
+    return (rev && this.recentStored.get(id)?.find((entry) => entry.rev === rev)?.text) || null;
+  }
+
+  /**
+   * Merges `ours` and `theirs` from the ancestor stored as `ancestorText`. An
+   * unknown ancestor merges as a union: a record deleted here may come back,
+   * but nothing either window wrote is lost.
+   */
+  private mergeOnto(descriptor: DomainDescriptor, ancestorText: string | null, ours: unknown, theirs: unknown): unknown {
+    const ancestor = readStoredDomain(descriptor, ancestorText);
+    const base = ancestor.kind === 'ok' ? ancestor.value : undefined;
+    const merged = mergeDomainValues(descriptor.shape, base, ours, theirs);
+    if (!descriptor.validate(merged.value)) {
+      this.keepConflicts(descriptor.id, { value: ours, conflicts: [theirs] });
+      return ours;
+    }
+    this.keepConflicts(descriptor.id, merged);
+    return merged.value;
   }
 
   // ---- restore -------------------------------------------------------------------

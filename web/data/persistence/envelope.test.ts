@@ -30,8 +30,14 @@ describe('stored envelopes', () => {
     const descriptor = { ...d('chapters'), migrate: vi.fn((_v: number, data: unknown) => data) };
     const raw = version === undefined ? envWithout([{ id: 'c' }]) : env([{ id: 'c' }], version);
     const result = readStoredDomain(descriptor, raw);
-    expect(result).toEqual({ kind: 'ok', value: [{ id: 'c' }], migrated: true });
+    expect(result).toEqual({ kind: 'ok', value: [{ id: 'c' }], migrated: true, lineage: { rev: null, parent: null } });
     expect(descriptor.migrate).toHaveBeenCalledWith(version ?? 0, [{ id: 'c' }]);
+  });
+
+  it('writes and reads back which write an envelope is and which one its writer had seen', () => {
+    const { text } = serializeEnvelope(d('acts'), [], '2025-01-01T00:00:00.000Z', { rev: 'r2', parent: 'r1' });
+    expect(text).toBe('{"schemaVersion":1,"savedAt":"2025-01-01T00:00:00.000Z","data":[],"rev":"r2","parent":"r1"}');
+    expect(readStoredDomain(d('acts'), text)).toEqual({ kind: 'ok', value: [], migrated: false, lineage: { rev: 'r2', parent: 'r1' } });
   });
 
   it('writes compact JSON with the members in order', () => {

@@ -5,6 +5,28 @@ export interface PersistenceEnvelope<T = unknown> {
   schemaVersion: number;
   savedAt: string;
   data: T;
+  /**
+   * This write's own mark, and the mark of the stored envelope its writer had
+   * read (and merged) before writing. A window that finds its own write
+   * replaced by one whose `parent` is not its `rev` knows the other window
+   * never saw its changes. Older envelopes carry neither.
+   */
+  rev?: string;
+  parent?: string | null;
+}
+
+/** Which write an envelope is, and which stored envelope its writer had seen. */
+export interface EnvelopeLineage {
+  rev: string | null;
+  parent: string | null;
+}
+
+let revCounter = 0;
+
+/** A mark unique to one write of one window. */
+export function newRev(): string {
+  revCounter += 1;
+  return `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 8)}-${revCounter.toString(36)}`;
 }
 
 const NON_SERIALIZABLE_HINTS = ['circular structure', '__reactfiber', 'htmlspanelement', 'htmlelement', 'fibernode', 'dom node'];
@@ -25,7 +47,12 @@ export function serializationError(id: string, error: unknown): Error {
 }
 
 /** Serialises the data once; the caller keeps `dataText` as its record of what it wrote. */
-export function serializeEnvelope(descriptor: DomainDescriptor, data: unknown, savedAt: string): { text: string; dataText: string } {
+export function serializeEnvelope(
+  descriptor: DomainDescriptor,
+  data: unknown,
+  savedAt: string,
+  lineage?: EnvelopeLineage,
+): { text: string; dataText: string } {
   let dataText: string | undefined;
   try {
     dataText = JSON.stringify(data);
@@ -34,12 +61,13 @@ export function serializeEnvelope(descriptor: DomainDescriptor, data: unknown, s
   }
   if (dataText === undefined) throw serializationError(descriptor.id, new Error('value is not JSON'));
   const head = JSON.stringify({ schemaVersion: descriptor.schemaVersion, savedAt });
-  return { text: `${head.slice(0, -1)},"data":${dataText}}`, dataText };
+  const tail = lineage ? `,"rev":${JSON.stringify(lineage.rev)},"parent":${JSON.stringify(lineage.parent)}` : '';
+  return { text: `${head.slice(0, -1)},"data":${dataText}${tail}}`, dataText };
 }
 
 export type StoredDomain =
   | { kind: 'missing' }
-  | { kind: 'ok'; value: unknown; migrated: boolean }
+  | { kind: 'ok'; value: unknown; migrated: boolean; lineage: EnvelopeLineage }
   | { kind: 'invalid'; raw: string }
   | { kind: 'unreadable'; raw: string; error: unknown };
 
@@ -54,7 +82,8 @@ export function readStoredDomain(descriptor: DomainDescriptor, raw: string | nul
     const storedVersion = typeof parsed.schemaVersion === 'number' ? parsed.schemaVersion : 0;
     const migrated = storedVersion !== descriptor.schemaVersion;
     const value = migrated ? descriptor.migrate(storedVersion, parsed.data) : parsed.data;
-    return descriptor.validate(value) ? { kind: 'ok', value, migrated } : { kind: 'invalid', raw };
+    const lineage = { rev: typeof parsed.rev === 'string' ? parsed.rev : null, parent: typeof parsed.parent === 'string' ? parsed.parent : null };
+    return descriptor.validate(value) ? { kind: 'ok', value, migrated, lineage } : { kind: 'invalid', raw };
   } catch (error) {
     return { kind: 'unreadable', raw, error };
   }

@@ -42,11 +42,12 @@ test('one edit rewrites only its domain, 2000 ms after the change', async ({ con
   await page.clock.runFor(1999);
   assert.deepEqual(await writes(page), []);
   await page.clock.runFor(1);
+  // The write runs once the origin's flush lock is granted.
+  await page.waitForFunction(() => window.qs.status() === 'saved');
   assert.deepEqual(await writes(page), ['quillstead:persistence:journal', 'quillstead:db:scenes']);
-  assert.equal(await page.evaluate(() => window.qs.status()), 'saved');
   assert.equal(await page.evaluate(() => localStorage.getItem('quillstead:persistence:journal')), null);
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:scenes')));
-  assert.deepEqual(Object.keys(stored), ['schemaVersion', 'savedAt', 'data']);
+  assert.deepEqual(Object.keys(stored), ['schemaVersion', 'savedAt', 'data', 'rev', 'parent']);
   assert.equal(stored.data[0].title, 'Opening');
 });
 
@@ -58,6 +59,7 @@ test('a write fault gives a "failed" journal and status "error"; lifting it lets
     window.qs.edit('codex', [{ id: 'codex-1', name: 'Mara' }]);
   });
   await page.clock.runFor(2000);
+  await page.waitForFunction(() => window.qs.status() === 'error');
   const journal = await page.evaluate(() => window.qs.journal());
   assert.equal(journal.status, 'failed');
   assert.deepEqual(journal.domains, ['chapters', 'codex']);
@@ -69,6 +71,7 @@ test('a write fault gives a "failed" journal and status "error"; lifting it lets
   await page.evaluate(() => (window.__qsFailPrefix = null));
   await clearWrites(page);
   await page.clock.runFor(60000);
+  await page.waitForFunction(() => window.qs.status() === 'saved');
   const written = await writes(page);
   assert.ok(written.includes('quillstead:db:chapters') && written.includes('quillstead:db:codex'), written.join());
   assert.equal(await page.evaluate(() => window.qs.status()), 'saved');
@@ -138,6 +141,44 @@ test('two windows: a clean window takes over, two changed windows both keep thei
   const winner = await b.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:codex')).data);
   assert.deepEqual(winner, [{ id: 'codex-1', name: 'Mara B2' }]);
   assert.deepEqual(conflict, [{ id: 'codex-1', name: 'Mara A2' }]);
+});
+
+test('two tabs saving different scenes within a few milliseconds both keep both', async ({ context, url }) => {
+  const a = await openPage(context, url);
+  const b = await openPage(context, url);
+  // Twenty rounds: each tab adds its own scene and both flush at once, before
+  // either can have been handed the other's write.
+  const ROUNDS = 20;
+  for (let round = 0; round < ROUNDS; round += 1) {
+    const add = (page, id) =>
+      page.evaluate((sceneId) => {
+        const scenes = window.qs.memory().scenes;
+        window.qs.edit('scenes', [...scenes, { id: sceneId, title: sceneId }]);
+        return window.qs.flush();
+      }, id);
+    const [ra, rb] = await Promise.all([add(a, `a-${round}`), add(b, `b-${round}`)]);
+    assert.equal(ra.ok && rb.ok, true);
+  }
+  const expected = Array.from({ length: ROUNDS }, (_, i) => [`a-${i}`, `b-${i}`]).flat().sort();
+  const settled = (page) =>
+    page.waitForFunction(
+      (want) => {
+        const ids = (list) => list.map((s) => s.id).sort().join();
+        const stored = JSON.parse(localStorage.getItem('quillstead:db:scenes') ?? '{"data":[]}').data;
+        return ids(stored) === want && ids(window.qs.memory().scenes) === want && window.qs.dirty().length === 0;
+      },
+      expected.join(),
+      { timeout: 20000 },
+    );
+  try {
+    await settled(a);
+    await settled(b);
+  } catch (error) {
+    const dump = (page) => page.evaluate(() => ({ stored: JSON.parse(localStorage.getItem('quillstead:db:scenes')).data.map((s) => s.id).sort().join(), memory: window.qs.memory().scenes.map((s) => s.id).sort().join(), dirty: window.qs.dirty(), status: window.qs.status() }));
+    console.log('A', await dump(a), '\nB', await dump(b));
+    throw error;
+  }
+  assert.equal(await a.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('quarantine:conflict')).length), 0);
 });
 
 async function main() {
