@@ -10,7 +10,16 @@ export interface CrdtDocLocalState {
 }
 
 export const CRDT_STATE_PREFIX = 'quillstead:crdt:';
+/** Faults of CRDT state writes are kept per document: `crdt-state:<projectId>:<docType>:<docId>`. */
 export const CRDT_STATE_FAULT = 'crdt-state';
+
+/**
+ * A failed write of one document stays reported until that same document is
+ * stored: another document's successful write says nothing about its text.
+ */
+export function crdtStateFault(projectId: string, docType: CrdtDocType, docId: string): string {
+  return `${CRDT_STATE_FAULT}:${crdtDocKey(projectId, docType, docId)}`;
+}
 
 export function crdtDocKey(projectId: string, docType: CrdtDocType, docId: string): string {
   return `${projectId}:${docType}:${docId}`;
@@ -57,15 +66,17 @@ export function writeCrdtLocalState(
 ): boolean {
   try {
     localStorage.setItem(crdtStateStorageKey(projectId, docType, docId), JSON.stringify(state));
-    clearPersistenceFault(CRDT_STATE_FAULT);
+    clearPersistenceFault(crdtStateFault(projectId, docType, docId));
     return true;
   } catch (error) {
-    reportPersistenceFault(CRDT_STATE_FAULT, error);
+    reportPersistenceFault(crdtStateFault(projectId, docType, docId), error);
     return false;
   }
 }
 
+/** The document is gone for good (deleted, replaced): its unwritten changes go with it. */
 export function removeCrdtLocalState(projectId: string, docType: CrdtDocType, docId: string): void {
+  clearPersistenceFault(crdtStateFault(projectId, docType, docId));
   try {
     localStorage.removeItem(crdtStateStorageKey(projectId, docType, docId));
     localStorage.removeItem(crdtUpdateLogKey(projectId, docType, docId));
@@ -99,10 +110,10 @@ export function appendCrdtUpdateLog(projectId: string, docType: CrdtDocType, doc
     const log = readCrdtUpdateLog(projectId, docType, docId);
     log.push(updateBase64);
     localStorage.setItem(crdtUpdateLogKey(projectId, docType, docId), JSON.stringify(log));
-    clearPersistenceFault(CRDT_STATE_FAULT);
+    clearPersistenceFault(crdtStateFault(projectId, docType, docId));
     return log.length;
   } catch (error) {
-    reportPersistenceFault(CRDT_STATE_FAULT, error);
+    reportPersistenceFault(crdtStateFault(projectId, docType, docId), error);
     return null;
   }
 }

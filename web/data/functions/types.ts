@@ -53,6 +53,11 @@ export interface SceneRecord {
   content: string;
   fontFamily?: string;
   textColor?: string;
+  /**
+   * With CRDT sync on: the scene document's state vector (base64) when this
+   * content was taken from it, so a load can tell which of the two is newer.
+   */
+  crdtClock?: string;
 }
 
 export interface LocalAct {

@@ -114,9 +114,16 @@ export interface SceneCrdtBinding {
  * filled from the record first, in place, so an observer already attached
  * stores and queues the seed like any local change.
  */
-export function bindSceneCrdtDoc(projectId: string, sceneId: string, recordContent: string | null | undefined): SceneCrdtBinding {
+export function bindSceneCrdtDoc(
+  projectId: string,
+  sceneId: string,
+  recordContent: string | null | undefined,
+  options: { recordIsNewer?: boolean } = {},
+): SceneCrdtBinding {
   const doc = getSceneCrdtDoc(projectId, sceneId);
-  if (!isSceneCrdtDocEmpty(doc) || !recordHasContent(recordContent)) return { doc, seeded: false };
+  // A record found newer than the document (its text never reached the document's storage) replaces it.
+  const fill = options.recordIsNewer || (isSceneCrdtDocEmpty(doc) && recordHasContent(recordContent));
+  if (!fill) return { doc, seeded: false };
   logger.info(`[editor] seeding scene ${sceneId} from its record`, 'editor');
   writeSceneContent(doc, recordContent);
   storeSceneState(projectId, sceneId, doc, getCrdtHeadSeq(projectId, 'scene', sceneId));
@@ -132,6 +139,8 @@ export interface OpenSceneCrdtDocOptions {
   /** Set for projects linked to a cloud project: local updates then go to the outbox. */
   cloudProjectId?: string | null;
   onRemote?: () => void;
+  /** The record holds newer text than the document: it is written into the document as a local change. */
+  recordIsNewer?: boolean;
 }
 
 export interface OpenSceneCrdtDoc extends SceneCrdtBinding {
@@ -143,7 +152,7 @@ export interface OpenSceneCrdtDoc extends SceneCrdtBinding {
 export function openSceneCrdtDoc(options: OpenSceneCrdtDocOptions): OpenSceneCrdtDoc {
   const { projectId, sceneId } = options;
   const stop = observeCrdtDoc(projectId, options.cloudProjectId ?? null, 'scene', sceneId, options.onRemote);
-  return { ...bindSceneCrdtDoc(projectId, sceneId, options.recordContent), stop };
+  return { ...bindSceneCrdtDoc(projectId, sceneId, options.recordContent, { recordIsNewer: options.recordIsNewer }), stop };
 }
 
 /**

@@ -17,6 +17,8 @@ export interface PendingSceneChange {
   sceneId: string;
   doc: PmNode;
   title: string;
+  /** The CRDT document's state vector (base64) at this change; none on the plain path. */
+  crdtClock?: string;
 }
 
 /** Writes one change to storage; resolves true only once it reached storage. */

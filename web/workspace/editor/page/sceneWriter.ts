@@ -22,13 +22,16 @@ function storedForm(change: PendingSceneChange) {
 }
 
 function recordOf(change: PendingSceneChange, content: string, wordCount: number) {
+  const { crdtClock: _earlier, ...stored } = dbGetSceneRecord(change.sceneId) ?? {};
   return {
-    ...(dbGetSceneRecord(change.sceneId) ?? {}),
+    ...stored,
     id: change.sceneId,
     title: change.title,
     content,
     wordCount,
     updatedAt: new Date().toISOString(),
+    // A clock left from an earlier CRDT session would describe another text.
+    ...(change.crdtClock ? { crdtClock: change.crdtClock } : {}),
   };
 }
 

@@ -13,6 +13,7 @@ import { useAppStore } from '../../../shell/store';
 import {
   countWords,
   docWordCount,
+  getSceneCrdtDoc,
   openSceneDocument,
   normalizeSceneText,
   openSceneCrdtDoc,
@@ -26,6 +27,7 @@ import {
 } from '../core';
 import { registerPendingSceneSave } from './pendingSave';
 import { SceneSaveController, type PendingSceneChange } from './saveController';
+import { crdtClockOf, keepLosingSceneText, newerSceneText } from './newerSceneText';
 import { createManualSceneWriter, createSceneWriter } from './sceneWriter';
 import { WritingSessionTracker } from './writingSession';
 
@@ -237,11 +239,16 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
       baselineRef.current = { scene: found.wordCount ?? 0, daily: store().ui.dailyWords };
       storedTextRef.current = comparableDocText(parseSceneContent(found.content));
       if (crdt) {
+        // The newer of the document and the record wins; the other is kept aside.
+        const doc = getSceneCrdtDoc(activeProjectId, activeSceneId);
+        const newer = newerSceneText(activeProjectId, activeSceneId, doc, found);
+        if (newer !== 'same') keepLosingSceneText(activeSceneId, newer === 'doc' ? 'record' : 'doc', doc, found);
         const open = openSceneCrdtDoc({
           projectId: activeProjectId,
           sceneId: activeSceneId,
           recordContent: found.content,
           cloudProjectId,
+          recordIsNewer: newer === 'record',
         });
         opened = { sceneId: activeSceneId, doc: open.doc, stop: open.stop };
         setBinding(opened);
@@ -286,7 +293,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     // collaborator's edits) refreshes the record, never the other way round.
     const projectId = store().projects.activeProjectId;
     if (crdt && projectId && normalizeSceneText(text) !== storedTextRef.current) {
-      controller.changed({ projectId, sceneId, doc: current.state.doc, title: titleRef.current });
+      controller.changed({ projectId, sceneId, doc: current.state.doc, title: titleRef.current, crdtClock: boundClock() });
     }
   }
 
@@ -314,8 +321,13 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
       setWords(count);
       setPlainText(pmNodePlainText(doc));
     });
-    controller.changed({ projectId, sceneId, doc, title: titleRef.current });
+    controller.changed({ projectId, sceneId, doc, title: titleRef.current, crdtClock: boundClock() });
   };
+
+  /** The bound document's clock, which the saved record keeps; none on the plain path. */
+  function boundClock(): string | undefined {
+    return crdt && binding ? crdtClockOf(binding.doc) : undefined;
+  }
 
   // Figures still waiting belong to the scene they were counted in: they land
   // before another scene loads, and when the page goes.
@@ -334,8 +346,8 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     const projectId = store().projects.activeProjectId;
     if (!editor || editor.isDestroyed || !sceneId || !projectId || sceneId !== activeRef.current) return null;
     if (crdt && !bound) return null;
-    return controller.saveManually({ projectId, sceneId, doc: editor.state.doc, title: titleRef.current }, manualWriter);
-  }, [editor, crdt, bound, controller, manualWriter]);
+    return controller.saveManually({ projectId, sceneId, doc: editor.state.doc, title: titleRef.current, crdtClock: crdt && binding ? crdtClockOf(binding.doc) : undefined }, manualWriter);
+  }, [editor, crdt, bound, binding, controller, manualWriter]);
 
   const codexEditor = codexMode && editor && !editor.isDestroyed && !isBoundToCrdt(editor) ? editor : null;
 
