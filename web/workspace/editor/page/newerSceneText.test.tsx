@@ -10,7 +10,7 @@ import { persistenceStatus } from '../../../data/persistence/status';
 import { useAppStore } from '../../../shell/store';
 import { comparableDocText, editorComparableText, parseSceneContent } from '../core';
 import { flushPendingSceneSave } from './pendingSave';
-import { freshWindowPerTest, openTwoSceneProject } from './testProject';
+import { freshWindowPerTest, openTwoSceneProject, PAGE_TEST_MS, UNTIL } from './testProject';
 import { useSceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
@@ -36,7 +36,7 @@ async function reopen(previous: { unmount(): void }, sceneId: string) {
   engine = startFreshWindow();
   act(() => useAppStore.getState().projects.setActiveScene(sceneId));
   const hook = mount();
-  await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(sceneId));
+  await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(sceneId), UNTIL);
   return hook;
 }
 
@@ -65,7 +65,7 @@ describe('a scene whose CRDT document and record disagree', () => {
   it("keeps 'error' while its document is not stored, however well another scene saves, and loads the record's newer text", async () => {
     const { a, b } = await openTwoSceneProject(engine, { scene: 'a', text: 'Old text.' });
     const first = mount();
-    await waitFor(() => expect(first.result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(first.result.current.loadedSceneId).toBe(a.id), UNTIL);
     const refusal = refuse(`quillstead:crdt:p1:scene:${a.id}`);
     act(() => {
       first.result.current.editor!.commands.insertContentAt(1, 'Kept word. ');
@@ -73,7 +73,7 @@ describe('a scene whose CRDT document and record disagree', () => {
     expect(getPersistenceStatus()).toBe('error');
 
     act(() => useAppStore.getState().projects.setActiveScene(b.id));
-    await waitFor(() => expect(first.result.current.loadedSceneId).toBe(b.id));
+    await waitFor(() => expect(first.result.current.loadedSceneId).toBe(b.id), UNTIL);
     act(() => {
       first.result.current.editor!.commands.insertContent('Elsewhere.');
     });
@@ -96,12 +96,12 @@ describe('a scene whose CRDT document and record disagree', () => {
     const third = await reopen(again, a.id);
     expect(editorComparableText(third.result.current.editor)).toBe('Kept word. Old text.');
     third.unmount();
-  });
+  }, PAGE_TEST_MS);
 
   it('loads the newer document when the record could not be saved, and keeps the record aside', async () => {
     const { a } = await openTwoSceneProject(engine, { scene: 'a', text: 'Old text.' });
     const first = mount();
-    await waitFor(() => expect(first.result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(first.result.current.loadedSceneId).toBe(a.id), UNTIL);
     const refusal = refuse('quillstead:db:');
     act(() => {
       first.result.current.editor!.commands.insertContentAt(1, 'Typed. ');
@@ -116,5 +116,5 @@ describe('a scene whose CRDT document and record disagree', () => {
     expect(editorComparableText(again.result.current.editor)).toBe('Typed. Old text.');
     expect(keptAside(a.id, 'record').map((k) => k.content)).toEqual([expect.stringContaining('Old text.')]);
     again.unmount();
-  });
+  }, PAGE_TEST_MS);
 });

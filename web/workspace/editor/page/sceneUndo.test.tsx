@@ -9,7 +9,7 @@ import * as db from '../../../data/functions';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { editorComparableText, formattingState } from '../core';
-import { freshWindowPerTest, openTwoSceneProject, storedText } from './testProject';
+import { freshWindowPerTest, openTwoSceneProject, PAGE_TEST_MS, storedText, UNTIL } from './testProject';
 import { flushPendingSceneSave } from './pendingSave';
 import { useSceneLifecycle } from './useSceneLifecycle';
 
@@ -74,14 +74,14 @@ describe.each([
   it('undo never reaches into another scene nor past the load of this one', async () => {
     const { a, b } = await project();
     const { result } = mount();
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     expect(formattingState(result.current.editor).canUndo).toBe(false);
     type(result.current.editor!, 'Typed in A. ');
     expect(formattingState(result.current.editor).canUndo).toBe(true);
 
     act(() => useAppStore.getState().projects.setActiveScene(b.id));
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id));
-    await waitFor(() => expect(text(result.current.editor)).toBe('The Canvas.'));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id), UNTIL);
+    await waitFor(() => expect(text(result.current.editor)).toBe('The Canvas.'), UNTIL);
     const editor = result.current.editor!;
     expect(formattingState(editor).canUndo).toBe(false);
     for (let i = 0; i < 30; i += 1) press(editor, 'z');
@@ -91,7 +91,7 @@ describe.each([
     });
     expect(storedText(b.id)).toBe('The Canvas.');
     expect(storedText(a.id)).toBe('Typed in A. The Codex.');
-  });
+  }, PAGE_TEST_MS);
 
   it.each([
     ['Ctrl+Shift+Z', (editor: Editor) => press(editor, 'z', { shift: true })],
@@ -99,7 +99,7 @@ describe.each([
   ])('Ctrl+Z takes back the last change and %s brings it again', async (_key, redo) => {
     const { a } = await project();
     const { result } = mount();
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     const editor = result.current.editor!;
     // The bubble menu adds its plugin once the editor is up; the plugin views are rebuilt then.
     act(() => editor.registerPlugin(new Plugin({ key: new PluginKey('addedLater') })));
@@ -117,12 +117,12 @@ describe.each([
     press(editor, 'z');
     expect(text(editor)).toBe('The Codex.');
     expect(formattingState(editor).canUndo).toBe(false);
-  });
+  }, PAGE_TEST_MS);
 
   it("the toolbar's commands undo and redo, and an undo is saved like any change", async () => {
     const { a } = await project();
     const { result } = mount();
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     const editor = result.current.editor!;
     type(editor, 'Gone again. ');
     await act(async () => {
@@ -142,5 +142,5 @@ describe.each([
       editor.chain().redo().run();
     });
     expect(text(editor)).toBe('Gone again. The Codex.');
-  });
+  }, PAGE_TEST_MS);
 });

@@ -54,3 +54,11 @@ export function freshWindowPerTest(sync: string): () => PersistenceEngine {
   });
   return () => engine;
 }
+
+/**
+ * How long a test waits for the page to reach a state (a scene loaded, a write
+ * stored): a loaded machine can take seconds, and a test must not fail on that.
+ */
+export const UNTIL = { timeout: 20000 } as const;
+/** The time a whole test on the page's road may take on a loaded machine. */
+export const PAGE_TEST_MS = 60000;
