@@ -1,7 +1,9 @@
 // The data functions: the only way features read and change the records of
 // the persistence domains.
 export * from './types';
-export { startDataLayer, ensureStarted, restartDataLayerForTests, migrateCanvasIds, LEGACY_CUSTOM_TYPES_PREFIX } from './startup';
+export { startDataLayer, ensureStarted, restartDataLayerForTests, migrateCanvasIds, LEGACY_CUSTOM_TYPES_PREFIX, checkForEarlierData, localDataMissing } from './startup';
+export type { EarlierDataProbe } from './startup';
+export { profileProbe } from './earlierData';
 export { useDataEngine, defaultAiSettings, EMPTY_SCENE_CONTENT } from './context';
 export * from './aiDefaults';
 export * from './projects';

@@ -34,6 +34,20 @@ export const LEGACY_CUSTOM_TYPES_PREFIX = 'quillstead:codex-custom-types:';
 const SEEDED: readonly DomainName[] = ['projects', 'chapters', 'scenes', 'codex', 'scene-records', 'sessions', 'canvas'];
 
 let started = false;
+/**
+ * Whether this profile held the writer's data somewhere besides the local
+ * domains (the native database, automatic backups): null until asked. A store
+ * that lost its domains (damaged, recovered empty) must not be taken for a
+ * first run, or the tutorial would be seeded over the writer's profile.
+ */
+let earlierData: boolean | null = null;
+
+export interface EarlierDataProbe {
+  /** The native database's count of projects (0 outside the desktop program). */
+  nativeProjectCount(): Promise<number>;
+  /** Whether the data directory's `backups` folder holds any file. */
+  backupsPresent(): Promise<boolean>;
+}
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -87,6 +101,32 @@ function storedText(storage: Storage | null, key: string): string | null {
   } catch {
     return null;
   }
+}
+
+/**
+ * Asked once before the first start of the data layer, when the local domains
+ * hold nothing: answers whether the profile had data elsewhere. A probe that
+ * fails counts as no evidence.
+ */
+export async function checkForEarlierData(probe: EarlierDataProbe): Promise<boolean> {
+  if (started || !isTrueFirstRun(windowStorage())) return earlierData ?? false;
+  const [projects, backups] = await Promise.all([
+    probe.nativeProjectCount().catch(() => 0),
+    probe.backupsPresent().catch(() => false),
+  ]);
+  earlierData = projects > 0 || backups;
+  if (earlierData) {
+    logger.warn(
+      `local data is missing, but this profile had data (${projects} project(s) in the native database${backups ? ', automatic backups' : ''}): the tutorial is not seeded`,
+      CONTEXT,
+    );
+  }
+  return earlierData;
+}
+
+/** True when this start found no local data although the profile had some. */
+export function localDataMissing(): boolean {
+  return earlierData === true;
 }
 
 function fillFromStorage(values: Record<string, unknown>, firstRun: boolean): DataState {
@@ -262,7 +302,7 @@ export function startDataLayer(): void {
   if (started) return;
   started = true;
   const engine = dataEngine();
-  const firstRun = isTrueFirstRun(windowStorage());
+  const firstRun = isTrueFirstRun(windowStorage()) && earlierData !== true;
   const next = fillFromStorage(engine.loadAllDomains({ readLater: firstRun ? [] : READ_AT_FIRST_USE }), firstRun);
   const canvasMigrated = migrateCanvasIds(next.canvas);
   const typesMigrated = migrateLegacyCustomTypes(next);
@@ -288,5 +328,12 @@ export function ensureStarted(): void {
 /** Tests start the layer afresh over a new engine and storage. */
 export function restartDataLayerForTests(): void {
   started = false;
+  earlierData = null;
   startDataLayer();
+}
+
+/** Tests prepare a start with the probe's answer before it runs. */
+export function resetDataLayerStartForTests(): void {
+  started = false;
+  earlierData = null;
 }

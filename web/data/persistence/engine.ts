@@ -229,6 +229,9 @@ export class PersistenceEngine {
     if (!descriptor) return;
     const value = this.loadDomainNow(descriptor);
     this.receivers.get(id)?.(value);
+    if (this.loadedWithDefault.has(id)) {
+      this.events.emit('persistence:domains-checked', { unreadable: [...this.loadedWithDefault], notKept: [...this.unkept.keys()] });
+    }
   }
 
   private loadDomainNow(descriptor: DomainDescriptor): unknown {
@@ -270,6 +273,11 @@ export class PersistenceEngine {
   /** Domains whose unusable stored text is not kept aside yet: they are not written. */
   domainsNotKeptAside(): string[] {
     return [...this.unkept.keys()];
+  }
+
+  /** The unusable stored text of a domain that could not be kept aside (memory holds the only copy). */
+  notKeptText(id: string): string | undefined {
+    return this.unkept.get(id);
   }
 
   /**
@@ -403,6 +411,7 @@ export class PersistenceEngine {
     for (const id of ids) this.dirty.delete(id);
     this.journal.discard();
     this.lastFlushFailed = false;
+    this.status.setFlushError(null);
     this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
     void this.backup.countFlush();
     return { ok: true, written };
@@ -413,6 +422,7 @@ export class PersistenceEngine {
       logger.error('flush failed and the journal could not be written', CONTEXT, { msg });
     }
     this.lastFlushFailed = true;
+    this.status.setFlushError(msg);
     this.status.set('error');
     logger.error('flush failed', CONTEXT, { msg });
     return { ok: false, written, error: msg };
@@ -624,6 +634,7 @@ export class PersistenceEngine {
     const msg = messageOf(error);
     this.journal.write({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'failed', error: msg });
     this.lastFlushFailed = true;
+    this.status.setFlushError(msg);
     this.status.set('error');
     logger.error('restore failed; rolled back persisted domains', CONTEXT, { msg });
     throw error;
@@ -632,6 +643,7 @@ export class PersistenceEngine {
   private finishRestore(): void {
     this.journal.discard();
     this.lastFlushFailed = false;
+    this.status.setFlushError(null);
     this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
     // Changes outside the restored domains are real edits; let them be written.
     if (this.dirty.size > 0) this.scheduleFlush();

@@ -26,7 +26,7 @@ export const installFlushTriggers = e.installFlushTriggers.bind(e);
 export const flushIfFirstRun = e.flushIfFirstRun.bind(e);
 export const getDirtyDomains = e.getDirtyDomains.bind(e);
 
-export { PersistenceEngine, FLUSH_DEBOUNCE_MS, SAFETY_INTERVAL_MS } from './engine';
+export { PersistenceEngine, FLUSH_DEBOUNCE_MS, SAFETY_INTERVAL_MS, UnkeptDataError } from './engine';
 export type { FlushResult, RestoreEntry, StoredDomainReport, EngineOptions } from './engine';
 export {
   PersistenceDomainId,
@@ -45,6 +45,7 @@ export {
   getPersistenceStatus,
   reportPersistenceFault,
   clearPersistenceFault,
+  getPersistenceProblem,
   type PersistenceStatus,
 } from './status';
 export { listQuarantined, QUARANTINE_PREFIX } from './quarantine';

@@ -11,6 +11,8 @@ export class StatusBoard {
   private listeners = new Set<PersistenceStatusListener>();
   /** Writers whose latest write failed, with the error text. */
   private faults = new Map<string, string>();
+  /** The error of the engine's latest flush, while it stands. */
+  private flushError: string | null = null;
 
   get current(): PersistenceStatus {
     return this.status;
@@ -53,6 +55,16 @@ export class StatusBoard {
     return [...this.faults].map(([source, message]) => ({ source, message }));
   }
 
+  /** The engine's flush failed with `message`, or (null) its latest flush succeeded. */
+  setFlushError(message: string | null): void {
+    this.flushError = message;
+  }
+
+  /** What stands in the way of "saved": the flush's error, else a writer's; null when nothing does. */
+  problem(): string | null {
+    return this.flushError ?? this.faults.values().next().value ?? null;
+  }
+
   /** The engine tells the board what the status is once faults are gone. */
   idleStatus: () => PersistenceStatus = () => 'saved';
 }
@@ -73,4 +85,9 @@ export function reportPersistenceFault(source: string, error: unknown): void {
 
 export function clearPersistenceFault(source: string): void {
   persistenceStatus.clearFault(source);
+}
+
+/** The raw text of the failure that keeps the window from "saved", if any. */
+export function getPersistenceProblem(): string | null {
+  return persistenceStatus.problem();
 }

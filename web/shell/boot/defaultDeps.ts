@@ -1,6 +1,6 @@
 // The bootstrap's links to the real program.
 import { isOAuthReturn, loadSyncPassphrase, restoreSession } from '../../account';
-import { dbGetAiSettings, dbGetChapters, dbGetProjects, dbGetScenesByProject } from '../../data/functions';
+import { checkForEarlierData, dbGetAiSettings, dbGetChapters, dbGetProjects, dbGetScenesByProject, profileProbe } from '../../data/functions';
 import { nativeDb } from '../../data/native';
 import logger from '../../platform/logger';
 import { detectLocale, loadAppSettings, saveAppSettings } from '../settings';
@@ -15,7 +15,14 @@ const CONTEXT = 'Bootstrap';
 
 export function defaultBootstrapDeps(): BootstrapDeps {
   return {
-    initDb: () => takeEarlyWork('initDb') ?? nativeDb.init(),
+    initDb: async () => {
+      try {
+        await (takeEarlyWork('initDb') ?? nativeDb.init());
+      } finally {
+        // Before anything starts the data layer: a store that lost its domains is no first run.
+        await checkForEarlierData(profileProbe).catch(() => false);
+      }
+    },
     runHealthCheck: () => runHealthCheck(() => dbGetProjects()),
     isOAuthReturn,
     restoreSession,

@@ -6,6 +6,8 @@ import { useI18n } from '../../i18n';
 import logger from '../../platform/logger';
 import { loadAppSettings, saveAppSettings } from '../settings';
 import { useAppStore } from '../store';
+import { localDataMissing } from '../../data/functions';
+import { readStoreRecovery } from '../frame/storeRecovery';
 import { defaultBootstrapDeps } from './defaultDeps';
 import { reopenDetachedWindows } from './detachedReopen';
 import { makeBootstrapHandlers } from './handlers';
@@ -45,7 +47,8 @@ export function useBootstrapRun(deps: () => BootstrapDeps = defaultBootstrapDeps
       announceReady();
       const settings = await loadAppSettings().catch(() => null);
       if (!settings) return;
-      if (settings.onboardingComplete !== true) setWizardDue(true);
+      // A profile whose data was lost or recovered is not a first run.
+      if (settings.onboardingComplete !== true && !localDataMissing() && readStoreRecovery() === null) setWizardDue(true);
       await reopenDetachedWindows(settings).catch((e: unknown) => logger.warn('Reopening detached windows failed', 'Bootstrap', { error: String(e) }));
     });
   }, [deps]);

@@ -13,9 +13,12 @@ import { useAiConnection } from '../../workspace/ai/useAiConnection';
 import { useWritingReminders } from '../../workspace/settings/reminders/useWritingReminders';
 import { CloseFailedDialog } from './CloseFailedDialog';
 import { CrashRecoveryDialog } from './CrashRecoveryDialog';
+import { DataProblemNotice } from './DataProblemNotice';
 import { ErrorBoundary } from './kit';
 import { OfflineBanner } from './OfflineBanner';
 import { PageArea } from './PageArea';
+import { SaveProblemNotice } from './SaveProblemNotice';
+import { StoreRecoveryNotice } from './StoreRecoveryNotice';
 import { ToastHost } from './ToastHost';
 import { TopBar } from './TopBar';
 import { useAccountServices } from './useAccountServices';
@@ -134,15 +137,21 @@ export function App() {
         <ToastHost />
         {searchOpen && <GlobalSearchOverlay onClose={() => setSearchOpen(false)} />}
         {!ready && <BootstrapOverlay error={boot.error} onRetry={boot.retry} />}
-        {boot.loadFailure && (
-          <div className="qs-load-failure" role="alert">
-            <span>{LOAD_FAILURE_TEXTS[boot.loadFailure.step] ?? boot.loadFailure.message}</span>
-            <span className="qs-load-failure__detail">{boot.loadFailure.message}</span>
-            <button type="button" className="qs-btn qs-btn--secondary qs-btn--sm" onClick={boot.retry}>
-              {t('common.retry')}
-            </button>
-          </div>
-        )}
+        {/* Lasting notices: each stands until what it reports is solved (or dismissed). */}
+        <div className="qs-notices">
+          <StoreRecoveryNotice />
+          {ready && <DataProblemNotice onReadAgain={boot.retry} />}
+          <SaveProblemNotice />
+          {boot.loadFailure && (
+            <div className="qs-notice qs-notice--danger qs-load-failure" role="alert">
+              <span>{LOAD_FAILURE_TEXTS[boot.loadFailure.step] ?? boot.loadFailure.message}</span>
+              <span className="qs-load-failure__detail">{boot.loadFailure.message}</span>
+              <button type="button" className="qs-btn qs-btn--secondary qs-btn--sm" onClick={boot.retry}>
+                {t('common.retry')}
+              </button>
+            </div>
+          )}
+        </div>
         <MainArea className={shellClass}>
           {phone && ready ? (
             <ErrorBoundary name="MobileApp">

@@ -4,7 +4,7 @@ import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNati
 import { CLOSE_REQUESTED_EVENT } from '../../platform/windowClose';
 
 const flush = vi.fn<() => Promise<FlushResult>>();
-vi.mock('../../data/persistence', () => ({ persistenceFlushSync: () => flush() }));
+vi.mock('../../data/persistence', () => ({ persistenceFlushSync: () => flush(), getPersistenceProblem: () => null }));
 
 const { useCloseGuard } = await import('./useCloseGuard');
 

@@ -1,20 +1,13 @@
 // Holds the main window's close until the dirty domains are written.
 import { useCallback, useEffect, useState } from 'react';
-import { persistenceFlushSync, type FlushResult } from '../../data/persistence';
-import { flushPendingSceneSave } from '../../workspace/editor/page/pendingSave';
+import { persistenceFlushSync } from '../../data/persistence';
+import { saveEverythingNow } from './saveEverything';
 import logger from '../../platform/logger';
 import { destroyWindow, keepWindowOpen, onCloseRequested } from '../../platform/windowClose';
 import { closeAfterFlush } from './closeGuard';
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-// The editor's pending text goes first, so the flush that follows carries it.
-async function flushEverything(): Promise<FlushResult> {
-  const sceneSaved = await flushPendingSceneSave();
-  const result = await persistenceFlushSync();
-  if (!sceneSaved && result.ok) return { ...result, ok: false, error: 'the open scene could not be saved' };
-  return result;
-}
 
 export function useCloseGuard() {
   const [failure, setFailure] = useState<string | null>(null);
@@ -23,7 +16,7 @@ export function useCloseGuard() {
   const attemptClose = useCallback(async () => {
     setBusy(true);
     try {
-      const outcome = await closeAfterFlush({ flush: flushEverything, destroy: destroyWindow, keepOpen: keepWindowOpen, sleep });
+      const outcome = await closeAfterFlush({ flush: saveEverythingNow, destroy: destroyWindow, keepOpen: keepWindowOpen, sleep });
       if (outcome.kind === 'held') {
         logger.error('Window kept open: the final save failed', 'App', { msg: outcome.error });
         setFailure(outcome.error);

@@ -2,28 +2,44 @@
 // theme application, shortcuts, mouse history and requests from page windows.
 import { useEffect, useRef, useState } from 'react';
 import { appEvents } from '../../data/events';
-import { persistenceFlushSync, subscribePersistenceStatus } from '../../data/persistence';
+import { subscribePersistenceStatus } from '../../data/persistence';
 import logger from '../../platform/logger';
 import { isDesktop, listenEvent } from '../../platform/native';
+import { useI18n } from '../../i18n';
 import { loadAppSettings } from '../settings';
 import { canSeePage, useAppStore } from '../store';
 import { appliedThemeVariable, applyLocalFonts, applyThemeById } from '../theme';
 import { reducedMotionQuery } from '../../ui/kit/hooks';
 import { moveInHistory, startHistory, visitPage, type PageHistory } from './pageHistory';
 import { keyNotStoredNotice } from './keyNotStoredNotice';
+import { saveNowAndTell } from './saveToast';
+import { currentSaveState, subscribeEditorSaveState } from './saveStatus';
 import { isDetachable, needsProject, pageForDigit, type PageId } from './pages';
 import { defaultShortcuts, matchShortcut, mergeShortcuts, type ShortcutMap } from './shortcuts';
 
 
+/**
+ * The top bar shows the window's one save status (the engine's joined with
+ * the editor's): "dirty" and "saving" read "Saving…", "error" "Save failed".
+ */
 export function useSaveStatusBridge(): void {
-  useEffect(
-    () =>
-      subscribePersistenceStatus((status) => {
-        const next = status === 'dirty' || status === 'saving' ? 'saving' : status === 'saved' ? 'saved' : 'error';
-        useAppStore.getState().ui.setSaveStatus(next);
-      }),
-    [],
-  );
+  useEffect(() => {
+    let shown: string | null = null;
+    const show = (always: boolean) => {
+      const state = currentSaveState();
+      const next = state === 'dirty' || state === 'saving' ? 'saving' : state === 'saved' ? 'saved' : 'error';
+      // Every engine write is announced; the editor's changes only when they change what shows.
+      if (!always && next === shown) return;
+      shown = next;
+      useAppStore.getState().ui.setSaveStatus(next);
+    };
+    const stopEngine = subscribePersistenceStatus(() => show(true));
+    const stopEditor = subscribeEditorSaveState(() => show(false));
+    return () => {
+      stopEngine();
+      stopEditor();
+    };
+  }, []);
 }
 
 /** The data layer reports a key the keyring refused; the writer is told here. */
@@ -116,17 +132,17 @@ export function openPage(page: PageId): void {
 }
 
 export function useGlobalKeys(shortcuts: ShortcutMap, openSearch: () => void): void {
-  const latest = useRef({ shortcuts, openSearch });
-  latest.current = { shortcuts, openSearch };
+  const { t } = useI18n();
+  const latest = useRef({ shortcuts, openSearch, t });
+  latest.current = { shortcuts, openSearch, t };
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      const { shortcuts: map, openSearch: open } = latest.current;
+      const { shortcuts: map, openSearch: open, t: translate } = latest.current;
       if (matchShortcut(event, map.saveScene)) {
         event.preventDefault();
-        void persistenceFlushSync().then((result) => {
-          // The writer asked for this save; a failure must not pass silently.
-          if (!result.ok) useAppStore.getState().ui.pushToast({ tone: 'error', title: 'Save failed', description: result.error });
-        });
+        // The editor saves its own text on this key and says how it went: one save, one toast.
+        if (useAppStore.getState().ui.currentPage === 'editor') return;
+        void saveNowAndTell(translate);
         return;
       }
       if (matchShortcut(event, map.globalSearch)) {

@@ -16,7 +16,7 @@ setSceneDocSeeder((projectId, sceneId, content) => {
 
 export { EditorPage, SaveStatusLabel } from './page/EditorPage';
 export { EditorPage as default } from './page/EditorPage';
-export { flushPendingSceneSave } from './page/pendingSave';
+export { flushPendingSceneSave } from '../../shell/frame/pendingSaves';
 export { AUTOSAVE_DELAY_MS } from './page/saveController';
 export { registerEditorRightPanel } from './layout/rightPanelSlot';
 export type { EditorRightPanelProps } from './layout/rightPanelSlot';

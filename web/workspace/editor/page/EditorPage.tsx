@@ -1,13 +1,17 @@
 // The editor page: the left panel (structure and the other tabs), the scene
 // editor with its toolbar and title, focus mode and the save status.
 import { EditorContent } from '@tiptap/react';
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent as ReactMouseEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent as ReactMouseEvent } from 'react';
 import { DelayedValue } from '../../../data/delayedSave';
 import { appEvents } from '../../../data/events';
 import { dbGetActs, dbGetChapters, dbGetScenesByProject, dbUpdateSceneStyle, dbUpdateSceneTitle } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
 import { loadAppSettings } from '../../../shell/settings';
 import { matchShortcut, mergeShortcuts } from '../../../shell/frame/shortcuts';
+import { dataIsIncomplete, useDataProblems } from '../../../shell/frame/dataProblems';
+import { combineSaveStates, publishEditorSaveState, useSaveState } from '../../../shell/frame/saveStatus';
+import { pushSaveFailedToast, saveNowAndTell } from '../../../shell/frame/saveToast';
+import { getPersistenceProblem } from '../../../data/persistence';
 import type { ShortcutMap } from '../../../shell/settings';
 import logger from '../../../platform/logger';
 import { accessCaps, useAppStore } from '../../../shell/store';
@@ -74,11 +78,23 @@ const STATUS_KEY: Record<EditorSaveStatus, string> = {
   dirty: 'editor.unsaved',
 };
 
+/**
+ * The window's one save status (the editor's own joined with every other
+ * write); "Save failed — retry?" is a button that saves everything now.
+ */
 export function SaveStatusLabel({ status }: { status: EditorSaveStatus }) {
   const { t } = useI18n();
+  const text = `${STATUS_SYMBOL[status]} ${t(STATUS_KEY[status])}`;
+  if (status === 'error') {
+    return (
+      <button type="button" className={`editor-save-status is-${status}`} data-status={status} onClick={() => void saveNowAndTell(t)}>
+        {text}
+      </button>
+    );
+  }
   return (
     <span className={`editor-save-status is-${status}`} role="status" data-status={status}>
-      {STATUS_SYMBOL[status]} {t(STATUS_KEY[status])}
+      {text}
     </span>
   );
 }
@@ -159,6 +175,9 @@ export function EditorPage() {
   });
   codexRef.current = codex;
   const codexMode = codexEntryId !== null;
+  const windowSaveState = useSaveState();
+  // While stored data could not be read, no "start afresh" is offered over it.
+  const incomplete = dataIsIncomplete(useDataProblems());
 
   // Any change of the active scene, by any route, brings the editor back to it.
   const shownSceneRef = useRef(activeSceneId);
@@ -270,23 +289,28 @@ export function EditorPage() {
     void dbUpdateSceneStyle(activeSceneId, fields);
   };
 
+  // The frame's top bar shows the same status: the editor's own part is published to it.
+  const publishedStatus = codexMode ? codex.status : life.saveStatus;
+  useLayoutEffect(() => publishEditorSaveState(publishedStatus), [publishedStatus]);
+  useEffect(() => () => publishEditorSaveState('saved'), []);
+
   // Keyboard: save, focus mode, new scene (this page only).
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (useAppStore.getState().ui.currentPage !== 'editor') return;
       if (matchShortcut(event, shortcuts.saveScene)) {
         event.preventDefault();
+        // One save and one toast: the frame leaves this key to the editor page.
         const toast = useAppStore.getState().ui.pushToast;
+        const tell = (ok: boolean, savedTitle: string) =>
+          ok ? toast({ tone: 'success', title: savedTitle }) : pushSaveFailedToast(t, getPersistenceProblem());
         if (codexRef.current?.entryId) {
-          void codexRef.current.saveNow().then((ok) =>
-            toast(ok ? { tone: 'success', title: t('editor.codexEntrySaved') } : { tone: 'error', title: t('editor.saveFailed') }),
-          );
+          void codexRef.current.saveNow().then((ok) => tell(ok, t('editor.codexEntrySaved')));
           return;
         }
-        if (!canEdit) return;
-        void life.saveManually()?.then((ok) =>
-          toast(ok ? { tone: 'success', title: t('editor.sceneSaved') } : { tone: 'error', title: t('editor.saveFailed') }),
-        );
+        const manual = canEdit ? life.saveManually() : null;
+        if (manual) void manual.then((ok) => tell(ok, t('editor.sceneSaved')));
+        else void saveNowAndTell(t);
       } else if (matchShortcut(event, shortcuts.focusMode)) {
         event.preventDefault();
         setFocusMode((on) => !on);
@@ -335,7 +359,8 @@ export function EditorPage() {
   const figures = useMemo(() => readabilityOf(readabilityShown ? life.plainText : ''), [readabilityShown, life.plainText]);
   const showApproved = !codexMode && chapter?.status === 'approved' && approvedDismissed !== chapter.id;
   const editorReady = codexMode ? life.codexEditor !== null : !!activeSceneId && life.loadedSceneId === activeSceneId;
-  const saveStatus = codexMode ? codex.status : life.saveStatus;
+  const ownSaveStatus = codexMode ? codex.status : life.saveStatus;
+  const saveStatus = combineSaveStates(windowSaveState, ownSaveStatus);
   const leftShown = openTabs.length > 0 && !layout.leftCollapsed;
   const rightShown = !aiAsSheet && !layout.rightCollapsed;
   const breadcrumb = rightPanelBreadcrumb({
@@ -467,10 +492,16 @@ export function EditorPage() {
         {!activeSceneId && !codexMode ? (
           <div className="editor-empty-state">
             <h2>{t('editor.emptyStateTitle')}</h2>
-            <p>{t('editor.emptyStateBody')}</p>
-            <button type="button" disabled={!canEdit} onClick={() => void actions.addSceneSomewhere()}>
-              {t('editor.emptyStateCta')}
-            </button>
+            {incomplete ? (
+              <p>{t('crashRecovery.dataProblem.hiddenStart')}</p>
+            ) : (
+              <>
+                <p>{t('editor.emptyStateBody')}</p>
+                <button type="button" disabled={!canEdit} onClick={() => void actions.addSceneSomewhere()}>
+                  {t('editor.emptyStateCta')}
+                </button>
+              </>
+            )}
           </div>
         ) : null}
         <div className="editor-scroll" ref={scrollRef} hidden={!activeSceneId && !codexMode}>

@@ -5,7 +5,7 @@ import * as db from '../../../data/functions';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { editorComparableText, getSceneCrdtDoc, sceneCrdtDocText, textToSceneDocument, loadSceneDocument } from '../core';
-import { freshWindowPerTest, openTwoSceneProject, storedText } from './testProject';
+import { freshWindowPerTest, openTwoSceneProject, storedText, UNTIL } from './testProject';
 import { useSceneLifecycle, type SceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
@@ -48,7 +48,7 @@ describe.each([
   it('Ctrl+S writes the editor text to storage at once and ends "saved"', async () => {
     const { a } = await project();
     const { result } = mount({ codexMode: false });
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     act(() => {
       result.current.editor!.commands.insertContentAt(1, 'Now. ');
     });
@@ -63,10 +63,10 @@ describe.each([
     expect(versions.map((v) => v.label)).toEqual(sync === '0' ? ['Manual save'] : []);
   });
 
-  it('a failed Ctrl+S leaves the scene "dirty" and logs the failure', async () => {
+  it('a failed Ctrl+S shows "error", never "Will save…", and logs the failure', async () => {
     const { a } = await project();
     const { result } = mount({ codexMode: false });
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key: string) => {
       if (key.startsWith('quillstead:db:')) throw new DOMException('full', 'QuotaExceededError');
@@ -78,7 +78,7 @@ describe.each([
       expect(await result.current.saveManually()).toBe(false);
     });
     setItem.mockRestore();
-    expect(result.current.saveStatus).toBe('dirty');
+    expect(result.current.saveStatus).toBe('error');
     expect(useAppStore.getState().ui.editorDirty).toBe(true);
     const logged = errors.mock.calls.map((call) => call.join(' ')).join('\n');
     expect(logged).toContain(sync === '0' ? '[editor] Ctrl+S save failed:' : '[editor] Ctrl+S CRDT mirror save failed:');
@@ -87,12 +87,12 @@ describe.each([
   it('codex mode writes the scene first and never lets the entry text reach the scene', async () => {
     const { a } = await project();
     const { result, rerender, onCodexChange } = mount({ codexMode: false });
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     act(() => {
       result.current.editor!.commands.insertContentAt(1, 'Typed first. ');
     });
     rerender({ codexMode: true });
-    await waitFor(() => expect(result.current.codexEditor).not.toBeNull());
+    await waitFor(() => expect(result.current.codexEditor).not.toBeNull(), UNTIL);
     expect(storedText(a.id)).toBe('Typed first. Scene text.');
     act(() => {
       loadSceneDocument(result.current.codexEditor, textToSceneDocument('A tall woman.'));
@@ -112,7 +112,7 @@ describe.each([
     await waitFor(() => {
       expect(result.current.record).not.toBe(recordBefore);
       expect(result.current.loadedSceneId).toBe(a.id);
-    });
+    }, UNTIL);
     expect(editorComparableText(result.current.editor)).toBe('Typed first. Scene text.');
   });
 
@@ -123,7 +123,7 @@ describe.each([
       'leaving codex mode',
       async ({ result, rerender }: Hook) => {
         rerender({ codexMode: true });
-        await waitFor(() => expect(result.current.codexEditor).not.toBeNull());
+        await waitFor(() => expect(result.current.codexEditor).not.toBeNull(), UNTIL);
         rerender({ codexMode: false });
       },
     ],
@@ -141,7 +141,7 @@ describe.each([
     const hook = mount({ codexMode: false }, (life) => {
       if (watching) seen.push({ text: editorComparableText(life.editor), loaded: life.loadedSceneId });
     });
-    await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(a.id), UNTIL);
     act(() => {
       hook.result.current.editor!.commands.insertContentAt(1, 'Typed first. ');
     });
@@ -153,7 +153,7 @@ describe.each([
     await act(async () => {
       await hook.result.current.saveManually();
     });
-    await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(a.id), UNTIL);
 
     expect(editorComparableText(hook.result.current.editor)).toBe('Typed first. Scene text.');
     expect(storedText(a.id)).toBe('Typed first. Scene text.');

@@ -9,7 +9,7 @@ import { getPersistenceStatus, type PersistenceEngine } from '../../../data/pers
 import { persistenceStatus } from '../../../data/persistence/status';
 import { useAppStore } from '../../../shell/store';
 import { comparableDocText, editorComparableText, parseSceneContent } from '../core';
-import { flushPendingSceneSave } from './pendingSave';
+import { flushPendingSceneSave } from '../../../shell/frame/pendingSaves';
 import { freshWindowPerTest, openTwoSceneProject, PAGE_TEST_MS, UNTIL } from './testProject';
 import { useSceneLifecycle } from './useSceneLifecycle';
 

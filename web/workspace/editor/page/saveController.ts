@@ -34,6 +34,7 @@ export interface SaveControllerOptions {
 
 export class SceneSaveController {
   private pending: PendingSceneChange | null = null;
+  private failed: PendingSceneChange | null = null;
   private readonly schedule: DelayedSave;
   private writing: Promise<boolean> = Promise.resolve(true);
 
@@ -60,28 +61,37 @@ export class SceneSaveController {
     if (this.pending?.sceneId === sceneId) this.pending = { ...this.pending, title };
   }
 
+  /** Whether a change (of that scene) waits for its write, or for a retry of one that failed. */
   hasPending(sceneId?: string): boolean {
-    return this.pending !== null && (sceneId === undefined || this.pending.sceneId === sceneId);
+    return [this.pending, this.failed].some((c) => c !== null && (sceneId === undefined || c.sceneId === sceneId));
   }
 
   /**
-   * Writes the pending change now. The document is taken synchronously, so a
-   * caller that switches scenes right after this call cannot lose it; writes
-   * run one after another, in order.
+   * Writes the pending change now, after retrying a failed one of another
+   * scene. The document is taken synchronously, so a caller that switches
+   * scenes right after this call cannot lose it; writes run one after
+   * another, in order. Resolves true when every one of them was stored.
    */
   flush(): Promise<boolean> {
     this.cancelTimer();
     const change = this.pending;
-    if (!change) return this.writing;
+    // A newer change of the same scene carries the failed one's text along.
+    const retry = this.failed && this.failed.sceneId !== change?.sceneId ? this.failed : null;
     this.pending = null;
-    this.options.onStatus('saving', change);
-    const run = this.writing.then(() => this.writeOne(change));
+    this.failed = null;
+    const jobs = [retry, change].filter((job): job is PendingSceneChange => job !== null);
+    if (jobs.length === 0) return this.writing;
+    for (const job of jobs) this.options.onStatus('saving', job);
+    const [first, ...rest] = jobs;
+    let run = this.writing.then(() => this.writeOne(first));
+    for (const job of rest) run = run.then((allOk) => this.writeOne(job).then((ok) => allOk && ok));
     this.writing = run;
     return run;
   }
 
   /** Forgets the pending change without writing it (the scene was deleted). */
   discard(sceneId: string): void {
+    if (this.failed?.sceneId === sceneId) this.failed = null;
     if (this.pending?.sceneId !== sceneId) return;
     this.pending = null;
     this.cancelTimer();
@@ -89,15 +99,17 @@ export class SceneSaveController {
 
   /**
    * The writer's own save (the save shortcut): writes this change now with
-   * its own writer, in line after any write already running. A failure leaves
-   * the scene "dirty" with the change still pending, so the autosave retries.
+   * its own writer, in line after any write already running. A failure shows
+   * "error" (the writer asked for this save; "Will save…" would not be true)
+   * and keeps the change pending for a retry.
    */
   saveManually(change: PendingSceneChange, write: SceneWriter): Promise<boolean> {
-    if (this.pending && this.pending.sceneId !== change.sceneId) void this.flush();
+    if (this.hasPending() && !(this.pending?.sceneId === change.sceneId && this.failed === null)) void this.flush();
     this.cancelTimer();
     this.pending = null;
+    if (this.failed?.sceneId === change.sceneId) this.failed = null;
     this.options.onStatus('saving', change);
-    const run = this.writing.then(() => this.writeOne(change, write, 'dirty'));
+    const run = this.writing.then(() => this.writeOne(change, write));
     this.writing = run;
     return run;
   }
@@ -106,7 +118,12 @@ export class SceneSaveController {
     return this.flush();
   }
 
-  private async writeOne(change: PendingSceneChange, write: SceneWriter = this.options.write, failStatus: 'error' | 'dirty' = 'error'): Promise<boolean> {
+  /** A change whose write failed is waiting for a retry. */
+  hasFailed(): boolean {
+    return this.failed !== null;
+  }
+
+  private async writeOne(change: PendingSceneChange, write: SceneWriter = this.options.write): Promise<boolean> {
     let ok = false;
     try {
       ok = await write(change);
@@ -116,11 +133,12 @@ export class SceneSaveController {
     // A newer change of the same scene keeps it dirty; its own write reports later.
     if (this.pending?.sceneId === change.sceneId) return ok;
     if (!ok) {
-      // Keep the change so the next edit, or the next flush, retries it.
-      if (!this.pending) this.pending = change;
-      this.options.onStatus(failStatus, change);
+      // Kept for a retry: the next flush (an edit's, Retry, a write landing elsewhere) writes it.
+      this.failed = change;
+      this.options.onStatus('error', change);
       return false;
     }
+    if (this.failed?.sceneId === change.sceneId) this.failed = null;
     this.options.onStatus('saved', change);
     return true;
   }

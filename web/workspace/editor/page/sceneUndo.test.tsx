@@ -10,7 +10,7 @@ import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { editorComparableText, formattingState } from '../core';
 import { freshWindowPerTest, openTwoSceneProject, PAGE_TEST_MS, storedText, UNTIL } from './testProject';
-import { flushPendingSceneSave } from './pendingSave';
+import { flushPendingSceneSave } from '../../../shell/frame/pendingSaves';
 import { useSceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;

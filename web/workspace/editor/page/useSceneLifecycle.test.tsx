@@ -4,8 +4,8 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { comparableDocText } from '../core';
-import { flushPendingSceneSave } from './pendingSave';
-import { freshWindowPerTest, openTwoSceneProject, storedText } from './testProject';
+import { flushPendingSceneSave } from '../../../shell/frame/pendingSaves';
+import { freshWindowPerTest, openTwoSceneProject, storedText, UNTIL } from './testProject';
 import { useSceneLifecycle } from './useSceneLifecycle';
 
 let engine: PersistenceEngine;
@@ -29,14 +29,14 @@ describe.each([
   it('switching scenes before the autosave writes the first scene, and the second loads its own text', async () => {
     const { a, b } = await project();
     const { result } = mount();
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     act(() => {
       result.current.editor!.commands.insertContent('Typed before the switch.');
     });
     expect(result.current.saveStatus).toBe('dirty');
     act(() => useAppStore.getState().projects.setActiveScene(b.id));
-    await waitFor(() => expect(storedText(a.id)).toBe('Typed before the switch.'));
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id));
+    await waitFor(() => expect(storedText(a.id)).toBe('Typed before the switch.'), UNTIL);
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id), UNTIL);
     expect(comparableDocText(result.current.editor!.getJSON())).toBe('Second scene.');
     expect(localStorage.getItem('quillstead:db:scene-records')).toContain('Typed before the switch.');
   });
@@ -45,7 +45,7 @@ describe.each([
     const { b } = await project();
     act(() => useAppStore.getState().projects.setActiveScene(b.id));
     const { result } = mount();
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id), UNTIL);
     act(() => {
       result.current.editor!.commands.clearContent(true);
     });
@@ -61,18 +61,18 @@ describe.each([
   it('leaving the editor page writes the pending text', async () => {
     const { a } = await project();
     const { result } = mount();
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     act(() => {
       result.current.editor!.commands.insertContent('Off to the codex.');
     });
     act(() => useAppStore.getState().ui.setPage('codex'));
-    await waitFor(() => expect(storedText(a.id)).toBe('Off to the codex.'));
+    await waitFor(() => expect(storedText(a.id)).toBe('Off to the codex.'), UNTIL);
   });
 
   it('a failed write shows the error, never "Saved"', async () => {
     const { a } = await project();
     const { result } = mount();
-    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
     const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation((key: string) => {
       if (key.startsWith('quillstead:db:')) throw new DOMException('full', 'QuotaExceededError');
     });

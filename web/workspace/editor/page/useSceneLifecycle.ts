@@ -9,6 +9,7 @@ import { DelayedValue } from '../../../data/delayedSave';
 import { appEvents } from '../../../data/events';
 import { dbGetScene, type SceneRecord } from '../../../data/functions';
 import { isCrdtSyncEnabled } from '../../../data/crdt';
+import { subscribePersistenceStatus } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import {
   countWords,
@@ -25,7 +26,7 @@ import {
   comparableDocText,
   type EditorSaveStatus,
 } from '../core';
-import { registerPendingSceneSave } from './pendingSave';
+import { registerPendingSceneSave } from '../../../shell/frame/pendingSaves';
 import { SceneSaveController, type PendingSceneChange } from './saveController';
 import { crdtClockOf, keepLosingSceneText, newerSceneText } from './newerSceneText';
 import { createManualSceneWriter, createSceneWriter } from './sceneWriter';
@@ -144,6 +145,17 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   );
 
   useEffect(() => registerPendingSceneSave(saveNow), [saveNow]);
+
+  // Once another write has reached storage again (space was freed, the
+  // interval flushed), the text whose write failed is written too, and the
+  // status says so.
+  useEffect(
+    () =>
+      subscribePersistenceStatus((status) => {
+        if (status === 'saved' && controller.hasFailed()) void controller.flush();
+      }),
+    [controller],
+  );
 
   // Any change of the active scene or page, by any route, writes first: the
   // store calls this synchronously, before the next scene is rendered.

@@ -1,4 +1,4 @@
-// The one door through which anything outside the editor page (the frame's
+// The one door through which anything outside the editor (the frame's
 // close guard, page switches, search and jump handlers) writes the text the
 // writer has typed but the autosave has not stored yet.
 type Flusher = () => Promise<boolean>;
