@@ -5,6 +5,7 @@ import { useAppStore } from '@/shell/store';
 import { useViewport } from '@/shell/frame/useViewport';
 import { ConfirmModal, useConfirm } from '@/ui/kit/ConfirmModal';
 import { EmptyState } from '@/ui/kit/EmptyState';
+import { dataIsIncomplete, useDataProblems } from '@/shell/frame/dataProblems';
 import { ActivityPanel } from './components/ActivityPanel';
 import { Greeting } from './components/Greeting';
 import { Hero } from './components/Hero';
@@ -30,6 +31,7 @@ const PULL_MAX_WIDTH = 960;
 
 export function DashboardPage() {
   const { t, locale } = useI18n();
+  const incomplete = dataIsIncomplete(useDataProblems());
   const projects = useAppStore((s) => s.projects.projects);
   const activeProjectId = useAppStore((s) => s.projects.activeProjectId);
   const currentPage = useAppStore((s) => s.ui.currentPage);
@@ -177,7 +179,12 @@ export function DashboardPage() {
   const pulled = pull.distance > 0;
   return (
     <div className="qs-dashboard" ref={pull.containerRef}>
-      {projects.length === 0 ? (
+      {projects.length === 0 && incomplete ? (
+        // Stored projects that could not be read: no fresh start is offered over them.
+        <div className="welcome-shell">
+          <p className="qs-dashboard__unreadable">{t('crashRecovery.dataProblem.hiddenStart')}</p>
+        </div>
+      ) : projects.length === 0 ? (
         <div className="welcome-shell">
           <EmptyState
             illustration={<span style={{ fontSize: 64 }} aria-hidden="true">📖</span>}
