@@ -1,12 +1,14 @@
 // Writes everything the window holds unwritten: the editor's pending text
 // first (so the flush that follows carries it), then every dirty domain. The
 // save shortcut, the Retry buttons and the close guard all use this.
-import { getPersistenceProblem, persistenceFlushSync, type FlushResult } from '../../data/persistence';
+import { dataEngine } from '../../data/functions/context';
+import { getPersistenceProblem, type FlushResult } from '../../data/persistence';
 import { flushPendingSceneSave } from './pendingSaves';
 
 export async function saveEverythingNow(): Promise<FlushResult> {
   const textsSaved = await flushPendingSceneSave();
-  const result = await persistenceFlushSync();
+  // The engine the data functions write through (the window's own).
+  const result = await dataEngine().persistenceFlushSync();
   if (!result.ok) return result;
   if (!textsSaved) return { ...result, ok: false, error: getPersistenceProblem() ?? 'the open text could not be saved' };
   // A CRDT document whose state could not be stored still holds the window's only copy.

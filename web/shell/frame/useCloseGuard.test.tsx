@@ -5,6 +5,7 @@ import { CLOSE_REQUESTED_EVENT } from '../../platform/windowClose';
 
 const flush = vi.fn<() => Promise<FlushResult>>();
 vi.mock('../../data/persistence', () => ({ persistenceFlushSync: () => flush(), getPersistenceProblem: () => null }));
+vi.mock('../../data/functions/context', () => ({ dataEngine: () => ({ persistenceFlushSync: () => flush() }) }));
 
 const { useCloseGuard } = await import('./useCloseGuard');
 
