@@ -15,6 +15,7 @@ import {
   listChangedCrdtDocs,
   observeCrdtDoc,
   resetCrdtStoreForTests,
+  retryFailedCrdtWrites,
   setCrdtHeadSeq,
 } from './store';
 import { isCrdtSyncEnabled } from './switch';
@@ -151,10 +152,11 @@ describe('observeCrdtDoc', () => {
     type(b, 'stored fine');
     expect(getPersistenceStatus()).toBe('error');
     setItem.mockRestore();
-    type(a, '.');
+    // Retry (after space was freed) writes it without waiting for another keystroke.
+    expect(retryFailedCrdtWrites()).toBe(true);
     expect(getPersistenceStatus()).toBe('saved');
     for (const stop of stops) stop();
-    expect(textAfterRestart('scene', 'a')).toBe('only in memory.');
+    expect(textAfterRestart('scene', 'a')).toBe('only in memory');
   });
 
   it('a forgotten document that is still edited merges its state instead of replacing the new one', () => {

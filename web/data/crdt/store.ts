@@ -62,7 +62,7 @@ const pendingCompactions = new Map<string, PendingCompaction>();
  * it, so appending them would store changes that cannot be applied. The next
  * change writes the full state instead.
  */
-const fullWriteNeeded = new Set<string>();
+const fullWriteNeeded = new Map<string, { ref: CrdtDocRef; doc: Y.Doc }>();
 
 // Outbox entries keep the order of the local changes even though digests
 // finish asynchronously.
@@ -174,7 +174,7 @@ function storeChange(ref: CrdtDocRef, doc: Y.Doc, update: Uint8Array): void {
   const logged = fullWriteNeeded.has(key) ? null : appendCrdtUpdateLog(ref.projectId, ref.docType, ref.docId, bytesToBase64(update));
   if (logged === null) {
     if (storeState(ref, doc, getCrdtHeadSeq(ref.projectId, ref.docType, ref.docId))) fullWriteNeeded.delete(key);
-    else fullWriteNeeded.add(key);
+    else fullWriteNeeded.set(key, { ref, doc });
     return;
   }
   scheduleCompaction(ref, doc, logged >= CRDT_LOG_MAX_ENTRIES ? 0 : CRDT_COMPACT_DELAY_MS);
@@ -200,6 +200,20 @@ function queueOutboxEntry(ref: CrdtDocRef, cloudProjectId: string, update: Uint8
     }
   });
   return outboxChain;
+}
+
+/**
+ * Writes again the full state of every document whose latest change reached
+ * storage in no form (the writer pressed Retry after freeing space). Answers
+ * whether all of them are stored now.
+ */
+export function retryFailedCrdtWrites(): boolean {
+  let allStored = true;
+  for (const [key, { ref, doc }] of [...fullWriteNeeded]) {
+    if (storeState(ref, doc, getCrdtHeadSeq(ref.projectId, ref.docType, ref.docId))) fullWriteNeeded.delete(key);
+    else allStored = false;
+  }
+  return allStored;
 }
 
 /** Resolves once every outbox entry queued so far is stored (tests, sync before upload). */

@@ -2,10 +2,13 @@
 // first (so the flush that follows carries it), then every dirty domain. The
 // save shortcut, the Retry buttons and the close guard all use this.
 import { dataEngine } from '../../data/functions/context';
+import { loadCrdtStore } from '../../data/functions/crdtStore';
 import { getPersistenceProblem, type FlushResult } from '../../data/persistence';
 import { flushPendingSceneSave } from './pendingSaves';
 
 export async function saveEverythingNow(): Promise<FlushResult> {
+  // CRDT documents whose states could not be stored are written again first.
+  (await loadCrdtStore()).retryFailedCrdtWrites();
   const textsSaved = await flushPendingSceneSave();
   // The engine the data functions write through (the window's own).
   const result = await dataEngine().persistenceFlushSync();

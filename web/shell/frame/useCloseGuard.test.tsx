@@ -6,6 +6,7 @@ import { CLOSE_REQUESTED_EVENT } from '../../platform/windowClose';
 const flush = vi.fn<() => Promise<FlushResult>>();
 vi.mock('../../data/persistence', () => ({ persistenceFlushSync: () => flush(), getPersistenceProblem: () => null }));
 vi.mock('../../data/functions/context', () => ({ dataEngine: () => ({ persistenceFlushSync: () => flush() }) }));
+vi.mock('../../data/functions/crdtStore', () => ({ loadCrdtStore: async () => ({ retryFailedCrdtWrites: () => true }) }));
 
 const { useCloseGuard } = await import('./useCloseGuard');
 

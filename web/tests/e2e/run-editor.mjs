@@ -214,6 +214,87 @@ for (const crdt of [false, true]) {
   });
 }
 
+/** Local storage that refuses the program's writes while `window.__qsFull` is set, as a full disk does. */
+const FULL_STORAGE = () => {
+  const real = Storage.prototype.setItem;
+  window.__qsFull = false;
+  Storage.prototype.setItem = function (key, value) {
+    if (window.__qsFull && String(key).startsWith('quillstead:')) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    return real.call(this, key, value);
+  };
+};
+
+for (const crdt of [false, true]) {
+  const mode = crdt ? 'CRDT on' : 'CRDT off';
+  test(`${mode}: storage full: Ctrl+S says it failed with one toast, "Save failed — retry?" retries, and "Saved" follows once it lands`, async ({ context, url }) => {
+    await context.addInitScript(FULL_STORAGE);
+    const page = await newPage(context, url, crdt);
+    const title = await page.locator('#editor .editor-title').inputValue();
+    await page.evaluate(() => (window.__qsFull = true));
+    await typeAtEnd(page, ' Typed while the disk is full.');
+    await page.keyboard.press('Control+s');
+    const status = page.locator('#editor .editor-save-status');
+    await page.waitForFunction(() => document.querySelector('#editor .editor-save-status')?.textContent?.includes('Save failed — retry?'));
+    const toasts = page.locator('.toast-host .toast');
+    await toasts.first().waitFor();
+    await page.waitForTimeout(500);
+    assert.equal(await toasts.count(), 1, 'one toast for one failed save');
+    assert.match(await toasts.first().innerText(), /Save failed — retry\?/);
+    assert.match(await toasts.first().innerText(), /no room left on the disk/);
+    assert.equal(await toasts.first().getByRole('button', { name: 'Retry' }).count(), 1);
+    assert.match(await page.locator('.topbar').innerText(), /Save failed/);
+    // The cause is told once in the lasting notice, the raw text only under its details.
+    const notice = page.locator('[data-notice="save-problem"]');
+    await notice.waitFor();
+    assert.equal((await page.locator('body').innerText()).split('The quota has been exceeded.').length - 1 <= 1, true);
+
+    await page.evaluate(() => (window.__qsFull = false));
+    assert.equal(await status.evaluate((el) => el.tagName), 'BUTTON');
+    await status.click();
+    await page.waitForFunction(() => document.querySelector('#editor .editor-save-status')?.textContent?.includes('Saved'));
+    await notice.waitFor({ state: 'detached' });
+    await page.reload();
+    await openEditor(page);
+    await openScene(page, title);
+    assert.match(await editorText(page), /Typed while the disk is full\./);
+    await page.close();
+  });
+}
+
+test('CRDT off: a write that lands after a failed one turns the status back to "Saved" by itself', async ({ context, url }) => {
+  await context.addInitScript(FULL_STORAGE);
+  const page = await newPage(context, url, false);
+  await page.evaluate(() => (window.__qsFull = true));
+  await typeAtEnd(page, ' Waiting for room.');
+  await page.waitForFunction(() => document.querySelector('#editor .editor-save-status')?.textContent?.includes('Save failed'), null, { timeout: 15000 });
+  await page.evaluate(() => (window.__qsFull = false));
+  // Another part of the program writes (here: a scene's details), and it lands.
+  await page.locator('#editor .editor-rail-btn[title="SCENE DETAILS"]').click();
+  await page.getByLabel('POV').fill('Mara');
+  await page.waitForFunction(() => document.querySelector('#editor .editor-save-status')?.textContent?.includes('Saved'), null, { timeout: 15000 });
+  await page.close();
+});
+
+test('data that cannot be read is named, with Retry and its kept copy, and no fresh start is offered over it', async ({ context, url }) => {
+  const page = await newPage(context, url, false);
+  await page.evaluate(() => localStorage.setItem('quillstead:db:projects', '{"schemaVersion":1,"savedAt":"2026-01-01T00:00:00.000Z","data":[{"id":"p1","title":"Lost'));
+  await page.reload();
+  await page.waitForSelector('main#main-content[data-bootstrap="ready"]');
+  const notice = page.locator('[data-notice="data-problem"]');
+  await notice.waitFor();
+  assert.match(await notice.innerText(), /could not read your projects/);
+  assert.equal(await page.getByText('Create your first novel').count(), 0);
+  assert.match(await page.locator('#dashboard').innerText(), /shown once they can be read/);
+  const download = page.waitForEvent('download');
+  await notice.getByRole('button', { name: 'Save the kept copy' }).click();
+  const file = await download;
+  assert.match(file.suggestedFilename(), /^quillstead-kept-copy-.*\.json$/);
+  const kept = JSON.parse(await (await import('node:fs/promises')).readFile(await file.path(), 'utf8'));
+  assert.match(kept.domains.projects, /"title":"Lost$/);
+  assert.equal(await notice.getByRole('button', { name: 'Retry' }).count(), 1);
+  await page.close();
+});
+
 test('the panels resize by keyboard and remember their split', async ({ context, url }) => {
   const page = await newPage(context, url, false);
   const panel = page.locator('#editor .editor-left-panel');
