@@ -1,7 +1,7 @@
 // The data functions against the real persistence engine over jsdom's local
 // storage: what each write marks, invalidates and announces.
 import * as fn from './index';
-import { startFreshWindow, traceChanges } from './testEngine';
+import { startFreshWindow, startFreshWindowAsking, traceChanges } from './testEngine';
 import type { PersistenceEngine } from '../persistence';
 
 let engine: PersistenceEngine;
@@ -141,6 +141,20 @@ describe('the tutorial seed', () => {
     const canvas = JSON.parse(localStorage.getItem('quillstead:db:canvas')!).data;
     expect(new Set(canvas.nodes.map((n: { canvasId: string }) => n.canvasId)).size).toBe(1);
     expect(canvas.canvases).toMatchObject([{ name: 'Main', order: 0, projectId: 'orchard' }]);
+  });
+
+  it.each([
+    ['projects in the native database', { projects: 2, backups: false }, false],
+    ['automatic backups', { projects: 0, backups: true }, false],
+    ['nothing anywhere (a true first run)', { projects: 0, backups: false }, true],
+  ])('over a store without domains but with %s: tutorial %s', async (_case, found, seeded) => {
+    engine.dispose();
+    localStorage.clear();
+    engine = await startFreshWindowAsking({ nativeProjectCount: async () => found.projects, backupsPresent: async () => found.backups });
+    expect((await fn.dbGetProjects()).length > 0).toBe(seeded);
+    expect(fn.localDataMissing()).toBe(!seeded);
+    await vi.runOnlyPendingTimersAsync();
+    expect(localStorage.getItem('quillstead:db:projects') !== null).toBe(seeded);
   });
 
   it('does not come back into lists the writer emptied', async () => {

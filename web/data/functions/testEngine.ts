@@ -4,9 +4,9 @@ import { appEvents } from '../events';
 import { queryCache } from '../queryCache';
 import { AutoBackup, PersistenceEngine } from '../persistence';
 import { replaceState, emptyDataState, useDataEngine } from './context';
-import { restartDataLayerForTests } from './startup';
+import { checkForEarlierData, resetDataLayerStartForTests, restartDataLayerForTests, startDataLayer, type EarlierDataProbe } from './startup';
 
-export function startFreshWindow(): PersistenceEngine {
+function freshEngine(): PersistenceEngine {
   const engine = new PersistenceEngine({
     storage: () => localStorage,
     backup: new AutoBackup({ canWrite: () => 'no-shell', fs: {} as never, storage: () => localStorage }),
@@ -14,7 +14,21 @@ export function startFreshWindow(): PersistenceEngine {
   useDataEngine(engine);
   replaceState(emptyDataState());
   queryCache.clear();
+  return engine;
+}
+
+export function startFreshWindow(): PersistenceEngine {
+  const engine = freshEngine();
   restartDataLayerForTests();
+  return engine;
+}
+
+/** A window whose start first asks the profile for earlier data, as the bootstrap does. */
+export async function startFreshWindowAsking(probe: EarlierDataProbe): Promise<PersistenceEngine> {
+  const engine = freshEngine();
+  resetDataLayerStartForTests();
+  await checkForEarlierData(probe);
+  startDataLayer();
   return engine;
 }
 
