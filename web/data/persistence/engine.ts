@@ -3,6 +3,7 @@
 // rollback and keeps this window's copies coherent with other windows'.
 import type { Emitter } from 'mitt';
 import logger from '../../platform/logger';
+import { isDesktop } from '../../platform/native';
 import { DelayedSave } from '../delayedSave';
 import { appEvents, type AppEvents } from '../events';
 import { queryCache as sharedQueryCache, type QueryCache } from '../queryCache';
@@ -65,7 +66,15 @@ export class UnkeptDataError extends Error {
   }
 }
 
+/**
+ * The Web Locks of a plain browser. Chromium's serialise its tabs (their reads
+ * can still lag behind another tab's write, which the envelopes' lineage
+ * repairs). The desktop program's WebKit can leave a lock held for good when
+ * two windows ask at once, so there no lock is taken: its reads are fresh, the
+ * write folds in what it reads, and the lineage repairs a write that raced.
+ */
 function windowLocks(): FlushLocks | null {
+  if (isDesktop()) return null;
   try {
     const locks = (globalThis.navigator as (Navigator & { locks?: FlushLocks }) | undefined)?.locks;
     return locks && typeof locks.request === 'function' ? locks : null;
