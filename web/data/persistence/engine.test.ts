@@ -453,7 +453,7 @@ function makeTab(browser: LateBrowser) {
     memory[id] = value;
     engine.markDomainDirty(id);
   };
-  return { engine, memory, edit };
+  return { engine, memory, edit, view: () => tab.view };
 }
 
 describe('tabs that see each other\'s writes late', () => {
@@ -499,6 +499,40 @@ describe('tabs that see each other\'s writes late', () => {
     }
     expect(scenesIn(browser.stored(storageKeyFor('scenes')))).toEqual(['a-1', 'a-2', 'b-1']);
     expect((b.memory.scenes as { id: string }[]).map((s) => s.id).sort()).toEqual(['a-1', 'a-2', 'b-1']);
+  });
+
+  it('a tab whose stored write was overwritten blind writes both again as soon as it hears of it', async () => {
+    const browser = new LateBrowser();
+    const a = makeTab(browser);
+    const b = makeTab(browser);
+    a.edit('scenes', [{ id: 'a-1' }]);
+    a.engine.flushNow();
+    b.edit('scenes', [{ id: 'b-1' }]);
+    b.engine.flushNow();
+    browser.deliver();
+    await Promise.resolve();
+    expect(scenesIn(browser.stored(storageKeyFor('scenes')))).toEqual(['a-1', 'b-1']);
+    a.engine.dispose();
+    b.engine.dispose();
+  });
+
+  it('a write that folds in a blind write of the other tab merges from that write\'s parent: no conflict is kept', () => {
+    const browser = new LateBrowser();
+    const a = makeTab(browser);
+    const b = makeTab(browser);
+    a.edit('scenes', [{ id: 's-a', text: '0' }, { id: 's-b', text: '0' }]);
+    a.engine.flushNow();
+    browser.deliver();
+    a.edit('scenes', [{ id: 's-a', text: '1' }, { id: 's-b', text: '0' }]);
+    a.engine.flushNow();
+    // B has not seen A's second write; A reads B's at once but hears of it only later.
+    b.edit('scenes', [{ id: 's-a', text: '0' }, { id: 's-b', text: '1' }]);
+    b.engine.flushNow();
+    a.view().set(storageKeyFor('scenes'), browser.stored(storageKeyFor('scenes'))!);
+    a.edit('scenes', [{ id: 's-a', text: '2' }, { id: 's-b', text: '0' }]);
+    a.engine.flushNow();
+    expect(JSON.parse(browser.stored(storageKeyFor('scenes'))!).data).toEqual([{ id: 's-a', text: '2' }, { id: 's-b', text: '1' }]);
+    expect(Object.keys(localStorage).filter((k) => k.startsWith('quillstead:quarantine:conflict:'))).toEqual([]);
   });
 
   it('a write made after seeing the other tab\'s is taken over as it is, and nothing is written again', () => {

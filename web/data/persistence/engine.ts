@@ -518,7 +518,12 @@ export class PersistenceEngine {
       }
       return { value: ours, baseAfter: 'written', parent: null };
     }
-    const value = this.merge(descriptor, ours, theirs.value);
+    // A window that wrote without seeing our last write started from its own
+    // parent: that is what both sides changed from, not our last write.
+    const blind = theirs.lineage.parent !== (this.seenRev.get(id) ?? null);
+    const value = blind
+      ? this.mergeOnto(descriptor, this.storedTextOf(id, theirs.lineage.parent), ours, theirs.value)
+      : this.merge(descriptor, ours, theirs.value);
     logger.info(`${id}: merged with changes written by another window`, CONTEXT);
     const parent = theirs.lineage.rev;
     if (parent) this.rememberStored(id, parent, current!);
@@ -575,8 +580,9 @@ export class PersistenceEngine {
       this.markDomainDirty(id);
     }
     this.events.emit('persistence:domain-adopted', { domainId: id, merged: wasDirty || restore });
-    // The merged value still holds this window's unsaved changes.
-    if (wasDirty || restore) this.scheduleFlush();
+    // A write the writer was told is stored goes back at once; unsaved changes wait for the delay.
+    if (restore) void this.flushDirtyDomains();
+    else if (wasDirty) this.scheduleFlush();
   }
 
   private rememberStored(id: string, rev: string | null, text: string): void {
