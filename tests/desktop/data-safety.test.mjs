@@ -66,8 +66,6 @@ try {
           const b = await openScene(second, 2);
           const ROUNDS = 60;
           const [failedA, failedB] = await Promise.all([run.page.evaluate(saveLoop('alpha', ROUNDS)), second.evaluate(saveLoop('beta', ROUNDS))]);
-          if (failedA.length || failedB.length) console.log(run.program.log.split('\n').filter((l) => /persistence|window/.test(l)).slice(-40).join('\n'));
-          assertEqual([failedA, failedB], [[], []], 'saves not answered within 10 s:');
           const want = (prefix) => Array.from({ length: ROUNDS }, (_, i) => `${prefix}${i}`);
           const missing = (text, words) => words.filter((w) => !wordsIn(text).has(w));
           // Read where they were written and in the other window: one store, so both must agree.
@@ -75,6 +73,8 @@ try {
             assertEqual(missing(await storedRecordText(page, a.sceneId), want('alpha')), [], 'scene A lost:');
             assertEqual(missing(await storedRecordText(page, b.sceneId), want('beta')), [], 'scene B lost:');
           }
+          if (failedA.length || failedB.length) console.log(run.program.log.split('\n').filter((l) => /\[persistence\]/.test(l)).slice(-20).join('\n'));
+          assertEqual([failedA, failedB], [[], []], 'saves not answered within 10 s:');
           const conflicts = await run.page.evaluate("Object.keys(localStorage).filter((k) => k.startsWith('quillstead:quarantine:conflict:'))");
           assertEqual(conflicts, [], 'records kept aside as conflicts:');
           // Each window's memory followed the other's writes: the next save of either keeps both.
