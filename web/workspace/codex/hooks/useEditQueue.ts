@@ -3,7 +3,7 @@
 // going, the window's close (through the same door the editor's text uses).
 import { useEffect, useMemo, useRef } from 'react';
 import type { CodexEntryFields, LocalCodexEntry } from '../../../data/functions';
-import { registerPendingSceneSave } from '../../editor/page/pendingSave';
+import { registerPendingSceneSave } from '../../../shell/frame/pendingSaves';
 import { EditQueue } from '../data/editQueue';
 import { removeEntry, restoreEntry, storeEntryFields } from '../data/codexStore';
 
