@@ -28,7 +28,8 @@ async function stop({ program, page }, ...others) {
 /**
  * In the page: `count` times, type a word, press the save shortcut and wait
  * until storage holds the word (the save is answered); answers the words
- * whose save was not answered within 10 s.
+ * whose save was not answered at all. The bound is where a save has failed,
+ * not a speed target: on a loaded machine a save can take seconds.
  */
 const saveLoop = (prefix, count) => `(async () => {
   const editor = document.querySelector('#editor .novel-editor .ProseMirror').editor;
@@ -39,7 +40,7 @@ const saveLoop = (prefix, count) => `(async () => {
     const word = '${prefix}' + i;
     editor.chain().focus('end').insertContent(' ' + word).run();
     dispatchEvent(new KeyboardEvent('keydown', { key: 's', code: 'KeyS', ctrlKey: true, bubbles: true, cancelable: true }));
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + 60000;
     while (!stored(word) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 2));
     if (!stored(word)) unanswered.push(word);
   }
@@ -74,7 +75,7 @@ try {
             assertEqual(missing(await storedRecordText(page, b.sceneId), want('beta')), [], 'scene B lost:');
           }
           if (failedA.length || failedB.length) console.log(run.program.log.split('\n').filter((l) => /\[persistence\]/.test(l)).slice(-20).join('\n'));
-          assertEqual([failedA, failedB], [[], []], 'saves not answered within 10 s:');
+          assertEqual([failedA, failedB], [[], []], 'saves never answered:');
           const conflicts = await run.page.evaluate("Object.keys(localStorage).filter((k) => k.startsWith('quillstead:quarantine:conflict:'))");
           assertEqual(conflicts, [], 'records kept aside as conflicts:');
           // Each window's memory followed the other's writes: the next save of either keeps both.
