@@ -188,6 +188,8 @@ describe('isProjectKey', () => {
     ['quillstead:quarantine:crdt:p1:codex:codex:2026-04-20T10:00:00.000Z', 'p1', true],
     ['quillstead:lastScene:p10', 'p1', false],
     ['qs_writer_memory_p10', 'p1', false],
+    ['quillstead:scene-history:v2:p1:scene-1', 'p1', true],
+    ['quillstead:scene-history:v2:p10:scene-1', 'p1', false],
     ['quillstead:crdt:p10:scene:scene-1', 'p1', false],
     ['quillstead:crdt:a:b:scene:scene-1', 'a', false],
     ['quillstead:db:scenes', 'scenes', false],

@@ -6,6 +6,7 @@
 import { CRDT_STATE_PREFIX } from '../crdt/localState';
 import { CRDT_OUTBOX_KEY } from '../crdt/outbox';
 import { QUARANTINE_PREFIX } from '../persistence/quarantine';
+import { isProjectSceneHistoryKey } from '../history/sceneVersions';
 
 export const SCENE_HISTORY_KEY = 'quillstead:crdt:scene-history:v1';
 export const LAST_PROJECT_KEY = 'quillstead:lastProject';
@@ -54,6 +55,7 @@ export function isProjectKey(key: string, projectId: string): boolean {
   if (projectId === '') return false;
   if (PER_PROJECT_KEY_PREFIXES.some((prefix) => key === `${prefix}${projectId}`)) return true;
   if (perProjectKeysWithSuffix(projectId).includes(key)) return true;
+  if (isProjectSceneHistoryKey(key, projectId)) return true;
   return isProjectCrdtKey(key, projectId);
 }
 
