@@ -17,7 +17,7 @@ import logger from '../../../platform/logger';
 import { accessCaps, useAppStore } from '../../../shell/store';
 import { useViewport } from '../../../shell/frame/useViewport';
 import { BottomSheet, ConfirmModal, Icon, useConfirm, type IconName } from '../../../ui/kit';
-import { SceneBubbleMenu, SceneToolbar, codexDraftFromSelection, loadSceneDocument, safeLinkHref, useCodexMarks, type CodexDraft, type EditorSaveStatus } from '../core';
+import { SceneBubbleMenu, SceneToolbar, codexDraftFromSelection, loadSceneDocument, safeLinkHref, useCodexMarks, type CodexDraft, type EditorSaveStatus, type SceneDocument } from '../core';
 import { AddToCodexDialog } from '../codex/AddToCodexDialog';
 import { addSelectionToCodex } from '../codex/addToCodex';
 import { CodexListPanel } from '../codex/CodexListPanel';
@@ -37,6 +37,7 @@ import { readabilityOf } from './readability';
 import { ActsPanel, ReadabilityPanel, SceneDetailsPanel } from './SidePanels';
 import { useSceneLifecycle } from './useSceneLifecycle';
 import { AiTextPreview, RightRailButtons, useAiEditorSession } from '../../ai/editorMount';
+import { HistoryButton, SceneHistoryDialog, useSceneHistory } from '../../history';
 import '../editor.css';
 
 export const LEFT_TABS = ['structure', 'acts', 'codex', 'sceneDetails', 'readability'] as const;
@@ -161,6 +162,20 @@ export function EditorPage() {
     manualSaveLabel: () => t('editor.snapshotManualSave'),
   });
   const { editor, record } = life;
+  const history = useSceneHistory({
+    editor,
+    projectId,
+    sceneId: codexEntryId === null ? life.loadedSceneId : null,
+    crdt: life.crdt,
+    saveNow: life.saveNow,
+    t,
+  });
+  const [historyBase, setHistoryBase] = useState<SceneDocument | null>(null);
+  const openHistory = () => {
+    // "vs. current" compares with the text as it stands when the dialog opens.
+    setHistoryBase(editor && !editor.isDestroyed ? (editor.getJSON() as SceneDocument) : null);
+    history.setHistoryOpen(true);
+  };
   useAiEditorSession();
   const { entries: codexEntries, addEntry: addCodexEntry } = useCodexEntries();
   const { applyCodexMarks } = useCodexMarks(editor, codexEntries);
@@ -474,6 +489,7 @@ export function EditorPage() {
           liveSceneId={codexMode ? null : life.loadedSceneId}
           wordTarget={codexMode ? null : (scene?.wordTarget ?? null)}
           saveStatus={<SaveStatusLabel status={saveStatus} />}
+          historyButton={!codexMode && activeSceneId ? <HistoryButton onOpen={openHistory} disabled={!editorReady} /> : undefined}
           onImport={(doc, fileName) => {
             if (!canEdit || !editor || codexMode) return;
             loadSceneDocument(editor, doc, { emitUpdate: true });
@@ -579,6 +595,7 @@ export function EditorPage() {
           <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet />
         </BottomSheet>
       )}
+      {history.historyOpen && <SceneHistoryDialog history={history} currentDoc={historyBase} />}
       <AddToCodexDialog draft={codexDraft} onCancel={() => setCodexDraft(null)} onSave={saveCodexDraft} />
       <EditorTour sceneOpen={editorReady && !codexMode} viewportWidth={viewport.width} aiButtonRef={aiButtonRef} rightPanelOpen={rightShown} />
       <ConfirmModal {...modalProps} />

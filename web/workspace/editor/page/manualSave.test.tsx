@@ -7,6 +7,7 @@ import { useAppStore } from '../../../shell/store';
 import { editorComparableText, getSceneCrdtDoc, sceneCrdtDocText, textToSceneDocument, loadSceneDocument } from '../core';
 import { freshWindowPerTest, openTwoSceneProject, storedText, UNTIL } from './testProject';
 import { useSceneLifecycle, type SceneLifecycle } from './useSceneLifecycle';
+import { listVersions, versionDocument } from '../../history/versions';
 
 let engine: PersistenceEngine;
 
@@ -58,9 +59,10 @@ describe.each([
     expect(storedText(a.id)).toBe('Now. Scene text.');
     expect(localStorage.getItem('quillstead:db:scene-records')).toContain('Now. ');
     expect(result.current.saveStatus).toBe('saved');
-    const versions = await db.dbListSceneSnapshots(a.id);
-    // The plain path keeps its own history; the CRDT path's history is the document's.
-    expect(versions.map((v) => v.label)).toEqual(sync === '0' ? ['Manual save'] : []);
+    // Either path keeps a "Manual save" version, each in its own store.
+    const versions = await listVersions({ crdt: sync === '1', projectId: 'p1', sceneId: a.id });
+    expect(versions.map((v) => v.label)).toEqual(['Manual save']);
+    expect(versionDocument(versions[0])?.content?.[0]?.content?.[0]?.text).toBe('Now. Scene text.');
   });
 
   it('a failed Ctrl+S shows "error", never "Will save…", and logs the failure', async () => {

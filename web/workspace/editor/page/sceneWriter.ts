@@ -15,7 +15,11 @@ export interface SceneWriterDeps {
   snapshot?: typeof dbSaveSceneSnapshot;
   /** History versions of the plain path; the CRDT path keeps its own (scene history). */
   withSnapshots: () => boolean;
+  /** Takes a history version in either store; in place of `snapshot` when given. */
+  takeVersion?: TakeVersion;
 }
+
+export type TakeVersion = (change: PendingSceneChange, version: { contentJson: string; wordCount: number; label?: string }) => Promise<unknown>;
 
 function storedForm(change: PendingSceneChange) {
   return { content: JSON.stringify(change.doc.toJSON()), wordCount: countWords(pmNodePlainText(change.doc)) };
@@ -52,9 +56,10 @@ export function createSceneWriter(deps: SceneWriterDeps) {
     }
     const count = (saves.get(change.sceneId) ?? 0) + 1;
     saves.set(change.sceneId, count);
-    if (count % SNAPSHOT_EVERY === 0 && deps.withSnapshots()) {
+    if (count % SNAPSHOT_EVERY === 0 && (deps.takeVersion || deps.withSnapshots())) {
       try {
-        await snapshot({ sceneId: change.sceneId, contentJson: content, wordCount });
+        if (deps.takeVersion) await deps.takeVersion(change, { contentJson: content, wordCount });
+        else await snapshot({ sceneId: change.sceneId, contentJson: content, wordCount });
       } catch (error) {
         logger.warn(`[editor] automatic version failed: ${String(error)}`, 'editor');
       }
@@ -74,6 +79,8 @@ export interface ManualSceneWriterDeps {
   snapshot?: typeof dbSaveSceneSnapshot;
   prune?: typeof dbPruneSceneSnapshots;
   reseed?: typeof reseedSceneCrdtDocIfLonger;
+  /** Takes the "Manual save" version in either store; without it only the plain path keeps one. */
+  takeVersion?: TakeVersion;
 }
 
 /**
@@ -94,9 +101,10 @@ export function createManualSceneWriter(deps: ManualSceneWriterDeps) {
     const { content, wordCount } = storedForm(change);
     try {
       await save(recordOf(change, content, wordCount));
-      if (deps.crdt) {
-        reseed(change.projectId, change.sceneId, content);
-      } else {
+      if (deps.crdt) reseed(change.projectId, change.sceneId, content);
+      if (deps.takeVersion) {
+        await deps.takeVersion(change, { contentJson: content, wordCount, label: deps.manualLabel() });
+      } else if (!deps.crdt) {
         await snapshot({ sceneId: change.sceneId, contentJson: content, wordCount, label: deps.manualLabel() });
         await prune(change.sceneId, SCENE_SNAPSHOTS_KEPT);
       }

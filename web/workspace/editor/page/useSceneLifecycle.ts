@@ -29,7 +29,8 @@ import {
 import { registerPendingSceneSave } from '../../../shell/frame/pendingSaves';
 import { SceneSaveController, type PendingSceneChange } from './saveController';
 import { crdtClockOf, keepLosingSceneText, newerSceneText } from './newerSceneText';
-import { createManualSceneWriter, createSceneWriter } from './sceneWriter';
+import { createManualSceneWriter, createSceneWriter, type TakeVersion } from './sceneWriter';
+import { pushVersion } from '../../history/versions';
 import { WritingSessionTracker } from './writingSession';
 
 interface Binding {
@@ -121,10 +122,15 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   const activeRef = useRef(activeSceneId);
   activeRef.current = activeSceneId;
 
+  // Automatic and manual-save versions go to the scene's history in either mode.
+  const takeVersion = useMemo<TakeVersion>(
+    () => (change, version) => pushVersion({ crdt, projectId: change.projectId, sceneId: change.sceneId }, version),
+    [crdt],
+  );
   const controller = useMemo(
     () =>
       new SceneSaveController({
-        write: createSceneWriter({ withSnapshots: () => !crdt }),
+        write: createSceneWriter({ withSnapshots: () => true, takeVersion }),
         onStatus: (status: EditorSaveStatus, change: PendingSceneChange) => {
           const { sceneId } = change;
           if (status === 'saved' && sceneId === loadedRef.current) storedTextRef.current = normalizeSceneText(pmNodePlainText(change.doc));
@@ -133,15 +139,15 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
           else if (status === 'dirty' || status === 'error') store().ui.setEditorDirty(true);
         },
       }),
-    [crdt, setSaveStatus],
+    [crdt, setSaveStatus, takeVersion],
   );
   const tracker = useMemo(() => new WritingSessionTracker(), []);
   const saveNow = useCallback(() => controller.flush(), [controller]);
   const manualLabelRef = useRef(options.manualSaveLabel);
   manualLabelRef.current = options.manualSaveLabel;
   const manualWriter = useMemo(
-    () => createManualSceneWriter({ crdt, manualLabel: () => manualLabelRef.current?.() ?? 'Manual save' }),
-    [crdt],
+    () => createManualSceneWriter({ crdt, manualLabel: () => manualLabelRef.current?.() ?? 'Manual save', takeVersion }),
+    [crdt, takeVersion],
   );
 
   useEffect(() => registerPendingSceneSave(saveNow), [saveNow]);

@@ -83,7 +83,6 @@ function middleDiff<T>(a: readonly T[], b: readonly T[], maxEdits: number): Diff
     const down = k === -d || (k !== d && at(k - 1) < at(k + 1));
     const prevK = down ? k + 1 : k - 1;
     const prevX = at(prevK);
-    const prevY = prevX - prevK;
     const snakeStart = down ? prevX : prevX + 1;
     while (x > snakeStart) {
       x -= 1;

@@ -1,0 +1,89 @@
+// The scene history on the scene's real road (data layer, store and CRDT
+// store), on both paths: automatic versions, the diff of a kept version and
+// restore.
+import { act, renderHook, waitFor } from '@testing-library/react';
+import { useAppStore } from '../../shell/store';
+import { editorComparableText } from '../editor/core';
+import { freshWindowPerTest, openTwoSceneProject, storedText } from '../editor/page/testProject';
+import { useSceneLifecycle } from '../editor/page/useSceneLifecycle';
+import { documentDiff } from './model/documentDiff';
+import { useSceneHistory } from './useSceneHistory';
+import { listVersions, versionDocument } from './versions';
+
+const t = (key: string) => ({ 'editor.historyBeforeRestore': 'Before restore', 'editor.sceneSaved': 'Scene saved' })[key] ?? key;
+
+function mount() {
+  return renderHook(() => {
+    const life = useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null } });
+    const history = useSceneHistory({ editor: life.editor, projectId: 'p1', sceneId: life.loadedSceneId, crdt: life.crdt, saveNow: life.saveNow, t });
+    return { life, history };
+  });
+}
+
+describe.each([
+  ['plain record path', '0'],
+  ['CRDT path', '1'],
+])('scene history on the %s', (_name, sync) => {
+  const engine = freshWindowPerTest(sync);
+  const crdt = sync === '1';
+
+  async function typeAndSave(result: ReturnType<typeof mount>['result'], text: string) {
+    act(() => {
+      result.current.life.editor!.commands.insertContentAt(1, text);
+    });
+    await act(async () => {
+      await result.current.life.saveNow();
+    });
+  }
+
+  it('every third autosave of a scene keeps a version, counted per scene, and a kept version is diffed', async () => {
+    const { a, b } = await openTwoSceneProject(engine(), { scene: 'a', text: 'Scene text.' });
+    const { result } = mount();
+    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    await typeAndSave(result, 'One. ');
+    await typeAndSave(result, 'Two. ');
+    act(() => useAppStore.getState().projects.setActiveScene(b.id));
+    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(b.id));
+    await typeAndSave(result, 'Other. ');
+    act(() => useAppStore.getState().projects.setActiveScene(a.id));
+    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    expect(await listVersions({ crdt, projectId: 'p1', sceneId: a.id })).toEqual([]);
+    await typeAndSave(result, 'Three. ');
+
+    const versions = await listVersions({ crdt, projectId: 'p1', sceneId: a.id });
+    expect(versions).toHaveLength(1);
+    expect(await listVersions({ crdt, projectId: 'p1', sceneId: b.id })).toEqual([]);
+    await waitFor(() => expect(result.current.history.activeSnapshots.map((v) => v.id)).toEqual([versions[0].id]));
+    // A version of either store is compared word by word with another text.
+    const kept = versionDocument(versions[0]);
+    const base = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Three. Two. Scene text.' }] }] };
+    const merged = documentDiff(base, kept).mergedDoc.content![0].content!;
+    expect(merged.map((n) => [n.text, n.marks?.[0]?.type ?? null])).toEqual([
+      ['Three. Two. ', null],
+      ['One. ', 'diffIns'],
+      ['Scene text.', null],
+    ]);
+  });
+
+  it('restore keeps the current text as a version first, then shows and stores the restored one', async () => {
+    const { a } = await openTwoSceneProject(engine(), { scene: 'a', text: 'Scene text.' });
+    const { result } = mount();
+    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    vi.spyOn(window, 'prompt').mockReturnValue('  First draft ');
+    await act(async () => {
+      await result.current.history.handleSaveNamedSnapshot();
+    });
+    await typeAndSave(result, 'Rewritten. ');
+    await waitFor(() => expect(result.current.history.activeSnapshots.map((v) => v.label)).toEqual(['First draft']));
+
+    await act(async () => {
+      await result.current.history.restoreSnapshot(result.current.history.activeSnapshots[0]);
+    });
+    expect(editorComparableText(result.current.life.editor)).toBe('Scene text.');
+    await waitFor(() => expect(storedText(a.id)).toBe('Scene text.'));
+    const versions = await listVersions({ crdt, projectId: 'p1', sceneId: a.id });
+    expect(versions.map((v) => v.label)).toEqual(['Before restore', 'First draft']);
+    expect(versionDocument(versions[0])?.content?.[0]?.content?.[0]?.text).toBe('Rewritten. Scene text.');
+    expect(useAppStore.getState().ui.toasts.at(-1)?.title).toBe('Scene saved');
+  });
+});
