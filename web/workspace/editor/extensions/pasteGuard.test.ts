@@ -3,7 +3,7 @@ import { insertPlainText } from '../core/editorContent';
 import { textToSceneDocument } from '../core/textToSceneDocument';
 import { safeLinkHref } from '../core/safeLink';
 import { makeTestEditor, paragraph, pasteHtml, pastePlainText, sceneOf } from '../core/testEditor';
-import { forgetCopiedAnchors } from './pasteGuard';
+import { forgetCopiedAnchors, setPastedCommentHandler } from './pasteGuard';
 
 function marksIn(editor: Editor): Array<{ type: string; attrs: Record<string, unknown> }> {
   const out: Array<{ type: string; attrs: Record<string, unknown> }> = [];
@@ -71,16 +71,34 @@ describe('pasted codex and comment anchors', () => {
     expect(marksIn(editor).filter((m) => m.type === 'codex' || m.type === 'comment')).toEqual([]);
   });
 
-  it('keeps the anchors of text copied out of this program’s own editor', () => {
-    const source = makeTestEditor({
-      type: 'doc',
-      content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Anna', marks: [{ type: 'comment', attrs: { id: 'c1', category: 'plot', color: null } }] }] }],
-    });
-    const slice = source.state.doc.slice(1, 5);
-    const { dom } = source.view.serializeForClipboard(slice);
+  function copyFromOwnEditor(content: object[]): string {
+    const source = makeTestEditor({ type: 'doc', content: [{ type: 'paragraph', content }] });
+    const slice = source.state.doc.slice(1, source.state.doc.content.size - 1);
+    return source.view.serializeForClipboard(slice).dom.innerHTML;
+  }
+  const commented = (text: string, id: string) => ({ type: 'text', text, marks: [{ type: 'comment', attrs: { id, category: 'plot', color: null } }] });
+
+  it.each([
+    // A copy of commented text is a comment of its own: one new id per copied comment.
+    ['with a comment feature', (id: string) => `${id}-copy`, ['c1-copy', 'c1-copy', 'c2-copy']],
+    ['without one, the copy is left uncommented', null, []],
+  ])('comments copied in this program come back with new ids %s', (_name, handler, expected) => {
+    const calls: string[] = [];
+    setPastedCommentHandler(handler && ((id) => (calls.push(id), handler(id))));
+    const html = copyFromOwnEditor([commented('Anna', 'c1'), { type: 'text', text: ' and ' }, commented('Ben', 'c1'), commented('!', 'c2')]);
     const target = makeTestEditor(sceneOf(paragraph('')));
-    pasteHtml(target, dom.innerHTML);
-    expect(marksIn(target).filter((m) => m.type === 'comment').map((m) => m.attrs.id)).toEqual(['c1']);
+    pasteHtml(target, html);
+    setPastedCommentHandler(null);
+    expect(target.getText()).toBe('Anna and Ben!');
+    expect(marksIn(target).filter((m) => m.type === 'comment').map((m) => m.attrs.id)).toEqual(expected);
+    expect(calls).toEqual(handler ? ['c1', 'c2'] : []);
+  });
+
+  it('keeps the codex links of text copied out of this program’s own editor', () => {
+    const html = copyFromOwnEditor([{ type: 'text', text: 'Anna', marks: [{ type: 'codex', attrs: { id: 'x1' } }] }]);
+    const target = makeTestEditor(sceneOf(paragraph('')));
+    pasteHtml(target, html);
+    expect(marksIn(target).filter((m) => m.type === 'codex').map((m) => m.attrs.id)).toEqual(['x1']);
   });
 });
 

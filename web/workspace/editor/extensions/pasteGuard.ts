@@ -18,6 +18,15 @@ const ANCHOR_MARKS = new Set(['codex', 'comment']);
 
 const copiedAnchors = new Set<string>();
 
+/** Gives a pasted copy of a comment its own id (and record); null leaves the copy uncommented. */
+export type PastedCommentHandler = (copiedId: string) => string | null;
+let pastedCommentHandler: PastedCommentHandler | null = null;
+
+/** The comments feature says how a pasted comment is copied; without it pasted comment marks are dropped. */
+export function setPastedCommentHandler(handler: PastedCommentHandler | null): void {
+  pastedCommentHandler = handler;
+}
+
 function anchorKey(mark: PmMark): string {
   return `${mark.type.name}:${String(mark.attrs.id ?? '')}`;
 }
@@ -36,21 +45,36 @@ function keepMark(mark: PmMark): boolean {
   return true;
 }
 
-function cleanNode(node: PmNode): PmNode {
+/**
+ * A comment mark copied in this window comes back with a new id: two marks
+ * of one id would make every jump and accept act on whichever came first.
+ * One paste maps one old id to one new id.
+ */
+function renewComment(mark: PmMark, renamed: Map<string, string | null>): PmMark | null {
+  if (mark.type.name !== 'comment') return mark;
+  const oldId = String(mark.attrs.id ?? '');
+  if (!renamed.has(oldId)) renamed.set(oldId, pastedCommentHandler?.(oldId) ?? null);
+  const newId = renamed.get(oldId);
+  return newId ? mark.type.create({ ...mark.attrs, id: newId }) : null;
+}
+
+function cleanNode(node: PmNode, renamed: Map<string, string | null>): PmNode {
   if (node.isText) {
-    const marks = node.marks.filter(keepMark);
-    return marks.length === node.marks.length ? node : node.mark(marks);
+    const kept = node.marks.filter(keepMark);
+    const marks = kept.map((mark) => renewComment(mark, renamed)).filter((mark): mark is PmMark => mark !== null);
+    return marks.length === node.marks.length && marks.every((mark, i) => mark === node.marks[i]) ? node : node.mark(marks);
   }
   if (!node.content.size) return node;
   const children: PmNode[] = [];
-  node.content.forEach((child) => children.push(cleanNode(child)));
+  node.content.forEach((child) => children.push(cleanNode(child, renamed)));
   return node.copy(Fragment.fromArray(children));
 }
 
-/** A pasted or dropped slice without forged anchors and without unsafe links. */
+/** A pasted or dropped slice without forged anchors, without unsafe links and with copied comments renewed. */
 export function cleanPastedSlice(slice: Slice): Slice {
+  const renamed = new Map<string, string | null>();
   const children: PmNode[] = [];
-  slice.content.forEach((child) => children.push(cleanNode(child)));
+  slice.content.forEach((child) => children.push(cleanNode(child, renamed)));
   return new Slice(Fragment.fromArray(children), slice.openStart, slice.openEnd);
 }
 
