@@ -13,4 +13,5 @@ export const PAGE_MODULES: Partial<Record<PageId, () => Promise<PageModule>>> = 
   canvas: () => import('../../workspace/canvas'),
   settings: () => import('../../workspace/settings'),
   analytics: () => import('../../workspace/analytics'),
+  comments: () => import('../../workspace/comments/page'),
 };

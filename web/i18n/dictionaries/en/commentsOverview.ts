@@ -32,6 +32,7 @@ const commentsOverview: Dictionary = {
   newTaskScenePicker: "Choose a scene…",
   newTaskPlaceholder: "What needs to be done?",
   manageCategories: "Manage categories",
+  you: "You",
 };
 
 export default commentsOverview;

@@ -32,6 +32,7 @@ const commentsOverview: Dictionary = {
   newTaskScenePicker: "Выберите сцену…",
   newTaskPlaceholder: "Что нужно сделать?",
   manageCategories: "Настроить категории",
+  you: "Вы",
 };
 
 export default commentsOverview;

@@ -32,6 +32,7 @@ const commentsOverview: Dictionary = {
   newTaskScenePicker: "Виберіть сцену…",
   newTaskPlaceholder: "Що потрібно зробити?",
   manageCategories: "Налаштувати категорії",
+  you: "Ви",
 };
 
 export default commentsOverview;

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { makeTestEditor, paragraph, sceneOf } from '../../editor/core/testEditor';
 import { commentRights, visibleComments } from './access';
 import { computeCommentAnchor, matchCommentAnchor, textMap } from './anchor';
+import { extractMentions, initials, relativeTime } from './display';
 import { buildReviewSystemPrompt, MAX_REVIEW_ITEMS, parseReviewItems } from './review';
 
 const docOf = (...texts: string[]) => makeTestEditor(sceneOf(...texts.map((t) => paragraph(t)))).state.doc;
@@ -117,5 +118,29 @@ describe('AI review answers', () => {
     expect(lines[1]).toBe('Focus on DIALOGUE: voice distinctiveness, naturalness, and attribution.');
     expect(lines[5]).toBe('  - "quote": a SHORT verbatim substring copied EXACTLY from the scene that the comment is about (5-160 chars).');
     expect(buildReviewSystemPrompt('nonsense').split('\n')[1]).toBe('Cover any issue you find: plot, style, factual accuracy, dialogue, and continuity.');
+  });
+});
+
+describe('card texts', () => {
+  const NOW = Date.UTC(2026, 3, 10, 12);
+  it.each([
+    [NOW - 20_000, 'just now'],
+    [NOW - 5 * 60_000, '5m ago'],
+    [NOW - 3 * 3_600_000, '3h ago'],
+    [NOW - 2 * 86_400_000, '2d ago'],
+  ])('%s is %s', (at, expected) => {
+    expect(relativeTime(new Date(at).toISOString(), NOW)).toBe(expected);
+  });
+
+  it.each([
+    ['anna', 'AN'],
+    ['  Anna Bell Cole ', 'AB'],
+    ['', ''],
+  ])('initials of %j: %j', (name, expected) => expect(initials(name)).toBe(expected));
+
+  it('names each mentioned member once, in order, ignoring case and e-mail addresses', () => {
+    const members = [{ userId: 'u-anna', handle: 'anna' }, { userId: 'u-andrew', handle: 'andrew' }];
+    expect(extractMentions('@Andrew and @anna, again @anna; mail x@anna.org', members)).toEqual(['u-andrew', 'u-anna']);
+    expect(extractMentions('no one here', members)).toEqual([]);
   });
 });

@@ -4,6 +4,7 @@ import { textToSceneDocument } from '../core/textToSceneDocument';
 import { safeLinkHref } from '../core/safeLink';
 import { makeTestEditor, paragraph, pasteHtml, pastePlainText, sceneOf } from '../core/testEditor';
 import { forgetCopiedAnchors, setPastedCommentHandler } from './pasteGuard';
+import type { SceneNode } from '../core/sceneDocument';
 
 function marksIn(editor: Editor): Array<{ type: string; attrs: Record<string, unknown> }> {
   const out: Array<{ type: string; attrs: Record<string, unknown> }> = [];
@@ -71,7 +72,7 @@ describe('pasted codex and comment anchors', () => {
     expect(marksIn(editor).filter((m) => m.type === 'codex' || m.type === 'comment')).toEqual([]);
   });
 
-  function copyFromOwnEditor(content: object[]): string {
+  function copyFromOwnEditor(content: SceneNode[]): string {
     const source = makeTestEditor({ type: 'doc', content: [{ type: 'paragraph', content }] });
     const slice = source.state.doc.slice(1, source.state.doc.content.size - 1);
     return source.view.serializeForClipboard(slice).dom.innerHTML;

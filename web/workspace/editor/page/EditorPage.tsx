@@ -38,6 +38,7 @@ import { ActsPanel, ReadabilityPanel, SceneDetailsPanel } from './SidePanels';
 import { useSceneLifecycle } from './useSceneLifecycle';
 import { AiTextPreview, RightRailButtons, useAiEditorSession } from '../../ai/editorMount';
 import { HistoryButton, SceneHistoryDialog, useSceneHistory } from '../../history';
+import { CommentBodyDialog, ReattachBar, useCommentActions } from '../../comments';
 import '../editor.css';
 
 export const LEFT_TABS = ['structure', 'acts', 'codex', 'sceneDetails', 'readability'] as const;
@@ -179,6 +180,7 @@ export function EditorPage() {
   useAiEditorSession();
   const { entries: codexEntries, addEntry: addCodexEntry } = useCodexEntries();
   const { applyCodexMarks } = useCodexMarks(editor, codexEntries);
+  const commentsRef = useRef<ReturnType<typeof useCommentActions> | null>(null);
   const codex = useCodexMode({
     entryId: codexEntryId,
     setEntryId: setCodexEntryId,
@@ -186,13 +188,27 @@ export function EditorPage() {
     editor: life.codexEditor,
     canEdit,
     saveScene: life.saveNow,
-    applyHighlights: () => applyCodexMarks(),
+    applyHighlights: () => {
+      applyCodexMarks();
+      // A codex entry keeps its text plain: its comments are found again by their quotes.
+      commentsRef.current?.rematchCodexEntry();
+    },
   });
   codexRef.current = codex;
   const codexMode = codexEntryId !== null;
   const windowSaveState = useSaveState();
   // While stored data could not be read, no "start afresh" is offered over it.
   const incomplete = dataIsIncomplete(useDataProblems());
+  const comments = useCommentActions({
+    editor: codexMode ? life.codexEditor : editor,
+    loadedSceneId: codexMode ? null : life.loadedSceneId,
+    projectId,
+    codexEntryId,
+    t,
+  });
+  commentsRef.current = comments;
+  // Leaving the editor page drops a re-attach in progress.
+  useEffect(() => () => useAppStore.getState().ui.setPendingCommentReattach(null), []);
 
   // Any change of the active scene, by any route, brings the editor back to it.
   const shownSceneRef = useRef(activeSceneId);
@@ -474,7 +490,11 @@ export function EditorPage() {
         <SceneToolbar
           editor={editor}
           canEdit={canEdit && editorReady && !codexMode}
-          canComment={canComment && !codexMode}
+          canComment={canComment && (!codexMode || life.codexEditor !== null)}
+          onAddComment={() => comments.handleAddCommentClick('note')}
+          onAddTodo={() => comments.handleAddCommentClick('todo')}
+          onAddMarginNote={comments.handleAddMarginNote}
+          onAiReview={comments.aiReviewAllowed && !comments.aiReviewLoading ? () => void comments.handleAiReview() : undefined}
           isPhone={phone}
           isNarrow={narrow}
           focusMode={focusMode}
@@ -505,6 +525,7 @@ export function EditorPage() {
           </div>
         )}
         {!codexMode && <AiTextPreview editor={editor} />}
+        {!codexMode && comments.pendingReattach && <ReattachBar editor={editor} onConfirm={comments.confirmReattach} onCancel={comments.cancelReattach} />}
         {!activeSceneId && !codexMode ? (
           <div className="editor-empty-state">
             <h2>{t('editor.emptyStateTitle')}</h2>
@@ -546,6 +567,7 @@ export function EditorPage() {
               size={bubble.size}
               canEdit={canEdit}
               canComment={canComment}
+              onAddComment={() => comments.handleAddCommentClick('note')}
               onAddToCodex={projectId ? () => setCodexDraft(codexDraftFromSelection(editor)) : undefined}
             />
           </div>
@@ -595,6 +617,7 @@ export function EditorPage() {
           <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet />
         </BottomSheet>
       )}
+      <CommentBodyDialog request={comments.bodyRequest} onClose={comments.closeBodyRequest} />
       {history.historyOpen && <SceneHistoryDialog history={history} currentDoc={historyBase} />}
       <AddToCodexDialog draft={codexDraft} onCancel={() => setCodexDraft(null)} onSave={saveCodexDraft} />
       <EditorTour sceneOpen={editorReady && !codexMode} viewportWidth={viewport.width} aiButtonRef={aiButtonRef} rightPanelOpen={rightShown} />

@@ -1,0 +1,2 @@
+// The Comments page as the frame loads it.
+export { CommentsOverview as default } from './CommentsOverview';

@@ -1,0 +1,35 @@
+// The comments and categories of a project, read again after every change
+// (`comments:changed`, or a change of the data functions' own records).
+import { useCallback, useEffect, useState } from 'react';
+import { appEvents } from '../../data/events';
+import { dbGetCategories, dbGetComments, onCommentChange, type LocalComment, type LocalCommentCategory } from '../../data/functions';
+import { visibleComments } from './model/access';
+import { useCommentCaps } from './useCommentContext';
+
+export function useProjectComments(projectId: string | null, userId: string) {
+  const caps = useCommentCaps();
+  const [comments, setComments] = useState<LocalComment[]>([]);
+  const [categories, setCategories] = useState<LocalCommentCategory[]>([]);
+  const reload = useCallback(() => {
+    if (!projectId) {
+      setComments([]);
+      setCategories([]);
+      return;
+    }
+    setComments(visibleComments(dbGetComments(projectId), caps, userId));
+    setCategories(dbGetCategories(projectId));
+  }, [projectId, caps, userId]);
+
+  useEffect(() => {
+    reload();
+    const onChanged = () => reload();
+    appEvents.on('comments:changed', onChanged);
+    const stop = onCommentChange(onChanged);
+    return () => {
+      appEvents.off('comments:changed', onChanged);
+      stop();
+    };
+  }, [reload]);
+
+  return { comments, categories, caps, reload };
+}
