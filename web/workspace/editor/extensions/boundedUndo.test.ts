@@ -1,3 +1,4 @@
+import { Plugin, PluginKey } from '@tiptap/pm/state';
 import { yUndoPluginKey } from 'y-prosemirror';
 import * as Y from 'yjs';
 import { makeBoundTestEditor } from '../core/testEditor';
@@ -33,4 +34,21 @@ describe('the CRDT undo stack while the writer types on', () => {
     expect(editor.state.doc.textContent).toBe(before.replace(/w119 $/, ''));
     // A hundred and twenty edits through the binding take a while on a loaded machine.
   }, 60000);
+});
+
+describe('the CRDT undo manager when plugins are added later', () => {
+  it('still undoes the writer’s typing, and goes only with the editor', async () => {
+    const editor = await makeBoundTestEditor(new Y.Doc());
+    const undoManager = yUndoPluginKey.getState(editor.state)!.undoManager as Y.UndoManager;
+    // A bubble menu or a preview registering its plugin rebuilds every plugin view.
+    editor.registerPlugin(new Plugin({ key: new PluginKey('late'), view: () => ({}) }));
+    await Promise.resolve();
+    editor.commands.insertContentAt(1, 'Typed. ');
+    expect(editor.state.doc.textContent).toBe('Typed. ');
+    editor.commands.undo();
+    expect(editor.state.doc.textContent).toBe('');
+    editor.destroy();
+    await Promise.resolve();
+    expect(undoManager.trackedOrigins.has(undoManager)).toBe(false);
+  });
 });

@@ -55,6 +55,34 @@ function lastingUndoPlugin(): Plugin {
 }
 
 /**
+ * The CRDT undo plugin, made to outlive a change of the editor's plugins.
+ * Registering a plugin later (a bubble menu, a preview) rebuilds every plugin
+ * view; the stock view would destroy the undo manager that the plugin's state
+ * still holds, and nothing the writer does could be undone from then on. The
+ * manager now goes with the editor only.
+ */
+export function lastingUndoPlugin(): Plugin {
+  const plugin = yUndoPlugin();
+  const makeView = plugin.spec.view!;
+  const watched = new WeakSet<object>();
+  plugin.spec.view = (view) => {
+    const undoManager = yUndoPluginKey.getState(view.state)?.undoManager as { destroy(): void } | undefined;
+    // Its listeners are added once per manager; the view they hold stays the same.
+    if (undoManager && !watched.has(undoManager)) {
+      watched.add(undoManager);
+      makeView(view);
+    }
+    return {
+      destroy: () =>
+        queueMicrotask(() => {
+          if (view.isDestroyed) undoManager?.destroy();
+        }),
+    };
+  };
+  return plugin;
+}
+
+/**
  * Binds the editor to a scene's CRDT fragment. The editor's own history is
  * off while bound, so undo and redo come from the CRDT undo manager: it only
  * reverts this writer's changes, never a collaborator's, and keeps as many
