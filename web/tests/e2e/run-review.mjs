@@ -151,6 +151,41 @@ test('a comment is made with its text, replied to, resolved, jumped to and delet
   await page.close();
 });
 
+test('a comment on a codex entry is found again when the entry opens, and the Comments page jumps to it', async ({ context, url }) => {
+  const page = await openScene(context, url, { text: 'Anna met Zorblat at the harbour.' });
+  await selectWords(page, 'Zorblat');
+  await page.getByRole('button', { name: 'Add to Codex' }).click();
+  const codexDialog = page.getByRole('dialog', { name: 'Add to Codex' });
+  await codexDialog.getByLabel('Description').fill('A keeper of the old light.');
+  await codexDialog.getByRole('button', { name: 'Save' }).click();
+  await codexDialog.waitFor({ state: 'detached' });
+  const openEntry = async () => {
+    await page.locator(`${EDITOR} [data-codex]`, { hasText: 'Zorblat' }).first().click();
+    await page.waitForSelector('#editor .editor-layout[data-mode="codex"]');
+    await page.waitForFunction((s) => document.querySelector(s)?.textContent === 'A keeper of the old light.', EDITOR);
+  };
+  await openEntry();
+  await addComment(page, 'old light', 'Name the lighthouse.');
+  await page.getByText('Comment added').waitFor();
+  await page.getByRole('button', { name: '← Back to scene' }).click();
+  await page.waitForSelector('#editor .editor-layout[data-mode="scene"]');
+  await page.waitForFunction((s) => document.querySelector(s)?.textContent?.includes('Zorblat'), EDITOR);
+
+  // The entry's text is stored plain: its comment comes back by its quote.
+  await openEntry();
+  await page.locator(`${EDITOR} .comment-mark`, { hasText: 'old light' }).waitFor();
+  await page.getByRole('button', { name: '← Back to scene' }).click();
+  await page.waitForSelector('#editor .editor-layout[data-mode="scene"]');
+
+  await page.keyboard.press('Alt+7');
+  const overview = page.locator('.comments-overview');
+  await overview.getByRole('heading', { name: 'Zorblat (1 comments)' }).waitFor();
+  await overview.locator('.comments-card', { hasText: 'Name the lighthouse.' }).locator('.comments-card__quote').click();
+  await page.waitForSelector('#editor .editor-layout[data-mode="codex"]', { timeout: 10000 });
+  await page.waitForFunction(() => window.getSelection()?.toString() === 'old light', null, { timeout: 10000 });
+  await page.close();
+});
+
 test('the AI review places notes shown as text; Accept puts the suggestion in and undo takes it back', async ({ context, url }) => {
   const text = 'The rain fell hard on the roof. She waited by the door. The rain fell hard again.';
   const page = await openScene(context, url, { key: true, text });
