@@ -95,6 +95,17 @@ describe('pasted codex and comment anchors', () => {
     expect(calls).toEqual(handler ? ['c1', 'c2'] : []);
   });
 
+  it('copies no comment for a paste a read-only editor refuses', () => {
+    const calls: string[] = [];
+    setPastedCommentHandler((id) => (calls.push(id), `${id}-copy`));
+    const html = copyFromOwnEditor([commented('Anna', 'c1')]);
+    const target = makeTestEditor(sceneOf(paragraph('Kept')), { editable: false });
+    pasteHtml(target, html);
+    setPastedCommentHandler(null);
+    expect(target.getText()).toBe('Kept');
+    expect(calls).toEqual([]);
+  });
+
   it('keeps the codex links of text copied out of this program’s own editor', () => {
     const html = copyFromOwnEditor([{ type: 'text', text: 'Anna', marks: [{ type: 'codex', attrs: { id: 'x1' } }] }]);
     const target = makeTestEditor(sceneOf(paragraph('')));

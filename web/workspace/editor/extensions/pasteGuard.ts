@@ -50,31 +50,35 @@ function keepMark(mark: PmMark): boolean {
  * of one id would make every jump and accept act on whichever came first.
  * One paste maps one old id to one new id.
  */
-function renewComment(mark: PmMark, renamed: Map<string, string | null>): PmMark | null {
+function renewComment(mark: PmMark, renamed: Map<string, string | null>, copyComments: boolean): PmMark | null {
   if (mark.type.name !== 'comment') return mark;
   const oldId = String(mark.attrs.id ?? '');
-  if (!renamed.has(oldId)) renamed.set(oldId, pastedCommentHandler?.(oldId) ?? null);
+  if (!renamed.has(oldId)) renamed.set(oldId, copyComments ? (pastedCommentHandler?.(oldId) ?? null) : null);
   const newId = renamed.get(oldId);
   return newId ? mark.type.create({ ...mark.attrs, id: newId }) : null;
 }
 
-function cleanNode(node: PmNode, renamed: Map<string, string | null>): PmNode {
+function cleanNode(node: PmNode, renamed: Map<string, string | null>, copyComments: boolean): PmNode {
   if (node.isText) {
     const kept = node.marks.filter(keepMark);
-    const marks = kept.map((mark) => renewComment(mark, renamed)).filter((mark): mark is PmMark => mark !== null);
+    const marks = kept.map((mark) => renewComment(mark, renamed, copyComments)).filter((mark): mark is PmMark => mark !== null);
     return marks.length === node.marks.length && marks.every((mark, i) => mark === node.marks[i]) ? node : node.mark(marks);
   }
   if (!node.content.size) return node;
   const children: PmNode[] = [];
-  node.content.forEach((child) => children.push(cleanNode(child, renamed)));
+  node.content.forEach((child) => children.push(cleanNode(child, renamed, copyComments)));
   return node.copy(Fragment.fromArray(children));
 }
 
-/** A pasted or dropped slice without forged anchors, without unsafe links and with copied comments renewed. */
-export function cleanPastedSlice(slice: Slice): Slice {
+/**
+ * A pasted or dropped slice without forged anchors, without unsafe links and
+ * with copied comments renewed. A paste that will be refused (a read-only
+ * view) copies no comment: it would be left with no text of its own.
+ */
+export function cleanPastedSlice(slice: Slice, copyComments = true): Slice {
   const renamed = new Map<string, string | null>();
   const children: PmNode[] = [];
-  slice.content.forEach((child) => children.push(cleanNode(child, renamed)));
+  slice.content.forEach((child) => children.push(cleanNode(child, renamed, copyComments)));
   return new Slice(Fragment.fromArray(children), slice.openStart, slice.openEnd);
 }
 
@@ -112,7 +116,7 @@ export const PasteGuard = Extension.create<PasteGuardOptions>({
           handlePaste: (view) => !view.editable,
           handleDrop: (view) => !view.editable,
           transformPastedHTML: (html) => sanitizePastedHtml(html),
-          transformPasted: (slice) => cleanPastedSlice(slice),
+          transformPasted: (slice, view) => cleanPastedSlice(slice, view.editable),
           handleDOMEvents: {
             // A link inside the editor never navigates the web view: that
             // would unload the program with unsaved text.
