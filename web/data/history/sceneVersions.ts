@@ -1,6 +1,7 @@
-// Versions of CRDT scenes, one local-storage value per scene: taking a
-// version of one scene writes that scene's history only, never every other
-// scene's. A history once kept in one shared value is split on first use.
+// Versions of scenes, one local-storage value per scene: taking a version of
+// one scene writes that scene's history only, never every other scene's. A
+// CRDT scene's version is its document state, a plain scene's its document
+// JSON. A history once kept in one shared value is split on first use.
 import { makeId } from '../ids';
 import logger from '../../platform/logger';
 import { thinVersions } from './thinning';
@@ -13,9 +14,13 @@ export interface StoredSceneVersion {
   createdAt: string;
   wordCount: number;
   label?: string;
-  /** The scene document's full CRDT state as one update, base64. */
-  snapshotBase64: string;
+  /** The scene document's full CRDT state as one update, base64 (CRDT sync on). */
+  snapshotBase64?: string;
+  /** The scene document as JSON text (CRDT sync off). */
+  contentJson?: string;
 }
+
+const storedText = (v: StoredSceneVersion) => v.snapshotBase64 ?? v.contentJson ?? '';
 
 export const SCENE_HISTORY_PREFIX = 'quillstead:scene-history:v2:';
 /** Where every scene's history once lived in one value. */
@@ -39,7 +44,13 @@ function storage(): Storage | null {
 
 function isVersion(value: unknown): value is StoredSceneVersion {
   const v = value as StoredSceneVersion;
-  return !!v && typeof v === 'object' && typeof v.id === 'string' && typeof v.snapshotBase64 === 'string' && typeof v.createdAt === 'string';
+  return (
+    !!v &&
+    typeof v === 'object' &&
+    typeof v.id === 'string' &&
+    typeof v.createdAt === 'string' &&
+    (typeof v.snapshotBase64 === 'string' || typeof v.contentJson === 'string')
+  );
 }
 
 function parseList(raw: string | null): StoredSceneVersion[] {
@@ -90,7 +101,7 @@ export function readSceneVersions(projectId: string, sceneId: string): StoredSce
   return parseList(store.getItem(sceneHistoryKey(projectId, sceneId))).sort((a, b) => b.createdAt.localeCompare(a.createdAt));
 }
 
-const thinnable = (v: StoredSceneVersion) => ({ ...v, createdAt: Date.parse(v.createdAt) || 0, size: v.snapshotBase64.length, original: v });
+const thinnable = (v: StoredSceneVersion) => ({ ...v, createdAt: Date.parse(v.createdAt) || 0, size: storedText(v).length, original: v });
 
 /**
  * Stores the list thinned to its bounds. A full storage drops the oldest

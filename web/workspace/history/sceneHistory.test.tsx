@@ -2,6 +2,7 @@
 // store), on both paths: automatic versions, the diff of a kept version and
 // restore.
 import { act, renderHook, waitFor } from '@testing-library/react';
+import { dbListSceneSnapshots, dbSaveSceneSnapshot } from '../../data/functions';
 import { useAppStore } from '../../shell/store';
 import { editorComparableText } from '../editor/core';
 import { freshWindowPerTest, openTwoSceneProject, storedText } from '../editor/page/testProject';
@@ -10,6 +11,7 @@ import { documentDiff } from './model/documentDiff';
 import { useSceneHistory } from './useSceneHistory';
 import { listVersions, versionDocument } from './versions';
 
+const sceneDoc = (text: string) => ({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text }] }] });
 const t = (key: string) => ({ 'editor.historyBeforeRestore': 'Before restore', 'editor.sceneSaved': 'Scene saved' })[key] ?? key;
 
 function mount() {
@@ -63,6 +65,33 @@ describe.each([
       ['One. ', 'diffIns'],
       ['Scene text.', null],
     ]);
+  });
+
+  it('a new version goes to the scene’s own history; an older snapshot record is still listed, renamed and deleted', async () => {
+    const { a } = await openTwoSceneProject(engine(), { scene: 'a', text: 'Scene text.' });
+    const older = await dbSaveSceneSnapshot({ sceneId: a.id, contentJson: JSON.stringify(sceneDoc('Old record.')), wordCount: 2 });
+    const { result } = mount();
+    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    engine().flushNow();
+    const domainBefore = localStorage.getItem('quillstead:db:scene-snapshots');
+    expect(domainBefore).toContain('Old record.');
+    vi.spyOn(window, 'prompt').mockReturnValue('Named');
+    await act(async () => {
+      await result.current.history.handleSaveNamedSnapshot();
+    });
+    engine().flushNow();
+    expect(localStorage.getItem('quillstead:db:scene-snapshots')).toBe(domainBefore);
+    await waitFor(() => expect(result.current.history.activeSnapshots.map((v) => v.label)).toEqual(['Named', null]));
+    expect(versionDocument(result.current.history.activeSnapshots[1])).toEqual(sceneDoc('Old record.'));
+    await act(async () => {
+      await result.current.history.renameSnapshot(older.id, 'Kept from before');
+    });
+    await waitFor(() => expect(result.current.history.activeSnapshots.map((v) => v.label)).toEqual(['Named', 'Kept from before']));
+    await act(async () => {
+      await result.current.history.deleteSnapshot(older.id);
+    });
+    await waitFor(() => expect(result.current.history.activeSnapshots.map((v) => v.label)).toEqual(['Named']));
+    expect(await dbListSceneSnapshots(a.id)).toEqual([]);
   });
 
   it('restore keeps the current text as a version first, then shows and stores the restored one', async () => {

@@ -1,16 +1,12 @@
-// A scene's versions as the history dialog sees them, whichever store keeps
-// them: per-scene CRDT states (CRDT sync on) or the plain snapshot records.
+// A scene's versions as the history dialog sees them. New versions of either
+// mode go to the scene's own stored history (a CRDT state, or the document
+// JSON with CRDT sync off); versions kept earlier as snapshot records of the
+// plain path are still listed, renamed and deleted where they are.
 import * as Y from 'yjs';
 import { yXmlFragmentToProsemirrorJSON } from 'y-prosemirror';
 import { base64ToBytes, bytesToBase64 } from '../../data/crdt';
-import {
-  dbDeleteSceneSnapshot,
-  dbListSceneSnapshots,
-  dbRenameSceneSnapshot,
-  dbSaveSceneSnapshot,
-} from '../../data/functions';
+import { dbDeleteSceneSnapshot, dbListSceneSnapshots, dbRenameSceneSnapshot } from '../../data/functions';
 import { addSceneVersion, deleteSceneVersion, readSceneVersions, renameSceneVersion } from '../../data/history/sceneVersions';
-import { thinVersions } from '../../data/history/thinning';
 import { getSceneCrdtDoc, SCENE_FRAGMENT } from '../editor/core/sceneCrdt';
 import type { SceneDocument } from '../editor/core/sceneDocument';
 
@@ -41,19 +37,18 @@ export function onVersionsChanged(listener: (sceneId: string) => void): () => vo
 
 const announce = (sceneId: string) => listeners.forEach((listener) => listener(sceneId));
 
-export async function listVersions({ crdt, projectId, sceneId }: VersionStoreScope): Promise<SceneVersion[]> {
-  if (crdt) {
-    return readSceneVersions(projectId, sceneId).map((v) => ({
-      id: v.id,
-      sceneId: v.sceneId,
-      contentJson: '',
-      snapshotBase64: v.snapshotBase64,
-      wordCount: v.wordCount,
-      label: v.label ?? null,
-      createdAt: Date.parse(v.createdAt) || 0,
-    }));
-  }
-  return (await dbListSceneSnapshots(sceneId)).map((s) => ({ ...s, label: s.label ?? null }));
+export async function listVersions({ projectId, sceneId }: VersionStoreScope): Promise<SceneVersion[]> {
+  const own: SceneVersion[] = readSceneVersions(projectId, sceneId).map((v) => ({
+    id: v.id,
+    sceneId: v.sceneId,
+    contentJson: v.contentJson ?? '',
+    ...(v.snapshotBase64 ? { snapshotBase64: v.snapshotBase64 } : {}),
+    wordCount: v.wordCount,
+    label: v.label ?? null,
+    createdAt: Date.parse(v.createdAt) || 0,
+  }));
+  const older = (await dbListSceneSnapshots(sceneId)).map((s) => ({ ...s, label: s.label ?? null }));
+  return [...own, ...older].sort((a, b) => b.createdAt - a.createdAt);
 }
 
 export interface NewVersion {
@@ -65,31 +60,26 @@ export interface NewVersion {
 /** Adds a version; false when it could not be stored (the writer is told by the caller). */
 export async function pushVersion(scope: VersionStoreScope, version: NewVersion): Promise<boolean> {
   const { crdt, projectId, sceneId } = scope;
-  let ok: boolean;
-  if (crdt) {
-    const state = bytesToBase64(Y.encodeStateAsUpdate(getSceneCrdtDoc(projectId, sceneId)));
-    ok = addSceneVersion({ projectId, sceneId, wordCount: version.wordCount, label: version.label, snapshotBase64: state }) !== null;
-  } else {
-    await dbSaveSceneSnapshot({ sceneId, contentJson: version.contentJson, wordCount: version.wordCount, ...(version.label ? { label: version.label } : {}) });
-    // The same bounds as the CRDT store: thinned, counted and sized.
-    const all = await dbListSceneSnapshots(sceneId);
-    const kept = new Set(thinVersions(all.map((s) => ({ ...s, size: s.contentJson.length })), Date.now()).map((s) => s.id));
-    for (const snapshot of all) if (!kept.has(snapshot.id)) await dbDeleteSceneSnapshot(snapshot.id);
-    ok = true;
-  }
+  const body = crdt
+    ? { snapshotBase64: bytesToBase64(Y.encodeStateAsUpdate(getSceneCrdtDoc(projectId, sceneId))) }
+    : { contentJson: version.contentJson };
+  const ok = addSceneVersion({ projectId, sceneId, wordCount: version.wordCount, label: version.label, ...body }) !== null;
   announce(sceneId);
   return ok;
 }
 
+/** A version kept earlier as a snapshot record, not in the scene's own history. */
+const isRecord = (scope: VersionStoreScope, id: string) => readSceneVersions(scope.projectId, scope.sceneId).every((v) => v.id !== id);
+
 export async function deleteVersion(scope: VersionStoreScope, id: string): Promise<void> {
-  if (scope.crdt) deleteSceneVersion(scope.projectId, scope.sceneId, id);
-  else await dbDeleteSceneSnapshot(id);
+  if (isRecord(scope, id)) await dbDeleteSceneSnapshot(id);
+  else deleteSceneVersion(scope.projectId, scope.sceneId, id);
   announce(scope.sceneId);
 }
 
 export async function renameVersion(scope: VersionStoreScope, id: string, label: string): Promise<void> {
-  if (scope.crdt) renameSceneVersion(scope.projectId, scope.sceneId, id, label);
-  else await dbRenameSceneSnapshot(id, label);
+  if (isRecord(scope, id)) await dbRenameSceneSnapshot(id, label);
+  else renameSceneVersion(scope.projectId, scope.sceneId, id, label);
   announce(scope.sceneId);
 }
 
