@@ -30,7 +30,7 @@ type ListeningUndoManager = Y.UndoManager & { afterTransactionHandler: (transact
  * view here listens again with the same manager and its stacks; the editor's
  * own destruction ends it as before.
  */
-function lastingUndoPlugin(): Plugin {
+export function lastingUndoPlugin(): Plugin {
   const plugin = yUndoPlugin();
   const createView = plugin.spec.view!;
   const dormant = new WeakSet<Y.UndoManager>();
@@ -49,34 +49,6 @@ function lastingUndoPlugin(): Plugin {
         inner.destroy?.();
         dormant.add(manager);
       },
-    };
-  };
-  return plugin;
-}
-
-/**
- * The CRDT undo plugin, made to outlive a change of the editor's plugins.
- * Registering a plugin later (a bubble menu, a preview) rebuilds every plugin
- * view; the stock view would destroy the undo manager that the plugin's state
- * still holds, and nothing the writer does could be undone from then on. The
- * manager now goes with the editor only.
- */
-export function lastingUndoPlugin(): Plugin {
-  const plugin = yUndoPlugin();
-  const makeView = plugin.spec.view!;
-  const watched = new WeakSet<object>();
-  plugin.spec.view = (view) => {
-    const undoManager = yUndoPluginKey.getState(view.state)?.undoManager as { destroy(): void } | undefined;
-    // Its listeners are added once per manager; the view they hold stays the same.
-    if (undoManager && !watched.has(undoManager)) {
-      watched.add(undoManager);
-      makeView(view);
-    }
-    return {
-      destroy: () =>
-        queueMicrotask(() => {
-          if (view.isDestroyed) undoManager?.destroy();
-        }),
     };
   };
   return plugin;
