@@ -65,12 +65,12 @@ platform::AccessTable permissions() {
     // which writes the bytes itself.
     grant_all(g, "dialog", {"save_file"}, kMainOnly);
     grant_all(g, "fs", {"write_text_file", "write_file"}, kMainOnly, PathScope::WriteTargets);
-    grant_all(g, "fs", {"read_text_file", "exists", "stat", "mkdir", "read_dir", "remove"}, kMainOnly,
+    grant_all(g, "fs", {"read_text_file", "read_file", "exists", "stat", "mkdir", "read_dir", "remove"}, kMainOnly,
               PathScope::AppData);
     grant_all(g, "notification", {"notify", "is_permission_granted", "request_permission", "permission_state"},
               kMainOnly);
     grant_all(g, "process", {"restart"}, kMainOnly);
-    grant_all(g, "shell", {"open", "execute", "spawn"}, kMainOnly);
+    grant_all(g, "shell", {"open", "open_data_dir", "execute", "spawn"}, kMainOnly);
     grant_all(g, "updater", {"check", "download", "install", "download_and_install"}, kMainOnly);
 
     // A detached window reads and writes the settings file, nothing else.

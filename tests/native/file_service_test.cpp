@@ -25,6 +25,10 @@ TEST(FileService, MainWindowWorksInsideTheDataDirectory) {
     EXPECT_EQ(listing["value"][0]["name"], "a.json");
     EXPECT_EQ(app.service("main", "fs", "write_file", {{"path", "b.bin"}, {"base64", "AAEC"}}), ok(nullptr));
     EXPECT_EQ(std::filesystem::file_size(app.data_dir / "b.bin"), 3u);
+    // Bytes come back as they were written, NUL and high bytes included.
+    EXPECT_EQ(app.service("main", "fs", "write_file", {{"path", "c.bin"}, {"base64", "AP8Q/w=="}}), ok(nullptr));
+    EXPECT_EQ(app.service("main", "fs", "read_file", {{"path", "c.bin"}}), ok("AP8Q/w=="));
+    EXPECT_FALSE(app.service("main", "fs", "read_file", {{"path", "missing.bin"}})["ok"]);
     EXPECT_EQ(app.service("main", "fs", "remove", {{"path", "backups"}, {"recursive", true}}), ok(nullptr));
     EXPECT_EQ(app.service("main", "fs", "exists", {{"path", "backups"}}), ok(false));
 }
@@ -40,6 +44,7 @@ TEST(FileService, PathsLeavingTheScopeAreRefused) {
                                    "link/secret.txt", ""}) {
         auto read = app.service("main", "fs", "read_text_file", {{"path", path}});
         EXPECT_FALSE(read["ok"]) << path;
+        EXPECT_FALSE(app.service("main", "fs", "read_file", {{"path", path}})["ok"]) << path;
         auto write = app.service("main", "fs", "write_text_file", {{"path", path}, {"contents", "x"}});
         EXPECT_FALSE(write["ok"]) << path;
     }

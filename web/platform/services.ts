@@ -6,6 +6,8 @@ import { callService } from './native';
 export const fs = {
   /** Paths are relative to the application data directory, or absolute inside it. */
   readTextFile: (path: string) => callService<string>('fs', 'read_text_file', { path }),
+  /** Bytes as Base64. */
+  readFile: (path: string) => callService<string>('fs', 'read_file', { path }),
   writeTextFile: (path: string, contents: string) => callService<null>('fs', 'write_text_file', { path, contents }),
   /** Writes bytes given as Base64 (binary exports and backups). */
   writeFile: (path: string, base64: string) => callService<null>('fs', 'write_file', { path, base64 }),
@@ -44,6 +46,8 @@ export const programs = {
   execute: (program: string, args: string[]) => callService<{ code: number }>('shell', 'execute', { program, args }),
   /** Starts the program and leaves it running. */
   spawn: (program: string, args: string[]) => callService<{ pid: number }>('shell', 'spawn', { program, args }),
+  /** Shows the application data directory in the file manager; the page names no path. */
+  openDataDir: () => callService<null>('shell', 'open_data_dir'),
 };
 
 /** Desktop notifications (the main window only). There is no prompt on this platform: the state says whether they can be shown. */

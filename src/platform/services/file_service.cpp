@@ -138,6 +138,22 @@ void read_text_file(App& app, const Grant& grant, const std::string&, const json
     reply.resolve(json(text.str()).dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
+// Bytes as Base64, for archives the page reads back after writing them.
+void read_file(App& app, const Grant& grant, const std::string&, const json& args, const Reply& reply) {
+    auto path = path_arg(app, grant, args, false);
+    if (!path) return reply.reject(path.error());
+    std::ifstream in(path.value(), std::ios::binary);
+    if (!in) return reply.reject("failed to open file at path: " + path.value().string() + ": No such file or directory");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const auto raw = bytes.str();
+    std::string encoded(sodium_base64_ENCODED_LEN(raw.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    encoded.resize(encoded.size() - 1);  // the terminating NUL
+    reply.resolve(json(encoded).dump());
+}
+
 void write_text_file(App& app, const Grant& grant, const std::string&, const json& args, const Reply& reply) {
     auto it = args.find("contents");
     if (it == args.end() || !it->is_string()) return reply.reject("missing required key contents");

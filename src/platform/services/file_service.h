@@ -24,6 +24,7 @@ Result<void> write_atomically(const std::filesystem::path& target, const std::st
 Result<std::string> decode_base64(const std::string& encoded);
 
 void read_text_file(App&, const Grant&, const std::string&, const json&, const Reply&);
+void read_file(App&, const Grant&, const std::string&, const json&, const Reply&);
 void write_text_file(App&, const Grant&, const std::string&, const json&, const Reply&);
 void write_file(App&, const Grant&, const std::string&, const json&, const Reply&);
 void exists(App&, const Grant&, const std::string&, const json&, const Reply&);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <asio/posix/stream_descriptor.hpp>
+#include <gio/gio.h>
 
 #include "platform/app.h"
 #include "platform/result.h"
@@ -121,6 +122,18 @@ void spawn(App& app, const Grant&, const std::string&, const json& args, const R
     if (!pid) return reply.reject(pid.error());
     when_ended(app, pid.value(), [](int) {});
     reply.resolve(json{{"pid", pid.value()}}.dump());
+}
+
+void open_data_dir(App& app, const Grant&, const std::string&, const json&, const Reply& reply) {
+    std::unique_ptr<GFile, decltype(&g_object_unref)> folder(g_file_new_for_path(app.data_dir().c_str()), g_object_unref);
+    std::unique_ptr<char, decltype(&g_free)> uri(g_file_get_uri(folder.get()), g_free);
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.get(), nullptr, &error)) {
+        std::string message = error ? error->message : "no program opens folders";
+        g_clear_error(&error);
+        return reply.reject("could not open the data folder: " + message);
+    }
+    reply.resolve("null");
 }
 
 }  // namespace qs::platform::services::program

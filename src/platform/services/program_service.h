@@ -21,5 +21,8 @@ using nlohmann::json;
 void execute(App&, const Grant&, const std::string&, const json&, const Reply&);
 // Starts the program and leaves it running; answers {"pid": …}.
 void spawn(App&, const Grant&, const std::string&, const json&, const Reply&);
+// Shows the application data directory in the desktop's file manager. It
+// takes no path: the page can open this one folder and no other.
+void open_data_dir(App&, const Grant&, const std::string&, const json&, const Reply&);
 
 }  // namespace qs::platform::services::program
