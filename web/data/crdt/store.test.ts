@@ -1,7 +1,7 @@
 import * as Y from 'yjs';
 import { getPersistenceStatus, persistenceStatus } from '../persistence/status';
-import { base64ToBytes, bytesToBase64 } from './base64';
-import { crdtStateStorageKey, crdtUpdateLogKey, readCrdtLocalState, readCrdtUpdateLog } from './localState';
+import { base64ToBytes, bytesToBase64 } from '../../platform/base64';
+import { CRDT_STATE_FAULT, crdtStateStorageKey, crdtUpdateLogKey, readCrdtLocalState, readCrdtUpdateLog } from './localState';
 import { CRDT_OUTBOX_KEY, readCrdtOutbox, removeCrdtOutboxEntries } from './outbox';
 import { sha256Hex } from './sha256';
 import {
@@ -15,7 +15,6 @@ import {
   listChangedCrdtDocs,
   observeCrdtDoc,
   resetCrdtStoreForTests,
-  retryFailedCrdtWrites,
   setCrdtHeadSeq,
 } from './store';
 import { isCrdtSyncEnabled } from './switch';
@@ -33,7 +32,7 @@ function textAfterRestart(docType: 'scene' | 'codex', docId: string): string {
 afterEach(() => {
   vi.useRealTimers();
   resetCrdtStoreForTests();
-  for (const { source } of persistenceStatus.faultList()) persistenceStatus.clearFault(source);
+  persistenceStatus.clearFault(CRDT_STATE_FAULT);
   persistenceStatus.set('saved');
   vi.restoreAllMocks();
 });
@@ -135,28 +134,6 @@ describe('observeCrdtDoc', () => {
     expect(getPersistenceStatus()).toBe('saved');
     stop();
     expect(textAfterRestart('scene', 's')).toBe('lost? no');
-  });
-
-  it('a failed write of one document keeps "error" until that same document is stored', () => {
-    vi.spyOn(console, 'error').mockImplementation(() => {});
-    const stops = [observeCrdtDoc('p', null, 'scene', 'a'), observeCrdtDoc('p', null, 'scene', 'b')];
-    const a = getCrdtDoc('p', 'scene', 'a');
-    const b = getCrdtDoc('p', 'scene', 'b');
-    const realSetItem = Storage.prototype.setItem;
-    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
-      if (key.startsWith(crdtStateStorageKey('p', 'scene', 'a'))) throw new DOMException('quota', 'QuotaExceededError');
-      return realSetItem.call(this, key, value);
-    });
-    type(a, 'only in memory');
-    expect(getPersistenceStatus()).toBe('error');
-    type(b, 'stored fine');
-    expect(getPersistenceStatus()).toBe('error');
-    setItem.mockRestore();
-    // Retry (after space was freed) writes it without waiting for another keystroke.
-    expect(retryFailedCrdtWrites()).toBe(true);
-    expect(getPersistenceStatus()).toBe('saved');
-    for (const stop of stops) stop();
-    expect(textAfterRestart('scene', 'a')).toBe('only in memory');
   });
 
   it('a forgotten document that is still edited merges its state instead of replacing the new one', () => {

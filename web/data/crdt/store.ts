@@ -12,7 +12,7 @@ import type { CrdtDocType } from '../events';
 import { makeUuid } from '../ids';
 import { keepAside } from '../persistence/quarantine';
 import { reportPersistenceFault } from '../persistence/status';
-import { base64ToBytes, bytesToBase64 } from './base64';
+import { base64ToBytes, bytesToBase64 } from '../../platform/base64';
 import {
   appendCrdtUpdateLog,
   crdtDocKey,

@@ -26,6 +26,8 @@ import {
   type DomainName,
 } from './context';
 import { windowStorage } from './projectStorage';
+import { reloadWhenRestoredElsewhere } from './restoreHold';
+import { applyStagedRestore } from '../persistence/stagedRestore';
 import type { AiSettings, CanvasDomain, FingerprintSnapshot, LocalCanvas, SceneRecord, TimelineDomain } from './types';
 
 const CONTEXT = 'data';
@@ -298,9 +300,23 @@ function readSceneRecordsAtFirstUse(known: Map<string, SceneRecord> | null): voi
 }
 
 /** Loads every domain into memory (the scene texts when first used); later calls do nothing. */
+/** A restore the program was stopped in the middle of is finished before anything is read. */
+function finishStagedRestore(): void {
+  const storage = windowStorage();
+  if (!storage) return;
+  try {
+    const staged = applyStagedRestore(storage);
+    if (staged) logger.info(`finished the restore ${staged.id} left at the last start`, CONTEXT);
+  } catch (error) {
+    logger.error('a restore left at the last start could not be finished', CONTEXT, { error });
+  }
+}
+
 export function startDataLayer(): void {
   if (started) return;
   started = true;
+  finishStagedRestore();
+  reloadWhenRestoredElsewhere();
   const engine = dataEngine();
   const firstRun = isTrueFirstRun(windowStorage()) && earlierData !== true;
   const next = fillFromStorage(engine.loadAllDomains({ readLater: firstRun ? [] : READ_AT_FIRST_USE }), firstRun);

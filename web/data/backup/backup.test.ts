@@ -1,0 +1,249 @@
+// The backup archive end to end over the tutorial library: its members and
+// checksum as outside readers see them, the refusals of broken archives, and
+// a restore that puts back every domain, the CRDT states and the writer
+// memory, or changes nothing.
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import JSZip from 'jszip';
+import * as fn from '../functions';
+import { startFreshWindow } from '../functions/testEngine';
+import type { PersistenceEngine } from '../persistence';
+import { applyStagedRestore, readStagedRestore, STAGED_RESTORE_KEY, stageRestore } from '../persistence/stagedRestore';
+import { buildArchive, collectBackupLists, collectPreferences, readArchive, restoreBackup, planRestore, type BackupData } from './index';
+
+let engine: PersistenceEngine;
+
+beforeEach(() => {
+  localStorage.clear();
+  for (const level of ['info', 'warn', 'debug', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
+  engine = startFreshWindow();
+});
+afterEach(() => {
+  engine.dispose();
+  vi.restoreAllMocks();
+});
+
+const NOW = new Date('2026-05-01T08:30:00.000Z');
+
+async function archiveOfLibrary() {
+  await engine.persistenceFlushSync();
+  return buildArchive({
+    lists: await collectBackupLists(localStorage),
+    appVersion: '9.8.7',
+    platform: 'test-agent',
+    now: NOW,
+    appSettings: { fontSize: 14 },
+    aiSettings: { provider: 'OpenAI', apiKey: '', apiKeys: {} },
+    preferences: collectPreferences(localStorage),
+    logs: [],
+  });
+}
+
+const stored = (domain: string) => JSON.parse(localStorage.getItem(`quillstead:db:${domain}`) ?? 'null')?.data;
+
+describe('the archive as outside readers see it', () => {
+  it('holds the members in order, indented by two spaces, with the checksum of data.json', async () => {
+    const { bytes, filename } = await archiveOfLibrary();
+    expect(filename).toBe('Quillstead_backup_2026-05-01.zip');
+    const zip = await JSZip.loadAsync(bytes);
+    expect(Object.keys(zip.files)).toEqual(['manifest.json', 'data.json', 'settings.json', 'local-preferences.json', 'logs.json', 'checksums.json']);
+    const dataText = await zip.file('data.json')!.async('string');
+    expect(dataText.split('\n')[1]).toBe('  "version": 1,');
+    const sums = JSON.parse(await zip.file('checksums.json')!.async('string'));
+    expect(sums['data.json']).toEqual({ algorithm: 'SHA-256', hex: createHash('sha256').update(dataText, 'utf8').digest('hex') });
+    const manifest = JSON.parse(await zip.file('manifest.json')!.async('string'));
+    const data = JSON.parse(dataText);
+    expect(manifest).toMatchObject({
+      appVersion: '9.8.7',
+      schemaVersion: 6,
+      createdAt: '2026-05-01T08:30:00.000Z',
+      platform: 'test-agent',
+      projectCount: data.projects.length,
+      sceneCount: data.scenes.length,
+      codexEntryCount: data.codexEntries.length,
+    });
+    expect(data.projects.length).toBeGreaterThan(0);
+    expect(data.sceneContent.length).toBe(data.scenes.length);
+    // A full backup: the domains beyond the first eight too.
+    for (const list of ['acts', 'comments', 'commentCategories', 'timeline', 'sceneSnapshots', 'canvases', 'crdtStates', 'writerMemory']) {
+      expect(data, list).toHaveProperty(list);
+    }
+  });
+
+  it("opens with Python's zipfile, and sha256sum agrees with checksums.json", async () => {
+    const { bytes } = await archiveOfLibrary();
+    const dir = mkdtempSync(join(tmpdir(), 'qs-archive-'));
+    const file = join(dir, 'backup.zip');
+    writeFileSync(file, bytes);
+    const script = [
+      'import zipfile, json, sys',
+      'z = zipfile.ZipFile(sys.argv[1])',
+      'assert z.testzip() is None',
+      'open(sys.argv[2], "wb").write(z.read("data.json"))',
+      'print(json.loads(z.read("checksums.json"))["data.json"]["hex"])',
+    ].join('\n');
+    const written = execFileSync('python3', ['-c', script, file, join(dir, 'data.json')], { encoding: 'utf8' }).trim();
+    const summed = execFileSync('sha256sum', [join(dir, 'data.json')], { encoding: 'utf8' }).split(' ')[0];
+    expect(summed).toBe(written);
+  });
+
+  it('carries no AI key, whatever the settings held', async () => {
+    await fn.dbSaveAiSettings({ apiKey: 'sk-live-123', apiKeys: { OpenAI: 'sk-live-123' } });
+    const { bytes } = await archiveOfLibrary();
+    const zip = await JSZip.loadAsync(bytes);
+    for (const name of Object.keys(zip.files)) expect(await zip.file(name)!.async('string'), name).not.toContain('sk-live-123');
+  });
+});
+
+async function zipOf(members: Record<string, string>): Promise<Uint8Array> {
+  const zip = new JSZip();
+  for (const [name, text] of Object.entries(members)) zip.file(name, text);
+  return zip.generateAsync({ type: 'uint8array' });
+}
+
+describe('broken archives are refused by kind and reason', () => {
+  const manifest = JSON.stringify({ appVersion: '1', schemaVersion: 6, createdAt: 'x', projectCount: 1, sceneCount: 0, codexEntryCount: 0 });
+  const base = { version: 1, appVersion: '1', schemaVersion: 6, exportedAt: 'x', chapters: [], scenes: [], codexEntries: [], canvas: [] };
+  const project = { id: 'p1', title: 'T', genre: '', emoji: '', cover: '', words: 0, chapters: 0, progress: 0, updatedAt: 'x' };
+  const data = (patch: Record<string, unknown>) => JSON.stringify({ ...base, projects: [project], ...patch });
+
+  it.each([
+    ['not a ZIP', null, 'invalid-archive', /./],
+    ['no manifest', { 'data.json': data({}) }, 'missing-manifest', /^Archive is missing manifest\.json$/],
+    ['no data', { 'manifest.json': manifest }, 'missing-data', /^Archive is missing data\.json$/],
+    ['a manifest without counts', { 'manifest.json': '{"appVersion":"1"}', 'data.json': data({}) }, 'invalid-manifest', /^Manifest structure is invalid$/],
+    ['data that is not JSON', { 'manifest.json': manifest, 'data.json': '{oops' }, 'invalid-data', /JSON/],
+    ['a missing list', { 'manifest.json': manifest, 'data.json': JSON.stringify({ ...base, projects: [project], scenes: undefined }) }, 'invalid-data', /^Data structure is invalid$/],
+    ['an id that is a path', { 'manifest.json': manifest, 'data.json': data({ projects: [{ ...project, id: '../../x' }] }) }, 'invalid-data', /projects\[0\]\.id: not a plain id/],
+    ['an unknown field', { 'manifest.json': manifest, 'data.json': data({ projects: [{ ...project, onload: 'x' }] }) }, 'invalid-data', /projects\[0\]: unknown field "onload"/],
+    ['an unknown list', { 'manifest.json': manifest, 'data.json': data({ secrets: [] }) }, 'invalid-data', /unknown list "secrets"/],
+    ['a huge title', { 'manifest.json': manifest, 'data.json': data({ projects: [{ ...project, title: 'x'.repeat(3000) }] }) }, 'invalid-data', /projects\[0\]\.title/],
+    ['a cover that loads a file', { 'manifest.json': manifest, 'data.json': data({ projects: [{ ...project, cover: 'url(http://x/a.png)' }] }) }, 'invalid-data', /projects\[0\]\.cover/],
+    [
+      'a codex image that is not an image data URL',
+      { 'manifest.json': manifest, 'data.json': data({ codexEntries: [{ id: 'c', projectId: 'p1', type: 't', name: 'n', emoji: '', description: '', tags: [], aliases: [], fields: {}, linkedScenes: [], image: 'data:text/html;base64,PHNjcmlwdD4=' }] }) },
+      'invalid-data',
+      /codexEntries\[0\]\.image: not an image data URL/,
+    ],
+    ['a data.json changed after writing', { 'manifest.json': manifest, 'data.json': data({}), 'checksums.json': '{"data.json":{"algorithm":"SHA-256","hex":"00"}}' }, 'invalid-data', /does not match its checksum/],
+  ])('%s', async (_name, members, kind, message) => {
+    const bytes = members ? await zipOf(members) : new TextEncoder().encode('plain text, no archive');
+    const error = await readArchive(bytes).catch((e: unknown) => e);
+    expect(error).toMatchObject({ name: 'RestoreValidationError', error: { kind } });
+    expect((error as Error).message).toMatch(message);
+  });
+
+  it.each([
+    [7, 'newer-schema', 'Backup was created with a newer schema (v7). Current app supports v6. Some data may be lost.'],
+    [5, 'older-schema', 'Backup uses an older schema (v5). Data will be migrated to v6.'],
+  ])('schema %i reads as %s with its warning, and a wrong project count adds one', async (schemaVersion, compatibility, warning) => {
+    const bytes = await zipOf({
+      'manifest.json': JSON.stringify({ ...JSON.parse(manifest), schemaVersion, projectCount: 3 }),
+      'data.json': data({ projects: [project, { ...project, id: 'p2' }] }),
+    });
+    const preview = await readArchive(bytes);
+    expect(preview.compatibility).toBe(compatibility);
+    expect(preview.warnings).toEqual([warning, 'Manifest lists 3 projects but data contains 2.']);
+  });
+});
+
+describe('restore', () => {
+  const writeSafely = async () => ({ bytes: new Uint8Array([1, 2, 3]), filename: 'now.zip' });
+
+  it('brings back every domain, the CRDT states and the writer memory, and leaves domains the archive lacks alone', async () => {
+    const [project] = await fn.dbGetProjects();
+    localStorage.setItem(`quillstead:crdt:${project.id}:codex:main`, JSON.stringify({ headSeq: 1, stateBase64: 'AAAA', updatedAt: 'then' }));
+    localStorage.setItem(`qs_writer_memory_${project.id}`, '# Memory then');
+    const scenes = await fn.dbGetAllScenes();
+    const { bytes } = await archiveOfLibrary();
+    const before = { scenes: stored('scenes'), records: stored('scene-records'), codex: stored('codex') };
+
+    // The writer goes on: a scene renamed, a newer CRDT state, a new document, other memory.
+    await fn.dbUpdateScene(scenes[0].id, { title: 'Renamed after the backup' });
+    await engine.persistenceFlushSync();
+    localStorage.setItem(`quillstead:crdt:${project.id}:codex:main`, JSON.stringify({ headSeq: 9, stateBase64: 'BBBB', updatedAt: 'now' }));
+    localStorage.setItem(`quillstead:crdt:${project.id}:scene:new`, JSON.stringify({ headSeq: 1, stateBase64: 'CCCC', updatedAt: 'now' }));
+    localStorage.setItem(`qs_writer_memory_${project.id}`, '# Memory now');
+
+    const preview = await readArchive(bytes);
+    // An archive of an older program, without the acts: those stay as they are.
+    delete (preview.data as Partial<BackupData>).acts;
+    const actsNow = localStorage.getItem('quillstead:db:acts');
+    const progress: number[] = [];
+    await restoreBackup(preview.data, { buildSafetyArchive: writeSafely, onProgress: (f) => progress.push(f) });
+
+    expect(stored('scenes')).toEqual(before.scenes);
+    expect(stored('scene-records')).toEqual(before.records);
+    expect(stored('codex')).toEqual(before.codex);
+    expect(localStorage.getItem('quillstead:db:acts')).toBe(actsNow);
+    expect(JSON.parse(localStorage.getItem(`quillstead:crdt:${project.id}:codex:main`)!).stateBase64).toBe('AAAA');
+    expect(localStorage.getItem(`quillstead:crdt:${project.id}:scene:new`)).toBeNull();
+    expect(localStorage.getItem(`qs_writer_memory_${project.id}`)).toBe('# Memory then');
+    expect(localStorage.getItem(`qs_writer_memory_ahead_${project.id}`)).toBe('1');
+    expect(localStorage.getItem(STAGED_RESTORE_KEY)).toBeNull();
+    expect(progress.at(-1)).toBe(1);
+
+    // This window's memory still holds the rename; a flush before the reload must not bring it back.
+    await fn.dbUpdateScene(scenes[1].id, { title: 'Typed after the restore' });
+    await engine.persistenceFlushSync();
+    expect(stored('scenes')).toEqual(before.scenes);
+  });
+
+  it('changes nothing when the safety copy cannot be written', async () => {
+    const { bytes } = await archiveOfLibrary();
+    await fn.dbUpdateScene((await fn.dbGetAllScenes())[0].id, { title: 'Kept' });
+    await engine.persistenceFlushSync();
+    const snapshot = { ...localStorage };
+    const failing = async () => {
+      throw new Error('disk full');
+    };
+    await expect(restoreBackup((await readArchive(bytes)).data, { buildSafetyArchive: failing })).rejects.toThrow(
+      'Could not save a pre-restore backup. Restore aborted — your current data is unchanged.',
+    );
+    expect({ ...localStorage }).toEqual(snapshot);
+  });
+
+  it('a restore cut short after its staged write is finished at the next start, and one never staged leaves the old data', async () => {
+    const { bytes } = await archiveOfLibrary();
+    const preview = await readArchive(bytes);
+    const oldScenes = stored('scenes');
+    const scene = (await fn.dbGetAllScenes())[0];
+    await fn.dbUpdateScene(scene.id, { title: 'After the backup' });
+    await engine.persistenceFlushSync();
+    const plan = planRestore(preview.data, localStorage, 'r1', NOW.toISOString());
+
+    // The program dies while applying: the staged copy is written, two keys of it are.
+    stageRestore(localStorage, plan);
+    const [first, second] = Object.entries(plan.set);
+    localStorage.setItem(...first);
+    localStorage.setItem(...second);
+    engine.dispose();
+    engine = startFreshWindow();
+    expect(readStagedRestore(localStorage)).toBeNull();
+    expect(stored('scenes')).toEqual(oldScenes);
+    expect((await fn.dbGetAllScenes()).find((s) => s.id === scene.id)?.title).toBe(scene.title);
+
+    // Nothing staged: nothing to finish, the data as it was.
+    expect(applyStagedRestore(localStorage)).toBeNull();
+  });
+
+  it('a staged write that fails leaves everything as it was', async () => {
+    const { bytes } = await archiveOfLibrary();
+    const preview = await readArchive(bytes);
+    const snapshot = { ...localStorage };
+    const realSetItem = Storage.prototype.setItem;
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === STAGED_RESTORE_KEY) throw new DOMException('quota', 'QuotaExceededError');
+      realSetItem.call(this, key, value);
+    });
+    await expect(restoreBackup(preview.data, { buildSafetyArchive: writeSafely })).rejects.toThrow('quota');
+    setItem.mockRestore();
+    // Only the safety copy was added.
+    const added = Object.keys(localStorage).filter((key) => !(key in snapshot));
+    expect(added).toEqual([expect.stringMatching(/^quillstead:quarantine:pre-restore_now\.zip:/)]);
+    for (const [key, value] of Object.entries(snapshot)) expect(localStorage.getItem(key), key).toBe(value);
+  });
+});
