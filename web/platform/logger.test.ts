@@ -102,6 +102,8 @@ describe('redaction of secrets', () => {
     ['inline bearer in text', { msg: 'sent Authorization: Bearer abc.def' }, { msg: `sent Authorization: Bearer ${REDACTED}` }],
     ['query-string key', { url: 'https://x.test/v1?key=AIza123&alt=sse' }, { url: `https://x.test/v1?key=${REDACTED}&alt=sse` }],
     ['errors become name and message', { error: new TypeError('bad') }, { error: { name: 'TypeError', message: 'bad' } }],
+    ['e-mail addresses', { msg: 'signed in as ana.lee+qs@mail.example.org' }, { msg: `signed in as ${REDACTED}` }],
+    ['a provider key pasted into a message', { msg: 'provider said: invalid sk-proj-AbCdEf123456789 given' }, { msg: `provider said: invalid ${REDACTED} given` }],
   ])('%s', (_name, input, expected) => {
     expect(redactValue(input)).toEqual(expected);
   });

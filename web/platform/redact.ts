@@ -12,6 +12,10 @@ const BEARER = /\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=-]+/g;
 // Credentials pasted into URLs or "name=value" texts (`?key=…`, `api_key=…`, `password: …`).
 const INLINE_SECRET = /\b(key|api[-_]?key|access[-_]?token|refresh[-_]?token|token|password|secret)(=|:\s*)([^&\s"',;]+)/gi;
 
+// E-mail addresses, and provider keys pasted on their own ("sk-…", "AIza…").
+const EMAIL = /[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+/g;
+const KEY_SHAPED = /\b(?:sk-(?:ant-|or-|proj-)?[A-Za-z0-9_-]{12,}|AIza[A-Za-z0-9_-]{20,})/g;
+
 const MAX_DEPTH = 8;
 
 // A `key` that names one of our own storage entries is a location, not a credential.
@@ -31,7 +35,9 @@ function hidesValue(key: string, value: unknown): boolean {
 export function redactText(text: string): string {
   return text
     .replace(BEARER, (_m, scheme: string) => `${scheme} ${REDACTED}`)
-    .replace(INLINE_SECRET, (_m, name: string, sep: string) => `${name}${sep}${REDACTED}`);
+    .replace(INLINE_SECRET, (_m, name: string, sep: string) => `${name}${sep}${REDACTED}`)
+    .replace(KEY_SHAPED, REDACTED)
+    .replace(EMAIL, REDACTED);
 }
 
 /**

@@ -3,6 +3,7 @@
 import type { ComponentType } from 'react';
 import { AiModule } from './ai/AiModule';
 import { AppearanceNote, LanguageSection } from './appearance/LanguageSection';
+import { BackupSection } from './backup/BackupSection';
 import { BubbleMenuSection, EditorFontSection, UiFontSizeSection } from './appearance/FontSections';
 import { ShortcutsSection } from './appearance/ShortcutsSection';
 import { WritingSection } from './appearance/WritingSection';
@@ -53,6 +54,6 @@ export const GROUP_SECTIONS: Readonly<Record<GroupId, readonly Section[]>> = {
     own('writing', WritingSection),
   ],
   misc: [slot('comment-categories'), own('goals', GoalsReminders), own('accessibility', ({ phone }) => <Accessibility phone={phone} />), own('security', Security), own('canvas', CanvasLines)],
-  backup: [slot('data'), slot('diagnostics'), slot('privacy')],
+  backup: [slot('data'), own('diagnostics-backup', BackupSection), slot('privacy')],
   about: [slot('about')],
 };

@@ -1,9 +1,9 @@
 // Sections other features plug into the page by id: the account and teams
-// blocks, the comment categories, and the data, backup, privacy and About
-// blocks. A slot with nothing registered shows nothing.
+// blocks, the comment categories, the data block (exports and imports), and
+// the privacy and About blocks. A slot with nothing registered shows nothing.
 import { useSyncExternalStore, type ComponentType } from 'react';
 
-export type SettingsSlotId = 'account' | 'teams' | 'comment-categories' | 'data' | 'diagnostics' | 'privacy' | 'about';
+export type SettingsSlotId = 'account' | 'teams' | 'comment-categories' | 'data' | 'privacy' | 'about';
 
 const sections = new Map<SettingsSlotId, ComponentType>();
 const listeners = new Set<() => void>();

@@ -485,6 +485,22 @@ const settings: Dictionary = {
   securityKeysDescBrowser: "In the browser, AI provider keys are kept only for this session and forgotten when the tab closes. Manuscripts are stored unencrypted in this browser's storage.",
   groupEmpty: "Nothing to set up here in this version.",
   themesExport: "Export theme",
+  backupNotSaved: "Backup not saved",
+  backupNotSavedBody: "The save was cancelled, so no backup was written.",
+  backupPasswordTitle: "Backup password",
+  backupPasswordHint: "Use at least 12 characters. Without this password the backup cannot be opened.",
+  backupPasswordOpenHint: "This backup is protected by a password.",
+  backupPasswordLabel: "Password",
+  backupPasswordConfirmLabel: "Confirm password",
+  backupPasswordTooShort: "Use at least 12 characters",
+  backupPasswordMismatch: "Passwords do not match",
+  backupPasswordSeal: "Encrypt and save",
+  backupPasswordOpen: "Open backup",
+  restoreSafetyFirst: "A pre-restore backup will be saved in the backups folder first.",
+  openDataFolder: "Open data folder",
+  openDataFolderFailed: "The data folder could not be opened",
+  diagnosticsExported: "Diagnostics exported",
+  logsExported: "Logs exported",
 };
 
 export default settings;
