@@ -15,8 +15,9 @@ import { makeArchive } from './backupService';
 const saves = vi.hoisted(() => ({ outcome: 'saved' as 'saved' | 'cancelled', files: [] as { name: string; bytes: Uint8Array }[] }));
 vi.mock('../../../platform/saveBytesFile', () => ({
   saveBytesFile: async (name: string, bytes: Uint8Array) => {
-    if (saves.outcome === 'saved') saves.files.push({ name, bytes });
-    return saves.outcome;
+    if (saves.outcome === 'cancelled') return { status: 'cancelled' };
+    saves.files.push({ name, bytes });
+    return { status: 'saved', where: `/home/ana/${name}` };
   },
 }));
 const safety = vi.hoisted(() => ({ fail: false }));
@@ -71,8 +72,9 @@ describe('making a backup', () => {
   it('counts a saved backup, and says a cancelled one saved nothing', async () => {
     renderBlock();
     fireEvent.click(createButton());
-    await waitFor(() => expect(toasts()).toContainEqual(['Backup created', '']));
+    await waitFor(() => expect(toasts()[0]?.[0]).toBe('Backup created'));
     expect(saves.files.map((f) => f.name)).toEqual([expect.stringMatching(/^Quillstead_backup_\d{4}-\d{2}-\d{2}\.zip$/)]);
+    expect(toasts()[0][1]).toBe(`/home/ana/${saves.files[0].name}`);
     expect(screen.getByText('1 backups created this session')).toBeTruthy();
 
     saves.outcome = 'cancelled';

@@ -8,6 +8,7 @@ import { DATA_SCHEMA_VERSION } from '../../../data/native';
 import { useI18n } from '../../../i18n';
 import logger from '../../../platform/logger';
 import { isDesktop } from '../../../platform/native';
+import type { SaveOutcome } from '../../../platform/saveBytesFile';
 import { programs } from '../../../platform/services';
 import { useAppStore } from '../../../shell/store';
 import { Button, EmptyState, Modal, ProgressBar } from '../../../ui/kit';
@@ -44,10 +45,10 @@ export function BackupSection() {
   const [details, setDetails] = useState(false);
   const picker = useRef<HTMLInputElement>(null);
 
-  const saved = (outcome: 'saved' | 'downloaded' | 'cancelled') => {
-    if (outcome === 'cancelled') return toast('info', t('settings.backupNotSaved'), t('settings.backupNotSavedBody'));
+  const saved = (outcome: SaveOutcome) => {
+    if (outcome.status === 'cancelled') return toast('info', t('settings.backupNotSaved'), t('settings.backupNotSavedBody'));
     setMade((n) => n + 1);
-    toast('success', t('settings.backupCreated'));
+    toast('success', t('settings.backupCreated'), outcome.status === 'saved' ? outcome.where : undefined);
   };
 
   const createBackup = async () => {
