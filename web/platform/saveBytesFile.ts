@@ -5,15 +5,11 @@
 // writes the file into the data folder's backups/ itself (a download would
 // go nowhere there) and says where.
 import { bytesToBase64 } from './base64';
+import { downloadBlob, type TextFileKind } from './saveTextFile';
 import { callService, isDesktop } from './native';
 import { fs } from './services';
 
-export interface FileKind {
-  /** The filter's name in the save dialog. */
-  name: string;
-  extensions: string[];
-  mime: string;
-}
+export type FileKind = TextFileKind;
 
 export type SaveOutcome = { status: 'saved'; where: string } | { status: 'downloaded' } | { status: 'cancelled' };
 
@@ -21,21 +17,10 @@ export type SaveOutcome = { status: 'saved'; where: string } | { status: 'downlo
 export const FALLBACK_FOLDER = 'backups';
 const NO_DIALOG = [/ not allowed by ACL$/, / is not available in this build$/];
 
-function download(fileName: string, bytes: Uint8Array, mime: string): void {
-  const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type: mime }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
-}
-
 /** Rejects when the file could not be written. */
 export async function saveBytesFile(fileName: string, bytes: Uint8Array, kind: FileKind): Promise<SaveOutcome> {
   if (!isDesktop()) {
-    download(fileName, bytes, kind.mime);
+    downloadBlob(fileName, new Blob([bytes as BlobPart], { type: kind.mime }));
     return { status: 'downloaded' };
   }
   let path: string | null;

@@ -1,0 +1,181 @@
+// The real program under Xvfb: a backup made from the Settings page lands in
+// the data folder, opens with Python's zipfile and matches sha256sum; after
+// the text changes, restoring it brings the old text back in every window;
+// and a program killed with SIGKILL while it restores starts again with the
+// store whole: either the old texts or the restored ones, never a mix.
+//   node --experimental-websocket tests/desktop/backup-restore.test.mjs
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  assert,
+  assertEqual,
+  connectPage,
+  dataHomes,
+  inDesktopSession,
+  runTests,
+  sleep,
+  startDisplay,
+  startProgram,
+  waitFor,
+  withProgram as withProgramIn,
+} from './harness.mjs';
+
+await inDesktopSession();
+
+const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
+const RECORDS = "JSON.parse(localStorage.getItem('quillstead:db:scene-records') || 'null')";
+// Each scene's id and text, and the words of all of them counted again from the texts.
+const TEXTS = `(() => {
+  const records = ${RECORDS}?.data ?? [];
+  const words = records.map((r) => [...r.content.matchAll(/"text":"((?:[^"\\\\]|\\\\.)*)"/g)].map((m) => m[1]).join(' '))
+    .join(' ').split(/\\s+/).filter(Boolean).length;
+  return JSON.stringify({ texts: records.map((r) => [r.id, r.content]), words });
+})()`;
+// Another window's edit of the first scene's text, straight into the store.
+const CHANGE_TEXT = `(() => {
+  const env = ${RECORDS};
+  const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Rewritten after the backup' }] }] };
+  env.data[0] = { ...env.data[0], content: JSON.stringify(doc), wordCount: 4 };
+  localStorage.setItem('quillstead:db:scene-records', JSON.stringify(env));
+  return true;
+})()`;
+
+const homes = dataHomes();
+const display = await startDisplay();
+
+function newHome() {
+  const home = homes.fresh();
+  const dir = join(home, 'com.quillstead.app');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, 'app-settings.json'), JSON.stringify({ locale: 'en', localeSetByUser: true, onboardingComplete: true }));
+  return home;
+}
+const backupsOf = (home) => join(home, 'com.quillstead.app', 'backups');
+const withProgram = (home, fn) => withProgramIn({ display: display.display, dataHome: home }, fn);
+
+async function openBackupGroup(page) {
+  await waitFor(page, READY, 'the frame to be ready', 60000);
+  await waitFor(page, `!!${RECORDS}`, 'the tutorial library to be stored');
+  await page.evaluate(`window.dispatchEvent(new KeyboardEvent('keydown', { key: '8', code: 'Digit8', altKey: true, bubbles: true }))`);
+  await waitFor(page, "!!document.querySelector('#settings nav.settings-nav')", 'the Settings page');
+  await page.evaluate("[...document.querySelectorAll('#settings nav button')].find((b) => b.textContent === 'Backup & Diagnostics').click()");
+  await waitFor(page, "!![...document.querySelectorAll('#settings button')].find((b) => b.textContent === 'Create backup (.zip)')", 'the backup block');
+}
+
+/** Clicks "Create backup (.zip)" and answers the archive's path once the program says it is made. */
+async function makeBackup(page, home) {
+  await page.evaluate("[...document.querySelectorAll('#settings button')].find((b) => b.textContent === 'Create backup (.zip)').click()");
+  await waitFor(page, "document.body.textContent.includes('Backup created')", 'the notice "Backup created"', 60000);
+  const name = readdirSync(backupsOf(home)).find((n) => /^Quillstead_backup_\d{4}-\d{2}-\d{2}\.zip$/.test(n));
+  assert(name, 'the archive is in backups/');
+  return join(backupsOf(home), name);
+}
+
+/** Hands the file to the restore picker, as choosing it would, and confirms the preview. */
+async function restore(page, file) {
+  const base64 = readFileSync(file).toString('base64');
+  await page.evaluate(`(() => {
+    const bytes = Uint8Array.from(atob('${base64}'), (c) => c.charCodeAt(0));
+    const input = document.querySelector('#settings input[type=file][accept=".zip,.qsbak"]');
+    const files = new DataTransfer();
+    files.items.add(new File([bytes], 'backup.zip'));
+    input.files = files.files;
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+    return true;
+  })()`);
+  await waitFor(page, "!![...document.querySelectorAll('[role=dialog] h2')].find((h) => h.textContent === 'Restore preview')", 'the restore preview', 60000);
+  await page.evaluate("[...document.querySelectorAll('[role=dialog] button')].find((b) => b.textContent === 'Confirm restore').click()");
+}
+
+/** Evaluates in a page that may be reloading: a dropped answer counts as not yet. */
+const settle = (page, expression) => Promise.race([page.evaluate(expression), sleep(3000).then(() => null)]).catch(() => null);
+
+try {
+  await runTests([
+    [
+      'a backup opens with zipfile and sha256sum; restoring it brings the old text back in every window',
+      async () => {
+        const home = newHome();
+        await withProgram(home, async (main, program) => {
+          await openBackupGroup(main);
+          const before = await main.evaluate(TEXTS);
+          const file = await makeBackup(main, home);
+
+          const script = 'import zipfile,json,sys\nz=zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\nopen(sys.argv[2],"wb").write(z.read("data.json"))\nprint(json.loads(z.read("checksums.json"))["data.json"]["hex"])';
+          const extracted = join(homes.fresh(), 'data.json');
+          const written = execFileSync('python3', ['-c', script, file, extracted], { encoding: 'utf8' }).trim();
+          assertEqual(execFileSync('sha256sum', [extracted], { encoding: 'utf8' }).split(' ')[0], written, 'sha256sum of data.json');
+
+          await main.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'detached-codex', route: '/?second' })");
+          await sleep(1500);
+          const second = await connectPage(program.port, 'app://quillstead/?second');
+          try {
+            await waitFor(second, READY, 'the second window to be ready', 60000);
+            await second.evaluate(CHANGE_TEXT);
+            await second.evaluate('(window.__beforeRestore = true)');
+            assert((await main.evaluate(TEXTS)) !== before, 'the text changed');
+
+            await restore(main, file);
+            const deadline = Date.now() + 60000;
+            for (;;) {
+              const seen = await settle(second, `!window.__beforeRestore && ${READY} && ${TEXTS}`);
+              if (seen) {
+                assertEqual(seen, before, 'the second window reloaded with the old text');
+                break;
+              }
+              if (Date.now() > deadline) throw new Error('the second window never reloaded from the restored store');
+              await sleep(200);
+            }
+          } finally {
+            second.close();
+          }
+          const again = await connectPage(program.port);
+          try {
+            await waitFor(again, READY, 'the main window after its reload', 60000);
+            assertEqual(await again.evaluate(TEXTS), before, 'the main window shows the old text');
+          } finally {
+            again.close();
+          }
+          assert(readdirSync(backupsOf(home)).some((n) => n.startsWith('pre-restore_')), 'the safety copy is in backups/');
+        });
+      },
+    ],
+    [
+      'killed with SIGKILL while restoring, the program starts again with the store whole',
+      async () => {
+        const home = newHome();
+        for (const delay of [0, 15, 60, 250]) {
+          const program = await startProgram({ display: display.display, dataHome: home });
+          let restored;
+          let changed;
+          try {
+            const page = await connectPage(program.port);
+            await openBackupGroup(page);
+            restored = await page.evaluate(TEXTS);
+            const file = await makeBackup(page, home);
+            await page.evaluate(CHANGE_TEXT);
+            changed = await page.evaluate(TEXTS);
+            await restore(page, file);
+            await sleep(delay);
+            program.child.kill('SIGKILL');
+            await program.exit;
+            page.close();
+          } finally {
+            await program.stop();
+          }
+          await withProgram(home, async (page) => {
+            await waitFor(page, READY, 'the frame after the kill', 60000);
+            const now = await page.evaluate(TEXTS);
+            // The texts and their recounted words are those of one state.
+            assert(now === restored || now === changed, `after a kill ${delay} ms into the restore the store is one whole state`);
+            assertEqual(await page.evaluate("localStorage.getItem('quillstead:restore:staged')"), null, 'no restore is left half done');
+          });
+        }
+      },
+    ],
+  ]);
+} finally {
+  display.stop();
+  homes.removeAll();
+}
