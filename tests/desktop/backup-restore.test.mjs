@@ -111,7 +111,7 @@ try {
           await sleep(1500);
           const second = await connectPage(program.port, 'app://quillstead/?second');
           try {
-            await waitFor(second, READY, 'the second window to be ready', 60000);
+            await waitFor(second, "document.readyState === 'complete'", 'the second window to be loaded', 60000);
             await second.evaluate(CHANGE_TEXT);
             await second.evaluate('(window.__beforeRestore = true)');
             assert((await main.evaluate(TEXTS)) !== before, 'the text changed');
@@ -119,7 +119,7 @@ try {
             await restore(main, file);
             const deadline = Date.now() + 60000;
             for (;;) {
-              const seen = await settle(second, `!window.__beforeRestore && ${READY} && ${TEXTS}`);
+              const seen = await settle(second, `!window.__beforeRestore && document.readyState === 'complete' && ${TEXTS}`);
               if (seen) {
                 assertEqual(seen, before, 'the second window reloaded with the old text');
                 break;

@@ -5,7 +5,7 @@
 // signal key, hold their writes the same way and reload.
 import logger from '../../platform/logger';
 import { readStoredDomain } from '../persistence/envelope';
-import { RESTORED_SIGNAL_KEY } from '../persistence/stagedRestore';
+import { onRestoreAppliedElsewhere } from '../persistence/stagedRestore';
 import { dataEngine } from './context';
 import { windowStorage } from './projectStorage';
 
@@ -32,8 +32,7 @@ let watching = false;
 export function reloadWhenRestoredElsewhere(reload: () => void = () => window.location.reload()): void {
   if (watching || typeof window === 'undefined') return;
   watching = true;
-  window.addEventListener('storage', (event) => {
-    if (event.key !== RESTORED_SIGNAL_KEY || event.newValue === null) return;
+  onRestoreAppliedElsewhere(() => {
     logger.info('a restore was applied in another window; reloading', 'data');
     holdWritesUntilReload();
     reload();

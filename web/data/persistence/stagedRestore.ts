@@ -72,3 +72,12 @@ export function applyStagedRestore(storage: Storage, onProgress?: (fraction: num
   }
   return staged;
 }
+
+/** Calls `handler` when another window has applied a restore; answers how to stop listening. */
+export function onRestoreAppliedElsewhere(handler: () => void): () => void {
+  const listener = (event: StorageEvent) => {
+    if (event.key === RESTORED_SIGNAL_KEY && event.newValue !== null) handler();
+  };
+  window.addEventListener('storage', listener);
+  return () => window.removeEventListener('storage', listener);
+}

@@ -4,6 +4,7 @@ import { StrictMode, type ComponentType, type ReactNode } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import '../theme/boot';
+import { onRestoreAppliedElsewhere } from '../../data/persistence/stagedRestore';
 import { I18nProvider } from '../../i18n';
 import { errorText, isDesktop, windowLabel } from '../../platform/native';
 import { ErrorBoundary } from '../frame/kit';
@@ -38,6 +39,8 @@ function showMessage(root: HTMLElement, text: string, colour: string): void {
 
 export async function startFrontEnd(options: StartOptions): Promise<void> {
   if (isDesktop()) installReloadKeyGuard(window);
+  // Every window, whatever it shows, reads the store again after a restore elsewhere.
+  onRestoreAppliedElsewhere(() => window.location.reload());
   try {
     localStorage.removeItem(LEGACY_MERGE_JOURNAL_KEY);
   } catch {

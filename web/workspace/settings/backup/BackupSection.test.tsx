@@ -151,3 +151,15 @@ describe('restoring', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 });
+
+describe('diagnostics', () => {
+  it('runs the self-check item by item and leaves no trace in storage', async () => {
+    const before = { ...localStorage };
+    renderBlock();
+    fireEvent.click(screen.getByRole('button', { name: 'Run self-check' }));
+    await screen.findByText('Storage read/write: ✓ pass');
+    expect(screen.getByText('JSZip (backup/epub): ✓ pass')).toBeTruthy();
+    expect({ ...localStorage }).toEqual(before);
+  });
+});
+

@@ -25,10 +25,13 @@ import {
   storageKeyCount,
 } from './backupService';
 import { PasswordPrompt } from './PasswordPrompt';
+import { runSelfCheck, type CheckResult } from './selfCheck';
+import { dbRepairIntegrity, type IntegrityReport } from '../../../data/functions';
 
 type Prompt = { mode: 'encrypt'; archive: { bytes: Uint8Array; filename: string } } | { mode: 'decrypt'; bytes: Uint8Array };
 
 const RELOAD_DELAY_MS = 800;
+const CHECK_MARK: Record<CheckResult, string> = { pass: '✓ pass', warn: '⚠ warn', fail: '✗ fail' };
 const messageOf = (error: unknown) => (error instanceof Error && error.message ? error.message : '');
 
 export function BackupSection() {
@@ -44,6 +47,29 @@ export function BackupSection() {
   const [progress, setProgress] = useState<number | null>(null);
   const [details, setDetails] = useState(false);
   const picker = useRef<HTMLInputElement>(null);
+  const [checks, setChecks] = useState<Record<string, CheckResult> | null>(null);
+  const [checking, setChecking] = useState(false);
+  const [repair, setRepair] = useState<'idle' | 'confirm' | 'running'>('idle');
+  const [repairReport, setRepairReport] = useState<IntegrityReport | null>(null);
+
+  const selfCheck = async () => {
+    setChecking(true);
+    setChecks(await runSelfCheck());
+    setChecking(false);
+    setDetails(true);
+  };
+
+  const runRepair = async () => {
+    setRepair('running');
+    try {
+      setRepairReport(await dbRepairIntegrity());
+      setDetails(true);
+    } catch (error) {
+      toast('error', t('settings.repairData'), messageOf(error));
+    } finally {
+      setRepair('idle');
+    }
+  };
 
   const saved = (outcome: SaveOutcome) => {
     if (outcome.status === 'cancelled') return toast('info', t('settings.backupNotSaved'), t('settings.backupNotSavedBody'));
@@ -143,6 +169,23 @@ export function BackupSection() {
           <Button onClick={run(() => exportLogs(), t('settings.logsExported'))}>{t('settings.exportLogs')}</Button>
           <Button onClick={run(() => exportDiagnostics(locale), t('settings.diagnosticsExported'))}>{t('settings.exportDiagnostics')}</Button>
           {isDesktop() ? <Button onClick={() => void openDataFolder()}>{t('settings.openDataFolder')}</Button> : null}
+          <Button disabled={checking} onClick={() => void selfCheck()}>
+            {checking ? t('settings.selfChecking') : t('settings.selfCheck')}
+          </Button>
+          {repair === 'confirm' ? (
+            <span className="settings-backup__confirm">
+              <Button variant="danger" onClick={() => void runRepair()}>
+                {t('settings.repairConfirm')}
+              </Button>
+              <Button variant="ghost" onClick={() => setRepair('idle')}>
+                {t('settings.cancel')}
+              </Button>
+            </span>
+          ) : (
+            <Button disabled={repair === 'running'} onClick={() => setRepair('confirm')}>
+              {repair === 'running' ? t('settings.repairing') : t('settings.repairData')}
+            </Button>
+          )}
         </div>
         <div className="settings-backup__column">
           <SettingToggle label={t('settings.encryptBackups')} checked={encrypt} onChange={setEncrypt} />
@@ -180,8 +223,34 @@ export function BackupSection() {
           </dd>
           <dt>{t('settings.diagSaveStatus')}</dt>
           <dd>{ui.saveStatus}</dd>
+          <dt>{t('settings.diagProjectsLoaded')}</dt>
+          <dd>{useAppStore.getState().projects.projects.length}</dd>
           <dt>{t('settings.diagStorageKeys')}</dt>
           <dd>{storageKeyCount()}</dd>
+          {checks ? (
+            <>
+              <dt>{t('settings.diagSelfCheckResults')}</dt>
+              <dd>
+                <ul className="settings-backup__checks">
+                  {Object.entries(checks).map(([name, result]) => (
+                    <li key={name} className={`is-${result}`}>{`${name}: ${CHECK_MARK[result]}`}</li>
+                  ))}
+                </ul>
+              </dd>
+            </>
+          ) : null}
+          {repairReport ? (
+            <>
+              <dt>{t('settings.diagRepairResults')}</dt>
+              <dd>
+                <ul>
+                  {Object.entries(repairReport).map(([list, ids]) => (
+                    <li key={list}>{`${list}: ${ids.length > 0 ? t('settings.diagFixed', { n: ids.length }) : t('settings.diagClean')}`}</li>
+                  ))}
+                </ul>
+              </dd>
+            </>
+          ) : null}
         </dl>
       ) : null}
 
