@@ -116,6 +116,7 @@ try {
             await second.evaluate('(window.__beforeRestore = true)');
             assert((await main.evaluate(TEXTS)) !== before, 'the text changed');
 
+            await main.evaluate('(window.__beforeRestore = true)');
             await restore(main, file);
             const deadline = Date.now() + 60000;
             for (;;) {
@@ -130,12 +131,15 @@ try {
           } finally {
             second.close();
           }
-          const again = await connectPage(program.port);
-          try {
-            await waitFor(again, READY, 'the main window after its reload', 60000);
-            assertEqual(await again.evaluate(TEXTS), before, 'the main window shows the old text');
-          } finally {
-            again.close();
+          const mainDeadline = Date.now() + 60000;
+          for (;;) {
+            const seen = await settle(main, `!window.__beforeRestore && ${READY} && ${TEXTS}`);
+            if (seen) {
+              assertEqual(seen, before, 'the main window reloaded with the old text');
+              break;
+            }
+            if (Date.now() > mainDeadline) throw new Error('the main window never reloaded from the restored store');
+            await sleep(200);
           }
           assert(readdirSync(backupsOf(home)).some((n) => n.startsWith('pre-restore_')), 'the safety copy is in backups/');
         });
