@@ -485,6 +485,22 @@ const settings: Dictionary = {
   securityKeysDescBrowser: "В браузере ключи AI-провайдеров хранятся только в течение этого сеанса и забываются при закрытии вкладки. Рукописи хранятся в хранилище браузера без шифрования.",
   groupEmpty: "В этой версии здесь пока нечего настраивать.",
   themesExport: "Экспортировать тему",
+  backupNotSaved: "Резервная копия не сохранена",
+  backupNotSavedBody: "Сохранение отменено, поэтому резервная копия не записана.",
+  backupPasswordTitle: "Пароль резервной копии",
+  backupPasswordHint: "Не менее 12 символов. Без этого пароля резервную копию не открыть.",
+  backupPasswordOpenHint: "Эта резервная копия защищена паролем.",
+  backupPasswordLabel: "Пароль",
+  backupPasswordConfirmLabel: "Повторите пароль",
+  backupPasswordTooShort: "Не менее 12 символов",
+  backupPasswordMismatch: "Пароли не совпадают",
+  backupPasswordSeal: "Зашифровать и сохранить",
+  backupPasswordOpen: "Открыть копию",
+  restoreSafetyFirst: "Сначала в папку backups будет сохранена копия текущих данных.",
+  openDataFolder: "Открыть папку данных",
+  openDataFolderFailed: "Не удалось открыть папку данных",
+  diagnosticsExported: "Диагностика экспортирована",
+  logsExported: "Журнал экспортирован",
 };
 
 export default settings;

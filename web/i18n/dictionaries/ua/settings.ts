@@ -485,6 +485,22 @@ const settings: Dictionary = {
   securityKeysDescBrowser: "У браузері ключі AI-провайдерів зберігаються лише протягом цього сеансу й забуваються після закриття вкладки. Рукописи зберігаються у сховищі браузера без шифрування.",
   groupEmpty: "У цій версії тут поки нічого налаштовувати.",
   themesExport: "Експортувати тему",
+  backupNotSaved: "Резервну копію не збережено",
+  backupNotSavedBody: "Збереження скасовано, тому резервну копію не записано.",
+  backupPasswordTitle: "Пароль резервної копії",
+  backupPasswordHint: "Щонайменше 12 символів. Без цього пароля резервну копію не відкрити.",
+  backupPasswordOpenHint: "Цю резервну копію захищено паролем.",
+  backupPasswordLabel: "Пароль",
+  backupPasswordConfirmLabel: "Повторіть пароль",
+  backupPasswordTooShort: "Щонайменше 12 символів",
+  backupPasswordMismatch: "Паролі не збігаються",
+  backupPasswordSeal: "Зашифрувати й зберегти",
+  backupPasswordOpen: "Відкрити копію",
+  restoreSafetyFirst: "Спершу до теки backups буде збережено копію поточних даних.",
+  openDataFolder: "Відкрити теку даних",
+  openDataFolderFailed: "Не вдалося відкрити теку даних",
+  diagnosticsExported: "Діагностику експортовано",
+  logsExported: "Журнал експортовано",
 };
 
 export default settings;
