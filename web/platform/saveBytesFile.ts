@@ -5,11 +5,16 @@
 // writes the file into the data folder's backups/ itself (a download would
 // go nowhere there) and says where.
 import { bytesToBase64 } from './base64';
-import { downloadBlob, type TextFileKind } from './saveTextFile';
 import { callService, isDesktop } from './native';
+import { downloadBlob } from './saveFile';
 import { fs } from './services';
 
-export type FileKind = TextFileKind;
+export interface FileKind {
+  /** The filter's name in the save dialog. */
+  name: string;
+  extensions: string[];
+  mime: string;
+}
 
 export type SaveOutcome = { status: 'saved'; where: string } | { status: 'downloaded' } | { status: 'cancelled' };
 
@@ -20,7 +25,7 @@ const NO_DIALOG = [/ not allowed by ACL$/, / is not available in this build$/];
 /** Rejects when the file could not be written. */
 export async function saveBytesFile(fileName: string, bytes: Uint8Array, kind: FileKind): Promise<SaveOutcome> {
   if (!isDesktop()) {
-    downloadBlob(fileName, new Blob([bytes as BlobPart], { type: kind.mime }));
+    downloadBlob(new Blob([bytes as BlobPart], { type: kind.mime }), fileName);
     return { status: 'downloaded' };
   }
   let path: string | null;

@@ -17,7 +17,7 @@ import logger from '../../../platform/logger';
 import { isDesktop } from '../../../platform/native';
 import { redactValue } from '../../../platform/redact';
 import { saveBytesFile, type SaveOutcome } from '../../../platform/saveBytesFile';
-import { saveTextFile } from '../../../platform/saveTextFile';
+import { saveTextWithDialog } from '../../../platform/saveFile';
 import { app } from '../../../platform/services';
 import { loadAppSettings } from '../../../shell/settings';
 import { useAppStore } from '../../../shell/store';
@@ -84,7 +84,7 @@ const fileTime = (now: Date) => now.toISOString().replace(/\.\d+Z$/, '').replace
 const JSON_FILE = { name: 'JSON', extensions: ['json'], mime: 'application/json' };
 
 export async function exportLogs(now = new Date()): Promise<void> {
-  await saveTextFile(`quillstead_logs_${fileTime(now)}.json`, JSON.stringify(exportedLogs(), null, 2), JSON_FILE);
+  await saveTextWithDialog(JSON.stringify(exportedLogs(), null, 2), `quillstead_logs_${fileTime(now)}.json`, JSON_FILE.extensions, { mimeType: JSON_FILE.mime });
 }
 
 export function storageKeyCount(): number {
@@ -109,5 +109,5 @@ export async function diagnosticsText(locale: string, now = new Date()): Promise
 }
 
 export async function exportDiagnostics(locale: string, now = new Date()): Promise<void> {
-  await saveTextFile(`quillstead_diagnostics_${now.toISOString().slice(0, 10)}.json`, await diagnosticsText(locale, now), JSON_FILE);
+  await saveTextWithDialog(await diagnosticsText(locale, now), `quillstead_diagnostics_${now.toISOString().slice(0, 10)}.json`, JSON_FILE.extensions, { mimeType: JSON_FILE.mime });
 }
