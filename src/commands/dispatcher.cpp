@@ -20,6 +20,8 @@ namespace {
 struct CallContext {
     ArgumentReader args;
     platform::App& app;
+    // The label of the window whose page made the call.
+    std::string caller;
     DatabaseManager& db() const { return *app.state<DatabaseManager>(); }
 };
 
@@ -120,7 +122,7 @@ Answer run_open_detached_window(const CallContext& c) {
 Answer run_close_detached_window(const CallContext& c) {
     auto label = c.args.text("label");
     if (!label) return Error{label.error()};
-    return as_answer(shell::close_detached_window(c.app, label.value()));
+    return as_answer(shell::close_detached_window(c.app, label.value(), c.caller));
 }
 
 // The sign-in listener comes with the account features; until then the name
@@ -226,13 +228,14 @@ bool dispatch_command(Invocation& call) {
     if (!index) return false;
     const Command& command = kCommands[*index];
     if (command.runs == Runs::Dispatcher) {
-        CallContext context{ArgumentReader(command.name, call.payload), *call.app};
+        CallContext context{ArgumentReader(command.name, call.payload), *call.app, call.window_label};
         answer(call.reply, command.run(context));
         return true;
     }
     // A task takes its own arguments out on the runtime; nobody waits for it.
-    auto job = [run = command.run, name = command.name, payload = call.payload, reply = call.reply, app = call.app] {
-        CallContext context{ArgumentReader(name, payload), *app};
+    auto job = [run = command.run, name = command.name, payload = call.payload, reply = call.reply, app = call.app,
+                caller = call.window_label] {
+        CallContext context{ArgumentReader(name, payload), *app, caller};
         answer(reply, run(context));
     };
     if (command.runs == Runs::InOrder)

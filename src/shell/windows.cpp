@@ -110,11 +110,16 @@ Result<void> open_detached_window(App& app, const std::string& label, const std:
     }
 }
 
-Result<void> close_detached_window(App& app, const std::string& label) {
+Result<void> close_detached_window(App& app, const std::string& label, const std::string& caller) {
     log().info("[detach] {}", fmt::format("close_detached_window label={}", label));
     auto window = app.window(label);
     if (!window) {
         log().info("[detach] {}", "close_detached_window: no window");
+        return {};
+    }
+    if (label != caller || !is_detached_label(label)) {
+        log().info("[detach] {}", fmt::format("close_detached_window: asking {} to save first", label));
+        window->close();
         return {};
     }
     window->destroy();

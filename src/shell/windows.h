@@ -25,7 +25,11 @@ Result<void> build_detached_window(platform::App& app, const std::string& label,
 
 // Runs on the asynchronous runtime; waits for the build on the main thread.
 Result<void> open_detached_window(platform::App& app, const std::string& label, const std::string& route);
-Result<void> close_detached_window(platform::App& app, const std::string& label);
+// A detached page that has saved closes its own window here, at once. Any
+// other window (the main window, or a page window asked by another page) is
+// sent a close request instead, so its page saves before it goes: nothing is
+// ever destroyed here with unsaved work in it.
+Result<void> close_detached_window(platform::App& app, const std::string& label, const std::string& caller);
 
 // What a detached window is given to save before it is destroyed, and how
 // long a window may take over its close before the watchdog destroys it.

@@ -43,9 +43,49 @@ TEST(DetachedWindows, OpenReuseAndClose) {
     EXPECT_NE(app.app->window("detached-codex"), nullptr);
     EXPECT_EQ(app.invoke("open_detached_window", {{"label", "detached-codex"}, {"route", "/"}}), ok(nullptr));
     EXPECT_EQ(app.app->windows().size(), 2u);
-    EXPECT_EQ(app.invoke("close_detached_window", {{"label", "detached-codex"}}), ok(nullptr));
+    // The page, having saved, closes its own window.
+    EXPECT_EQ(app.invoke("close_detached_window", {{"label", "detached-codex"}}, "detached-codex"), ok(nullptr));
     EXPECT_EQ(app.app->window("detached-codex"), nullptr);
     EXPECT_EQ(app.invoke("close_detached_window", {{"label", "detached-codex"}}), ok(nullptr));
+}
+
+// Only a detached page closing its own window is destroyed at once; any other
+// close goes through the window's close protocol, so its page saves first.
+TEST(DetachedWindows, CloseFromAnotherWindowAsksThePageToSaveFirst) {
+    struct Case {
+        const char* caller;
+        const char* label;
+        const char* expected_event;  // what the closing window's page is told; null: nothing
+    };
+    const Case cases[] = {
+        {"detached-codex", "detached-codex", nullptr},
+        {"main", "detached-codex", "xwin:flush-before-close 1500"},
+        {"detached-planning", "detached-codex", "xwin:flush-before-close 1500"},
+        {"main", "main", "window:close-requested null"},
+        {"detached-codex", "main", "window:close-requested null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caller) + " closes " + c.label);
+        HeadlessApp app;
+        ASSERT_EQ(app.service("main", "window", "listen_close"), ok(nullptr));  // as the frame does
+        app.add_window("detached-codex");
+        app.add_window("detached-planning");
+        ASSERT_EQ(app.invoke("close_detached_window", {{"label", c.label}}, c.caller), ok(nullptr));
+        app.backend->pump();
+        std::vector<std::string> told;
+        for (const auto& d : app.backend->delivered())
+            if (d.label == c.label) told.push_back(d.event + " " + d.payload);
+        if (!c.expected_event) {
+            EXPECT_EQ(app.app->window(c.label), nullptr);
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_NE(app.app->window(c.label), nullptr) << "destroyed before its page saved";
+        EXPECT_EQ(told, std::vector<std::string>{c.expected_event});
+        // A page that never answers still loses its window at the end of its time.
+        app.backend->advance(milliseconds(3000));
+        EXPECT_EQ(app.app->window(c.label), nullptr);
+    }
 }
 
 TEST(DetachedWindows, RefusesBadLabelsAndForeignRoutes) {
