@@ -8,6 +8,14 @@ export interface FakeHost extends NativeHost {
   /** Operations (e.g. "write_text_file") that reject with this text. */
   failing: Map<string, string>;
   calls: { service: string; operation: string; args: Record<string, unknown> }[];
+  /** Commands run through `invoke`, in order. */
+  invoked: { command: string; args: Record<string, unknown> }[];
+  /** Answers of commands by name; a missing one answers null. */
+  commands: Map<string, (args: Record<string, unknown>) => unknown>;
+  /** Events this window sent. */
+  emitted: { event: string; payload: unknown; target?: string }[];
+  /** Hands an event to this window's listeners, as the native side would. */
+  deliver(event: string, payload: unknown): void;
 }
 
 export function installFakeHost(label = 'main'): FakeHost {
@@ -15,15 +23,36 @@ export function installFakeHost(label = 'main'): FakeHost {
   const dirs = new Set<string>();
   const failing = new Map<string, string>();
   const calls: FakeHost['calls'] = [];
+  const invoked: FakeHost['invoked'] = [];
+  const commands: FakeHost['commands'] = new Map();
+  const emitted: FakeHost['emitted'] = [];
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
   const host: FakeHost = {
     label,
     files,
     dirs,
     failing,
     calls,
-    invoke: async () => null,
-    emit: async () => {},
-    listen: () => () => {},
+    invoked,
+    commands,
+    emitted,
+    deliver: (event, payload) => {
+      for (const handler of [...(listeners.get(event) ?? [])]) handler(payload);
+    },
+    invoke: async (command, args = {}) => {
+      invoked.push({ command, args });
+      const answer = commands.get(command);
+      return answer ? answer(args) : null;
+    },
+    emit: async (event, payload, target) => {
+      emitted.push({ event, payload, target });
+    },
+    listen: (event, handler) => {
+      const set = listeners.get(event) ?? new Set();
+      set.add(handler);
+      listeners.set(event, set);
+      return () => set.delete(handler);
+    },
     service: async (service, operation, args = {}) => {
       calls.push({ service, operation, args });
       const failure = failing.get(operation);

@@ -1,17 +1,45 @@
-// The roots of detached windows. The window bridge work fills them in; until
-// then each shows which part of the program the window holds.
-import { useI18n } from '../../i18n';
+// The roots of detached windows: a page alone inside the detached-page shell,
+// or the AI panel that mirrors the main window's. Each page's code loads with
+// its window; a page whose code is not in the program yet leaves its shell empty.
+import { lazy, Suspense, type ComponentType } from 'react';
+import { DetachedPageShell } from '../windows/DetachedPageShell';
 import type { DetachedPageName } from './route';
 
+type EmbeddablePage = ComponentType<{ embeddedInDetached?: boolean }>;
+type PageLoader = () => Promise<{ default: EmbeddablePage }>;
+
+const DETACHED_PAGE_MODULES: Partial<Record<DetachedPageName, PageLoader>> = {
+  planning: () => import('../../workspace/planning'),
+  canvas: () => import('../../workspace/canvas'),
+};
+
+const LAZY_PAGES: Partial<Record<DetachedPageName, EmbeddablePage>> = Object.fromEntries(
+  Object.entries(DETACHED_PAGE_MODULES).map(([page, load]) => [page, lazy(load)]),
+);
+
+const LazyAiPanel = lazy(() => import('../../workspace/ai/panel/DetachedAiPanel').then((m) => ({ default: m.DetachedAiPanel })));
+
 export function DetachedAiPanelRoot({ label }: { label: string }) {
-  return <main className="qs-detached qs-detached--ai-panel" data-window={label} />;
+  return (
+    <main className="qs-detached qs-detached--ai-panel" data-window={label}>
+      <Suspense fallback={null}>
+        <LazyAiPanel />
+      </Suspense>
+    </main>
+  );
 }
 
 export function DetachedPageRoot({ label, page }: { label: string; page: DetachedPageName }) {
-  const { t } = useI18n();
+  const Page = LAZY_PAGES[page];
   return (
-    <main className="qs-detached qs-detached--page" data-window={label} data-page={page}>
-      <h1 className="qs-detached__title">{t(`topbar.${page}`)}</h1>
-    </main>
+    <div className="qs-detached-root" data-window={label}>
+      <DetachedPageShell page={page}>
+        {Page && (
+          <Suspense fallback={null}>
+            <Page embeddedInDetached />
+          </Suspense>
+        )}
+      </DetachedPageShell>
+    </div>
   );
 }

@@ -37,6 +37,7 @@ import {
 } from './useFrameEffects';
 import { isPhoneLayout } from './viewport';
 import { useViewport } from './useViewport';
+import { useDetachedPageSync } from '../windows/detachedPages';
 
 /**
  * The start-up screen reads the step and its timings itself: they change a
@@ -82,6 +83,7 @@ export function App() {
   useGlobalKeys(shortcuts, () => setSearchOpen(true));
   usePageHistory();
   usePageIntents();
+  useDetachedPageSync();
   useBackToDashboard();
   useAccountServices();
   useAiConnection();

@@ -13,6 +13,7 @@ import { openPage } from './useFrameEffects';
 import { isDetachable, needsProject, PAGE_IDS, type PageId } from './pages';
 import { SyncChip } from './SyncChip';
 import { useNavFold } from './useNavFold';
+import { WindowsMenu } from '../windows/WindowsMenu';
 
 export const PAGE_ICONS: Readonly<Record<PageId, LucideIcon>> = {
   dashboard: LayoutDashboard,
@@ -172,6 +173,7 @@ export const TopBar = memo(function TopBar({ width }: { width: number }) {
       </nav>
       <div className="topbar-end">
         <SaveStatus />
+        {wide && <WindowsMenu />}
         {wide && <SettingsTab active={current === 'settings'} />}
       </div>
     </header>

@@ -12,5 +12,6 @@ export {
   COPY_KEYS,
   type SaveStatusText,
   type SaveStatusCallback,
+  type SettingsChange,
 } from './storage';
 export { queueAppSettingsSave, flushQueuedAppSettings, SETTINGS_SAVE_DEBOUNCE_MS } from './queue';

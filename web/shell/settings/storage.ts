@@ -102,10 +102,16 @@ function exclusively<T>(work: () => Promise<T>): Promise<T> {
   return run;
 }
 
-export async function saveAppSettings(patch: Partial<AppSettings>, onStatus?: SaveStatusCallback): Promise<AppSettings> {
+export type SettingsChange = Partial<AppSettings> | ((current: AppSettings) => Partial<AppSettings>);
+
+/**
+ * A function computes its patch from the settings as stored at the moment of
+ * the write, inside the lock: what another window saved meanwhile is kept.
+ */
+export async function saveAppSettings(change: SettingsChange, onStatus?: SaveStatusCallback): Promise<AppSettings> {
   onStatus?.('saving');
   try {
-    const saved = await exclusively(() => writeMerged(patch));
+    const saved = await exclusively(() => writeMerged(change));
     onStatus?.('saved');
     return saved;
   } catch (error) {
@@ -114,8 +120,9 @@ export async function saveAppSettings(patch: Partial<AppSettings>, onStatus?: Sa
   }
 }
 
-async function writeMerged(patch: Partial<AppSettings>): Promise<AppSettings> {
+async function writeMerged(change: SettingsChange): Promise<AppSettings> {
   const current = await loadAppSettings();
+  const patch = typeof change === 'function' ? change(current) : change;
   const next = normalizeAppSettings({ ...current, ...patch });
   const text = serializeAppSettings(next);
 

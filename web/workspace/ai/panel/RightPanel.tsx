@@ -51,7 +51,7 @@ function AvailabilityBanner() {
   );
 }
 
-function AiRail({ editor, breadcrumb, onCollapse }: { editor: Editor | null; breadcrumb: string; onCollapse?: () => void }) {
+function AiRail({ editor, breadcrumb, onCollapse, onDetach }: { editor: Editor | null; breadcrumb: string; onCollapse?: () => void; onDetach?: () => void }) {
   const { t } = useI18n();
   useAvailability();
   const entities = useMentionEntities();
@@ -71,6 +71,7 @@ function AiRail({ editor, breadcrumb, onCollapse }: { editor: Editor | null; bre
           {online ? t('editor.aiOnline') : t('editor.aiOffline')}
         </span>
         {streaming && <IconButton size="xs" icon={<Icon name="close" size={12} />} label={t('editor.stopGeneration')} onClick={stopStream} />}
+        {onDetach && <IconButton size="xs" icon={<Icon name="link" size={12} />} label={t('editor.detachToWindow')} onClick={onDetach} />}
         {onCollapse && <IconButton size="xs" icon={<Icon name="chevR" size={14} />} label={t('editor.collapseRightPanel')} onClick={onCollapse} />}
       </div>
       <div className="editor-right-crumb">{breadcrumb}</div>
@@ -95,7 +96,7 @@ function AiRail({ editor, breadcrumb, onCollapse }: { editor: Editor | null; bre
   );
 }
 
-export function RightPanel({ editor, breadcrumb, asSheet, onCollapse }: EditorRightPanelProps) {
+export function RightPanel({ editor, breadcrumb, asSheet, onCollapse, onDetach }: EditorRightPanelProps) {
   const { t } = useI18n();
   const rail = useAiPanel((s) => s.rail);
   const Comments = useSyncExternalStore(subscribeCommentsPanel, commentsPanel, commentsPanel);
@@ -110,5 +111,5 @@ export function RightPanel({ editor, breadcrumb, asSheet, onCollapse }: EditorRi
       </div>
     );
   }
-  return <AiRail editor={editor} breadcrumb={breadcrumb} onCollapse={asSheet ? undefined : onCollapse} />;
+  return <AiRail editor={editor} breadcrumb={breadcrumb} onCollapse={asSheet ? undefined : onCollapse} onDetach={asSheet ? undefined : onDetach} />;
 }

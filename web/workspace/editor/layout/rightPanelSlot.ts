@@ -11,6 +11,8 @@ export interface EditorRightPanelProps {
   asSheet: boolean;
   /** Collapses the side panel (its head carries the button). */
   onCollapse?: () => void;
+  /** Moves the panel into a window of its own (only where windows can be detached). */
+  onDetach?: () => void;
 }
 
 let content: ComponentType<EditorRightPanelProps> | null = null;

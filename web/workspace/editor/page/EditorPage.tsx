@@ -36,7 +36,9 @@ import { useStructureActions } from '../structure/useStructureActions';
 import { readabilityOf } from './readability';
 import { ActsPanel, ReadabilityPanel, SceneDetailsPanel } from './SidePanels';
 import { useSceneLifecycle } from './useSceneLifecycle';
-import { AiTextPreview, RightRailButtons, useAiEditorSession } from '../../ai/editorMount';
+import { canDetach } from '../../../platform/windowBridge';
+import { detachAiPanel } from '../../../shell/windows/detachedPages';
+import { AiTextPreview, RightRailButtons, useAiEditorSession, useAiPanelBridge } from '../../ai/editorMount';
 import { HistoryButton, SceneHistoryDialog, useSceneHistory } from '../../history';
 import { CommentBodyDialog, ReattachBar, useCommentActions } from '../../comments';
 import '../editor.css';
@@ -178,6 +180,7 @@ export function EditorPage() {
     history.setHistoryOpen(true);
   };
   useAiEditorSession();
+  useAiPanelBridge(editor);
   const { entries: codexEntries, addEntry: addCodexEntry } = useCodexEntries();
   const { applyCodexMarks } = useCodexMarks(editor, codexEntries);
   const commentsRef = useRef<ReturnType<typeof useCommentActions> | null>(null);
@@ -393,7 +396,9 @@ export function EditorPage() {
   const ownSaveStatus = codexMode ? codex.status : life.saveStatus;
   const saveStatus = combineSaveStates(windowSaveState, ownSaveStatus);
   const leftShown = openTabs.length > 0 && !layout.leftCollapsed;
-  const rightShown = !aiAsSheet && !layout.rightCollapsed;
+  // While the AI panel lives in a window of its own the editor draws none.
+  const panelDetached = useAppStore((s) => s.ui.rightPanelDetached);
+  const rightShown = !aiAsSheet && !layout.rightCollapsed && !panelDetached;
   const breadcrumb = rightPanelBreadcrumb({
     codexEntryName: codexMode ? codex.name : null,
     chapterTitle: chapter?.title,
@@ -586,7 +591,7 @@ export function EditorPage() {
       {rightShown ? (
         <aside className="editor-right-panel" aria-label={t('editor.aiPanelTitle')}>
           {RightPanelContent ? (
-            <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet={false} onCollapse={() => layout.setRightCollapsed(true)} />
+            <RightPanelContent editor={editor} breadcrumb={breadcrumb} asSheet={false} onCollapse={() => layout.setRightCollapsed(true)} onDetach={canDetach() ? () => void detachAiPanel().catch(() => {}) : undefined} />
           ) : (
             <>
               <div className="editor-right-head">
