@@ -1,0 +1,225 @@
+// Detached windows in the real program under Xvfb: a scene added in a
+// detached planning window is found stored in the next run however its window
+// went (its title bar, Bring all back in the main window, closing the main
+// window, SIGTERM); each detached page mounts in its own window; a second open
+// reuses the window; a page that cannot answer the close signal loses its
+// window about 1.7 s after it.
+//   node --experimental-websocket tests/desktop/windows.test.mjs
+import {
+  assert,
+  assertEqual,
+  connectPage,
+  dataHomes,
+  inDesktopSession,
+  runTests,
+  sleep,
+  startDisplay,
+  startProgram,
+} from './harness.mjs';
+
+await inDesktopSession();
+
+const display = await startDisplay();
+const homes = dataHomes();
+
+const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
+const SCENES_KEY = 'quillstead:db:scenes';
+
+async function waitFor(page, expression, what, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(expression).catch(() => null);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function until(condition, what, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!condition()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const click = (selector, text) =>
+  `(() => { const el = [...document.querySelectorAll(${JSON.stringify(selector)})].find((e) => ${text ? `e.textContent.trim() === ${JSON.stringify(text)}` : 'true'}); if (!el) return false; el.click(); return true; })()`;
+
+async function openMain(home) {
+  const program = await startProgram({ display: display.display, dataHome: home });
+  const page = await connectPage(program.port, 'app://quillstead/', 30000, 'main');
+  await waitFor(page, READY, 'the main window to be ready');
+  if (await waitFor(page, "document.querySelector('.qs-wizard') !== null || document.querySelector('.topbar-project-chip') !== null", 'the wizard or the frame')) {
+    if (await page.evaluate("document.querySelector('.qs-wizard') !== null")) {
+      await page.evaluate(click('.qs-wizard button', 'Continue'));
+      await waitFor(page, click('.qs-wizard button', 'Skip for now'), 'the wizard\'s second step');
+      await waitFor(page, "document.querySelector('.qs-wizard') === null", 'the wizard to close');
+    }
+  }
+  return { program, page };
+}
+
+/** Detaches planning through the Windows menu and answers its window's page once the board shows. */
+async function detachPlanning(main, program) {
+  await main.evaluate(click('.topbar-windows__trigger'));
+  await waitFor(main, click('.topbar-windows__row[data-page="planning"] button'), 'the planning switch');
+  const planning = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-planning');
+  await waitFor(planning, "document.querySelector('.qs-detached .planning') !== null", 'the planning page in its window');
+  await waitFor(main, "document.querySelector('.nav-tab--detached') !== null", 'the planning tab marked detached');
+  return planning;
+}
+
+/** Types a new scene's title on the board and saves it, as the writer would. */
+async function addScene(page, title) {
+  await page.evaluate(click('.planning button', '+ Scene'));
+  await waitFor(page, "document.querySelector('.board-draft__input') !== null", 'the draft card');
+  await page.evaluate(`(() => {
+    const input = document.querySelector('.board-draft__input');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, ${JSON.stringify(title)});
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    return true;
+  })()`);
+  await page.evaluate("document.querySelector('.board-draft__input').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true })), true");
+  await waitFor(page, `[...document.querySelectorAll('.board-card')].some((c) => c.textContent.includes(${JSON.stringify(title)}))`, 'the new card');
+}
+
+/** Records, in the shared store, what the close signal carried. */
+const noteCloseSignal = "(window.__QUILLSTEAD__.listen('xwin:flush-before-close', (ms) => localStorage.setItem('qs:test:flush-signal', String(ms))), true)";
+
+async function nextRunFinds(home, title) {
+  const { program, page } = await openMain(home);
+  try {
+    const stored = await page.evaluate(`localStorage.getItem(${JSON.stringify(SCENES_KEY)}) ?? ''`);
+    assert(stored.includes(title), `"${title}" was not stored`);
+    return { page, program };
+  } catch (error) {
+    page.close();
+    await program.stop();
+    throw error;
+  }
+}
+
+async function endRun({ page, program }) {
+  page.close();
+  await program.stop();
+}
+
+const stamp = (line) => Date.parse(line.slice(1, 24) + 'Z');
+const logLine = (log, text) => log.split('\n').find((line) => line.includes(text));
+
+try {
+  await runTests([
+    [
+      'closed by its title bar right after an edit, the planning window stores the edit, and the next start does not reopen it',
+      async () => {
+        const home = homes.fresh();
+        const { program, page } = await openMain(home);
+        try {
+          const planning = await detachPlanning(page, program);
+          await planning.evaluate(noteCloseSignal);
+          await addScene(planning, 'Harbour at dawn');
+          // Well inside the 2 s debounce: only the close's own save can store it.
+          void planning.evaluate("window.__QUILLSTEAD__.service('window', 'close')").catch(() => null);
+          await until(() => program.log.includes('close_detached_window destroyed'), 'the page to close its own window');
+          planning.close();
+          await waitFor(page, "document.querySelector('.nav-tab--detached') === null", 'the planning tab usable again');
+          assertEqual(await page.evaluate("localStorage.getItem('qs:test:flush-signal')"), '1500', 'the close signal carried:');
+        } finally {
+          page.close();
+          await program.stop();
+        }
+        const again = await nextRunFinds(home, 'Harbour at dawn');
+        try {
+          assert(!again.program.log.includes('open_detached_window enter label=detached-planning'), 'the planning window was reopened');
+        } finally {
+          await endRun(again);
+        }
+      },
+    ],
+    [
+      'Bring all back in the main window lets the planning window save before it goes',
+      async () => {
+        const home = homes.fresh();
+        const { program, page } = await openMain(home);
+        try {
+          const planning = await detachPlanning(page, program);
+          await addScene(planning, 'Lighthouse keeper');
+          await page.evaluate(click('.topbar-windows button', 'Bring all back'));
+          await until(() => program.log.includes('close_detached_window destroyed'), 'the planning window to close after its save');
+          planning.close();
+          assert(!program.log.includes('[detached-close] flush window elapsed'), 'the window was destroyed before its page had saved');
+        } finally {
+          page.close();
+          await program.stop();
+        }
+        await endRun(await nextRunFinds(home, 'Lighthouse keeper'));
+      },
+    ],
+    ...[
+      ['closing the main window', (page) => void page.evaluate("window.__QUILLSTEAD__.service('window', 'close')").catch(() => null)],
+      ['SIGTERM', (_, program) => program.child.kill('SIGTERM')],
+    ].map(([how, end]) => [
+      `${how} stores what was just typed in a detached window`,
+      async () => {
+        const home = homes.fresh();
+        const title = `Fog over ${how}`;
+        const { program, page } = await openMain(home);
+        try {
+          const planning = await detachPlanning(page, program);
+          await addScene(planning, title);
+          end(page, program);
+          const exit = await Promise.race([program.exit, sleep(15000).then(() => null)]);
+          assert(exit !== null, `the program did not end:\n${program.log.slice(-3000)}`);
+          planning.close();
+          assert(program.log.includes('close_detached_window destroyed'), 'the planning page did not close its window after saving');
+        } finally {
+          page.close();
+          await program.stop();
+        }
+        await endRun(await nextRunFinds(home, title));
+      },
+    ]),
+    [
+      'each detached page mounts alone in its window, a second open reuses it, and a page that cannot answer goes 1.7 s after the signal',
+      async () => {
+        const home = homes.fresh();
+        const { program, page } = await openMain(home);
+        try {
+          const pages = [
+            ['detached-canvas', '.qs-detached .canvas-shell'],
+            ['detached-codex', '.qs-detached[data-page="codex"] .qs-detached__head'],
+            ['detached-comments', '.qs-detached[data-page="comments"] .qs-detached__head'],
+            ['detached-ai-panel', '.ai-rail--detached'],
+          ];
+          for (const [label, selector] of pages) {
+            assertEqual(await page.evaluate(`window.__QUILLSTEAD__.invoke('open_detached_window', { label: '${label}', route: '/' })`), null);
+            const detached = await connectPage(program.port, 'app://quillstead/', 30000, label);
+            try {
+              await waitFor(detached, `document.querySelector(${JSON.stringify(selector)}) !== null`, `${label} to mount`);
+              if (label !== 'detached-canvas') continue;
+              assertEqual(await page.evaluate(`window.__QUILLSTEAD__.invoke('open_detached_window', { label: '${label}', route: '/' })`), null);
+              assert(program.log.includes(`reuse existing window label=${label}`), 'the second open built a window');
+              // The page's thread is busy past the window's time: it never hears the signal in time.
+              await detached.evaluate("(setTimeout(() => { const end = Date.now() + 4000; while (Date.now() < end); }, 50), true)");
+              await sleep(100);
+              await page.evaluate(`window.__QUILLSTEAD__.invoke('close_detached_window', { label: '${label}' })`);
+              await until(() => program.log.includes('[detached-close] flush window elapsed, forcing destroy'), 'the forced destroy');
+              const sent = stamp(logLine(program.log, '[detached-close] emitting flush-before-close to detached-canvas'));
+              const forced = stamp(logLine(program.log, '[detached-close] flush window elapsed'));
+              assert(forced - sent >= 1690 && forced - sent < 2700, `destroyed ${forced - sent} ms after the signal`);
+            } finally {
+              detached.close();
+            }
+          }
+        } finally {
+          page.close();
+          await program.stop();
+        }
+      },
+    ],
+  ]);
+} finally {
+  display.stop();
+  homes.removeAll();
+}
