@@ -2,7 +2,7 @@ import { installFakeHost, removeFakeHost, type FakeHost } from '../../platform/t
 import { APP_SETTINGS_FILE, loadAppSettings, saveAppSettings } from '../settings';
 import { useAppStore } from '../store';
 import { reopenDetachedWindows } from '../boot/detachedReopen';
-import { detachAiPanel, detachPage, pageForLabel, reattachAiPanel, reattachPage, saveDetachedFlag } from './detachedPages';
+import { detachAiPanel, detachPage, pageForLabel, reattachAiPanel, reattachPage, saveDetachedFlag, saveDetachedWindowsBeforeRestart } from './detachedPages';
 
 const ui = () => useAppStore.getState().ui;
 const stored = async () => (await loadAppSettings()).detachedPages;
@@ -90,5 +90,40 @@ describe('outside the desktop program', () => {
     await reopenDetachedWindows({ rightPanelDetached: true, detachedPages: { codex: true, planning: true, canvas: true, comments: true } });
     expect(ui().detachedPages).toEqual({ codex: false, planning: false, canvas: false, comments: false });
     expect(ui().rightPanelDetached).toBe(false);
+  });
+});
+
+describe('before a restart for an update', () => {
+  it('each detached window saves and closes first, and opens again after the restart', async () => {
+    const host = installFakeHost('main');
+    ui().setDetachedPage('codex', true);
+    ui().setDetachedPage('canvas', true);
+    ui().setRightPanelDetached(true);
+    // Each page window, asked to close, saves, clears its flag and says so.
+    host.commands.set('close_detached_window', ({ label }) => {
+      const page = pageForLabel(String(label));
+      if (page)
+        void saveDetachedFlag(page, false).then(() => host.deliver('xwin:detached-page-state', { page, detached: false }));
+      return null;
+    });
+    const waits: number[] = [];
+    await saveDetachedWindowsBeforeRestart(async (ms) => {
+      waits.push(ms);
+      return new Promise(() => {});
+    });
+    expect(host.invoked.map((c) => c.args.label).sort()).toEqual(['detached-ai-panel', 'detached-canvas', 'detached-codex']);
+    const settings = await loadAppSettings();
+    expect(settings.detachedPages).toEqual({ codex: true, planning: false, canvas: true, comments: false });
+    expect(settings.rightPanelDetached).toBe(true);
+  });
+
+  it('waits no longer than a window has before it is destroyed', async () => {
+    const host = installFakeHost('main');
+    ui().setDetachedPage('planning', true);
+    const waits: number[] = [];
+    await saveDetachedWindowsBeforeRestart(async (ms) => void waits.push(ms)); // the window never answers
+    expect(waits).toEqual([1700]);
+    expect(host.invoked).toEqual([{ command: 'close_detached_window', args: { label: 'detached-planning' } }]);
+    expect((await stored()).planning).toBe(true);
   });
 });

@@ -137,3 +137,35 @@ export async function reattachAiPanel(): Promise<void> {
     logger.warn('AI panel window not closed', CONTEXT, { error: errorText(error) }),
   );
 }
+
+// A page window has 1.7 s from the close signal before it is destroyed anyway.
+const DETACHED_CLOSE_MS = 1700;
+
+/**
+ * Before the program restarts (an update): every detached window saves and
+ * closes through its own close protocol, and the flags are written back so
+ * the same windows open again after the restart.
+ */
+export async function saveDetachedWindowsBeforeRestart(wait: (ms: number) => Promise<void> = (ms) => new Promise((r) => setTimeout(r, ms))): Promise<void> {
+  if (!canDetach()) return;
+  const { detachedPages, rightPanelDetached } = useAppStore.getState().ui;
+  const pages = DETACHED_PAGES.filter((page) => detachedPages[page]);
+  if (pages.length === 0 && !rightPanelDetached) return;
+  const remaining = new Set<string>(pages);
+  let allClosed: () => void = () => {};
+  const closed = new Promise<void>((resolve) => (allClosed = resolve));
+  const stop = await onDetachedPageState(({ page, detached }) => {
+    if (!detached && remaining.delete(page) && remaining.size === 0) allClosed();
+  });
+  try {
+    const labels = [...pages.map((page) => DETACHED_PAGE_LABELS[page]), ...(rightPanelDetached ? [AI_PANEL_LABEL] : [])];
+    await Promise.all(labels.map((label) => invoke('close_detached_window', { label }).catch(() => null)));
+    if (remaining.size > 0) await Promise.race([closed, wait(DETACHED_CLOSE_MS)]);
+  } finally {
+    stop();
+  }
+  await saveAppSettings((current) => ({
+    detachedPages: { ...DEFAULT_DETACHED_PAGES, ...current.detachedPages, ...Object.fromEntries(pages.map((page) => [page, true])) },
+    rightPanelDetached: rightPanelDetached || current.rightPanelDetached,
+  }));
+}
