@@ -38,6 +38,7 @@ import {
 import { isPhoneLayout } from './viewport';
 import { useViewport } from './useViewport';
 import { useDetachedPageSync } from '../windows/detachedPages';
+import { DetachHint } from '../windows/DetachHint';
 
 /**
  * The start-up screen reads the step and its timings itself: they change a
@@ -154,6 +155,7 @@ export function App() {
             </div>
           )}
         </div>
+        {ready && !phone && <DetachHint />}
         <MainArea className={shellClass}>
           {phone && ready ? (
             <ErrorBoundary name="MobileApp">
