@@ -4,7 +4,7 @@
 // with the pointer (until the phone shell lands, phone-sized windows show
 // this bar in that form too).
 import { memo, useEffect, useRef, useState } from 'react';
-import { BarChart3, BookOpen, LayoutDashboard, MessageSquare, MoreHorizontal, Network, PenLine, Settings, Table2 } from 'lucide-react';
+import { BarChart3, BookOpen, GripVertical, LayoutDashboard, MessageSquare, MoreHorizontal, Network, PenLine, Settings, Table2 } from 'lucide-react';
 import type { LucideIcon } from 'lucide-react';
 import { useI18n } from '../../i18n';
 import { canSeePage, useAppStore } from '../store';
@@ -14,6 +14,8 @@ import { isDetachable, needsProject, PAGE_IDS, type PageId } from './pages';
 import { SyncChip } from './SyncChip';
 import { useNavFold } from './useNavFold';
 import { WindowsMenu } from '../windows/WindowsMenu';
+import { useTabDetachDrag } from '../windows/useTabDetachDrag';
+import { canDetach } from '../../platform/windowBridge';
 
 export const PAGE_ICONS: Readonly<Record<PageId, LucideIcon>> = {
   dashboard: LayoutDashboard,
@@ -49,29 +51,34 @@ function useTabs(): TabModel[] {
     }));
 }
 
-function NavTab({ tab, active }: { tab: TabModel; active: boolean }) {
+type TabDrag = ReturnType<typeof useTabDetachDrag>;
+
+function NavTab({ tab, active, drag }: { tab: TabModel; active: boolean; drag: TabDrag }) {
   const { t } = useI18n();
   const Icon = PAGE_ICONS[tab.page];
   const label = t(`topbar.${tab.page}`);
-  // No drag grip: dragging a tab out into its own window is not built yet,
-  // and a handle that does nothing is a stray mark.
-  const title = tab.disabledNoProject ? t('topbar.openProjectFirst') : tab.shortcut;
+  const page = tab.page;
+  const draggable = isDetachable(page) && !tab.detached && !tab.disabledNoProject && canDetach();
+  const title = tab.disabledNoProject ? t('topbar.openProjectFirst') : draggable ? `${tab.shortcut} — ${t('topbar.dragToDetach')}` : tab.shortcut;
   const classes = ['nav-tab', active && 'is-active', tab.disabledNoProject && 'nav-tab--no-project', tab.detached && 'nav-tab--detached'].filter(Boolean).join(' ');
   return (
     <button
       type="button"
       className={classes}
-      data-page={tab.page}
+      data-page={page}
       title={title}
       disabled={tab.disabledNoProject}
       aria-disabled={tab.detached || tab.disabledNoProject || undefined}
       aria-current={active ? 'page' : undefined}
+      onPointerDown={draggable && isDetachable(page) ? (event) => drag.onPointerDown(page, label, event) : undefined}
       onClick={() => {
-        if (!tab.detached && !tab.disabledNoProject) openPage(tab.page);
+        if (drag.clickSuppressed()) return;
+        if (!tab.detached && !tab.disabledNoProject) openPage(page);
       }}
     >
       <Icon size={16} aria-hidden="true" />
       <span className="nav-tab__label">{label}</span>
+      {draggable && <GripVertical size={12} className="nav-tab__grip" aria-hidden="true" />}
       {tab.disabledNoProject && <span className="nav-tab__badge">{t('topbar.noProject')}</span>}
     </button>
   );
@@ -152,6 +159,7 @@ export const TopBar = memo(function TopBar({ width }: { width: number }) {
   const navRef = useRef<HTMLElement>(null);
   const signature = `${locale}|${current}|${tabs.map((tab) => `${tab.page}:${tab.disabledNoProject}:${tab.detached}`).join(',')}`;
   const fold = useNavFold(barRef, navRef, wide, signature);
+  const drag = useTabDetachDrag();
   return (
     <header className="topbar" ref={barRef}>
       {/* The sync chip sits with the brand: the bar's grid has three places, and a fourth child would wrap. */}
@@ -168,7 +176,7 @@ export const TopBar = memo(function TopBar({ width }: { width: number }) {
         {fold === 'menu' ? (
           <MoreMenu tabs={tabs} current={current} />
         ) : (
-          tabs.map((tab) => <NavTab key={tab.page} tab={tab} active={tab.page === current} />)
+          tabs.map((tab) => <NavTab key={tab.page} tab={tab} active={tab.page === current} drag={drag} />)
         )}
       </nav>
       <div className="topbar-end">
@@ -176,6 +184,7 @@ export const TopBar = memo(function TopBar({ width }: { width: number }) {
         {wide && <WindowsMenu />}
         {wide && <SettingsTab active={current === 'settings'} />}
       </div>
+      {drag.overlay}
     </header>
   );
 });
