@@ -73,7 +73,8 @@ try {
           assert(drawn.bar.top <= 0.5 && drawn.bar.width >= drawn.width - 1 && drawn.bar.height >= 40, `the top bar: ${JSON.stringify(drawn.bar)}`);
           assertEqual(
             drawn.tabs.map((t) => [t.label, t.shown]),
-            ['Dashboard', 'Editor', 'Codex', 'Planning', 'Canvas', 'Analytics', 'Comments', 'Settings'].map((label) => [label, true]),
+            // The Windows menu sits at the bar's end, before the settings tab, inside the desktop program.
+            ['Dashboard', 'Editor', 'Codex', 'Planning', 'Canvas', 'Analytics', 'Comments', 'Windows', 'Settings'].map((label) => [label, true]),
             'the tabs:',
           );
           assert(drawn.page.top >= drawn.bar.bottom - 0.5 && drawn.page.height > 200, `the page under the bar: ${JSON.stringify(drawn.page)}`);
