@@ -5,6 +5,8 @@
 // reuses the window; a page that cannot answer the close signal loses its
 // window about 1.7 s after it.
 //   node --experimental-websocket tests/desktop/windows.test.mjs
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
   assert,
   assertEqual,
@@ -105,6 +107,9 @@ async function endRun({ page, program }) {
   await program.stop();
 }
 
+const settingsFile = (home) => join(home, 'com.quillstead.app', 'app-settings.json');
+const readSettings = (home) => JSON.parse(readFileSync(settingsFile(home), 'utf8'));
+
 const stamp = (line) => Date.parse(line.slice(1, 24) + 'Z');
 const logLine = (log, text) => log.split('\n').find((line) => line.includes(text));
 
@@ -180,6 +185,39 @@ try {
         await endRun(await nextRunFinds(home, title));
       },
     ]),
+    [
+      'the AI panel reopened at start and closed by its title bar is marked attached again and stored so',
+      async () => {
+        const home = homes.fresh();
+        // A first run makes the profile; the panel is then recorded as detached at the last close.
+        await endRun(await openMain(home));
+        let stored = {};
+        try {
+          stored = readSettings(home);
+        } catch {
+          // No settings written yet: the defaults stand.
+        }
+        writeFileSync(settingsFile(home), JSON.stringify({ ...stored, rightPanelDetached: true }));
+
+        const { program, page } = await openMain(home);
+        try {
+          const panel = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-ai-panel');
+          try {
+            await waitFor(panel, "document.querySelector('.ai-rail--detached') !== null", 'the panel in its window');
+            await until(() => program.log.includes('open_detached_window done ok=true'), 'the panel window');
+            void panel.evaluate("window.__QUILLSTEAD__.service('window', 'close')").catch(() => null);
+            await until(() => program.log.includes('close_detached_window destroyed'), 'the panel to close its own window');
+          } finally {
+            panel.close();
+          }
+          await until(() => readSettings(home).rightPanelDetached === false, 'the panel stored as attached');
+          assert(!program.log.includes('[detached-close] flush window elapsed'), 'the panel window waited for the forced destroy');
+        } finally {
+          page.close();
+          await program.stop();
+        }
+      },
+    ],
     [
       'each detached page mounts alone in its window, a second open reuses it, and a page that cannot answer goes 1.7 s after the signal',
       async () => {
