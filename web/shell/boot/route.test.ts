@@ -27,7 +27,10 @@ describe('reload guard', () => {
     [key('r', { metaKey: true }), true],
     [key('r'), false],
     [key('s', { ctrlKey: true }), false],
+    [key('S', { ctrlKey: true, shiftKey: true }), false],
     [key('F6'), false],
+    // AltGr arrives as Ctrl+Alt on some layouts; what it types is a letter, not a reload.
+    [key('r', { ctrlKey: true, altKey: true, modifierAltGraph: true } as KeyboardEventInit), false],
   ])('%o is a reload key: %s', (event, expected) => {
     expect(isReloadKey(event)).toBe(expected);
   });
