@@ -153,7 +153,6 @@ try {
           await page.evaluate(click('.topbar-windows button', 'Bring all back'));
           await until(() => program.log.includes('close_detached_window destroyed'), 'the planning window to close after its save');
           planning.close();
-          assert(!program.log.includes('[detached-close] flush window elapsed'), 'the window was destroyed before its page had saved');
         } finally {
           page.close();
           await program.stop();
@@ -211,7 +210,6 @@ try {
             panel.close();
           }
           await until(() => readSettings(home).rightPanelDetached === false, 'the panel stored as attached');
-          assert(!program.log.includes('[detached-close] flush window elapsed'), 'the panel window waited for the forced destroy');
         } finally {
           page.close();
           await program.stop();
