@@ -224,7 +224,7 @@ try {
         try {
           const pages = [
             ['detached-canvas', '.qs-detached .canvas-shell'],
-            ['detached-codex', '.qs-detached[data-page="codex"] .qs-detached__head'],
+            ['detached-codex', '.qs-detached .codex-page[data-embedded]'],
             ['detached-comments', '.qs-detached[data-page="comments"] .qs-detached__head'],
             ['detached-ai-panel', '.ai-rail--detached'],
           ];

@@ -9,6 +9,7 @@ type EmbeddablePage = ComponentType<{ embeddedInDetached?: boolean }>;
 type PageLoader = () => Promise<{ default: EmbeddablePage }>;
 
 const DETACHED_PAGE_MODULES: Partial<Record<DetachedPageName, PageLoader>> = {
+  codex: () => import('../../workspace/codex'),
   planning: () => import('../../workspace/planning'),
   canvas: () => import('../../workspace/canvas'),
 };

@@ -127,3 +127,18 @@ describe('before a restart for an update', () => {
     expect((await stored()).planning).toBe(true);
   });
 });
+
+describe('the main window, before its editor has loaded', () => {
+  it('takes the AI panel back when the panel window hands it back', async () => {
+    const { renderHook } = await import('@testing-library/react');
+    const { useDetachedPageSync } = await import('./detachedPages');
+    const host = installFakeHost('main');
+    ui().setRightPanelDetached(true);
+    renderHook(() => useDetachedPageSync());
+    await vi.waitFor(() => {
+      host.deliver('xwin:panel-intent', { type: 'reattach' });
+      expect(ui().rightPanelDetached).toBe(false);
+    });
+    await vi.waitFor(async () => expect((await loadAppSettings()).rightPanelDetached).toBe(false));
+  });
+});

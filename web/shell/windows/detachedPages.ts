@@ -5,7 +5,7 @@
 import { useCallback, useEffect } from 'react';
 import { errorText, invoke } from '../../platform/native';
 import logger from '../../platform/logger';
-import { canDetach, emitDetachedPageState, onDetachedPageState } from '../../platform/windowBridge';
+import { canDetach, emitDetachedPageState, onDetachedPageState, onPanelIntent } from '../../platform/windowBridge';
 import { registerDetachedReopeners } from '../boot/detachedReopen';
 import { DEFAULT_DETACHED_PAGES, saveAppSettings, type AppSettings, type DetachablePage } from '../settings';
 import { useAppStore } from '../store';
@@ -104,17 +104,23 @@ export function useDetachedPage(page: DetachablePage) {
   return { detached, detach, reattach };
 }
 
-/** The main window follows the pages that other windows detach or bring back. */
+/**
+ * The main window follows the pages that other windows detach or bring back,
+ * and takes the AI panel back whenever its window hands it back, even before
+ * the editor (which feeds the panel) has loaded.
+ */
 export function useDetachedPageSync(): void {
   useEffect(() => {
     let live = true;
-    let stop = () => {};
+    const stops: (() => void)[] = [];
+    const keep = (stop: () => void) => (live ? stops.push(stop) : stop());
     void onDetachedPageState(({ page, detached }) => {
       if (isDetachablePage(page)) useAppStore.getState().ui.setDetachedPage(page, detached);
-    }).then((remove) => (live ? (stop = remove) : remove()));
+    }).then(keep);
+    if (canDetach()) void onPanelIntent((intent) => intent.type === 'reattach' && void reattachAiPanel()).then(keep);
     return () => {
       live = false;
-      stop();
+      stops.forEach((stop) => stop());
     };
   }, []);
 }
