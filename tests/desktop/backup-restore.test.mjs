@@ -37,6 +37,10 @@ const CHANGE_TEXT = `(() => {
   const env = ${RECORDS};
   const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Rewritten after the backup' }] }] };
   env.data[0] = { ...env.data[0], content: JSON.stringify(doc), wordCount: 4 };
+  // Written as a window does that has read the stored copy: its own mark, the seen one as parent.
+  env.parent = env.rev ?? null;
+  env.rev = 'other-window-' + Date.now().toString(36);
+  env.savedAt = new Date().toISOString();
   localStorage.setItem('quillstead:db:scene-records', JSON.stringify(env));
   return true;
 })()`;
@@ -107,9 +111,9 @@ try {
           const written = execFileSync('python3', ['-c', script, file, extracted], { encoding: 'utf8' }).trim();
           assertEqual(execFileSync('sha256sum', [extracted], { encoding: 'utf8' }).split(' ')[0], written, 'sha256sum of data.json');
 
-          await main.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'detached-codex', route: '/?second' })");
+          await main.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'writer-2', route: '/?writer-2' })");
           await sleep(1500);
-          const second = await connectPage(program.port, 'app://quillstead/?second');
+          const second = await connectPage(program.port, 'app://quillstead/?writer-2', 30000, 'writer-2');
           try {
             await waitFor(second, "document.readyState === 'complete'", 'the second window to be loaded', 60000);
             await second.evaluate(CHANGE_TEXT);
