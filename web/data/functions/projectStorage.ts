@@ -6,7 +6,7 @@
 import { CRDT_STATE_PREFIX } from '../crdt/localState';
 import { CRDT_OUTBOX_KEY } from '../crdt/outbox';
 import { QUARANTINE_PREFIX } from '../persistence/quarantine';
-import { isProjectSceneHistoryKey } from '../history/sceneVersions';
+import { isProjectSceneHistoryKey, sceneHistoryKey } from '../history/sceneVersions';
 
 export const SCENE_HISTORY_KEY = 'quillstead:crdt:scene-history:v1';
 export const LAST_PROJECT_KEY = 'quillstead:lastProject';
@@ -120,6 +120,13 @@ export function forgetSceneStorage(storage: Storage, projectId: string, sceneIds
   const touched: string[] = [];
   for (const key of allKeys(storage)) {
     if (!isSceneKey(key, projectId, ids)) continue;
+    storage.removeItem(key);
+    touched.push(key);
+  }
+  // Each scene's own versions, kept under a key of its own.
+  for (const id of ids) {
+    const key = sceneHistoryKey(projectId, id);
+    if (storage.getItem(key) === null) continue;
     storage.removeItem(key);
     touched.push(key);
   }

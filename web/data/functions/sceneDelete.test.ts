@@ -4,6 +4,7 @@
 // scene beside it keeps all of its own.
 import * as fn from './index';
 import { startFreshWindow } from './testEngine';
+import { sceneHistoryKey } from '../history/sceneVersions';
 import { SCENE_HISTORY_KEY } from './projectStorage';
 import { crdtOutboxSettled, getCrdtDoc, listChangedCrdtDocs, observeCrdtDoc, readCrdtOutbox, resetCrdtStoreForTests } from '../crdt';
 import type { PersistenceEngine } from '../persistence';
@@ -42,6 +43,7 @@ async function sceneWithEverything(chapterId: string, title: string) {
   history[`p1:${scene.id}`] = [{ id: `h-${scene.id}`, projectId: 'p1', sceneId: scene.id, createdAt: '2026-04-20T10:00:00Z', wordCount: 4, snapshotBase64: '' }];
   localStorage.setItem(SCENE_HISTORY_KEY, JSON.stringify(history));
   localStorage.setItem(`quillstead:quarantine:crdt:p1:scene:${scene.id}:2026-04-20T10:00:00.000Z`, 'unreadable state');
+  localStorage.setItem(sceneHistoryKey('p1', scene.id), JSON.stringify([{ id: `v-${scene.id}`, label: 'Manual save', text: words }]));
   return scene;
 }
 
