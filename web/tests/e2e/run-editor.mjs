@@ -54,13 +54,24 @@ async function typeAtEnd(page, text) {
   await page.keyboard.type(text);
 }
 
+/**
+ * Waits for the autosave of a change just made: the status leaves "saved" for
+ * the autosave's delay, then comes back once the text is stored. No reload or
+ * page change is involved, so only the autosave can have stored it.
+ */
+async function waitForAutosave(page) {
+  const STATUS = '#editor .editor-save-status';
+  await page.waitForFunction((s) => document.querySelector(s)?.dataset.status !== 'saved', STATUS, { timeout: 30_000 });
+  await page.waitForFunction((s) => document.querySelector(s)?.dataset.status === 'saved', STATUS, { timeout: 60_000 });
+}
+
 for (const crdt of [false, true]) {
   const mode = crdt ? 'CRDT on' : 'CRDT off';
 
   test(`${mode}: typed text is there after 5000 ms and a reload`, async ({ context, url }) => {
     const page = await newPage(context, url, crdt);
     await typeAtEnd(page, ' Words that must survive.');
-    await page.waitForTimeout(AUTOSAVE_WAIT_MS);
+    await waitForAutosave(page);
     assert.match(await page.locator('#editor .editor-save-status').innerText(), /Saved/);
     const title = await page.locator('#editor .editor-title').inputValue();
     await page.reload();
@@ -95,7 +106,7 @@ for (const crdt of [false, true]) {
     await page.locator(EDITOR).click();
     await page.keyboard.press('Control+a');
     await page.keyboard.press('Backspace');
-    await page.waitForTimeout(AUTOSAVE_WAIT_MS);
+    await waitForAutosave(page);
     await page.reload();
     await openEditor(page);
     await openScene(page, title);
@@ -195,7 +206,7 @@ for (const crdt of [false, true]) {
     await page.keyboard.press('Control+End');
     await page.keyboard.press('Enter');
     await page.keyboard.type('Second line.');
-    await page.waitForTimeout(1700);
+    await waitForAutosave(page);
     assert.match(await page.locator('#editor .editor-save-status').innerText(), /Saved/);
     await page.getByRole('button', { name: '← Back to scene' }).click();
     await page.waitForSelector('#editor .editor-layout[data-mode="scene"]');

@@ -24,6 +24,7 @@ import {
   resetLiveWords,
   useSceneEditor,
   comparableDocText,
+  sceneCrdtDocText,
   type EditorSaveStatus,
 } from '../core';
 import { registerPendingSceneSave } from '../../../shell/frame/pendingSaves';
@@ -310,7 +311,10 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     // A document newer than its record (text stored after the last save, a
     // collaborator's edits) refreshes the record, never the other way round.
     const projectId = store().projects.activeProjectId;
-    if (crdt && projectId && normalizeSceneText(text) !== storedTextRef.current) {
+    // Only the bound document's own text is written: an editor that still shows
+    // something else (the codex entry it held a moment ago) must not become the scene.
+    const showsBoundDoc = !!binding && comparableDocText(current.state.doc.toJSON()) === sceneCrdtDocText(binding.doc);
+    if (crdt && projectId && showsBoundDoc && normalizeSceneText(text) !== storedTextRef.current) {
       controller.changed({ projectId, sceneId, doc: current.state.doc, title: titleRef.current, crdtClock: boundClock() });
     }
   }
