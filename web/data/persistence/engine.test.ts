@@ -582,6 +582,20 @@ describe('the flush lock', () => {
     expect((await result).ok).toBe(true);
     expect(stored('acts')).toEqual([{ id: 'a2' }]);
   });
+
+  it('a page being unloaded writes at once, without waiting for a lock it would never be granted', () => {
+    const locks = { request: vi.fn(() => new Promise(() => {})) };
+    const engine = new PersistenceEngine({ registry: createDomainRegistry(), status: new StatusBoard(), cache: new QueryCache(), events: mitt<AppEvents>(), locks: () => locks as never,
+      backup: new AutoBackup({ canWrite: () => 'detached', fs: {} as never, storage: () => localStorage }) });
+    engine.loadAllDomains();
+    engine.registerDomainGetter('acts', () => [{ id: 'a3' }]);
+    engine.installFlushTriggers(window);
+    engine.markDomainDirty('acts');
+    window.dispatchEvent(new Event('pagehide'));
+    expect(stored('acts')).toEqual([{ id: 'a3' }]);
+    expect(engine.getDirtyDomains()).toEqual([]);
+    engine.dispose();
+  });
 });
 
 describe('a domain whose unreadable text could not be kept aside', () => {

@@ -779,6 +779,9 @@ export class PersistenceEngine {
     const flushIfDirty = () => {
       if (this.dirty.size > 0) void this.flushDirtyDomains();
     };
+    // A page being unloaded runs no more tasks: a lock granted later would
+    // never write, so this flush writes at once (the re-read still merges).
+    const flushBeforeUnload = () => void this.flushNow();
     const interval = setInterval(flushIfDirty, SAFETY_INTERVAL_MS);
     const onVisibility = () => {
       if (target.document.visibilityState === 'hidden') flushIfDirty();
@@ -793,12 +796,12 @@ export class PersistenceEngine {
       this.takeOverForeignWrite(event.key);
     };
     target.document.addEventListener('visibilitychange', onVisibility);
-    target.addEventListener('pagehide', flushIfDirty);
+    target.addEventListener('pagehide', flushBeforeUnload);
     target.addEventListener('storage', onStorage);
     this.uninstallTriggers = () => {
       clearInterval(interval);
       target.document.removeEventListener('visibilitychange', onVisibility);
-      target.removeEventListener('pagehide', flushIfDirty);
+      target.removeEventListener('pagehide', flushBeforeUnload);
       target.removeEventListener('storage', onStorage);
       this.uninstallTriggers = null;
     };

@@ -3,6 +3,7 @@
 // going, the window's close (through the same door the editor's text uses).
 import { useEffect, useMemo, useRef } from 'react';
 import type { CodexEntryFields, LocalCodexEntry } from '../../../data/functions';
+import { dataEngine } from '../../../data/functions/context';
 import { registerPendingSceneSave } from '../../../shell/frame/pendingSaves';
 import { EditQueue } from '../data/editQueue';
 import { removeEntry, restoreEntry, storeEntryFields } from '../data/codexStore';
@@ -31,12 +32,17 @@ export function useEditQueue(
   );
 
   useEffect(() => {
-    // Capturing listeners on the window run before the persistence engine's
-    // own, so the records are changed by the time it writes them.
+    // The records change synchronously in `flush`. A hidden window still runs,
+    // so the engine's own flush writes them; a page going away runs no more
+    // tasks and nothing says the engine's listener comes after this one, so
+    // they are written here, at once.
     const onHidden = () => {
       if (document.visibilityState === 'hidden') void queue.flush();
     };
-    const onPageHide = () => void queue.flush();
+    const onPageHide = () => {
+      void queue.flush();
+      dataEngine().flushNow();
+    };
     window.addEventListener('visibilitychange', onHidden, true);
     window.addEventListener('pagehide', onPageHide, true);
     const unregister = registerPendingSceneSave(() => queue.flush());
