@@ -250,8 +250,8 @@ test('CRDT on: an entry edited in the editor shows its new name here, also after
 test('linked scenes come from tags and aliases; both analyses read the whole manuscript', async ({ context, url }) => {
   const page = await newPage(context, url, false);
   await openEntry(page, 'Mara');
-  const mentions = panel(page).locator('.codex-field--mentions');
-  assert.match(await mentions.innerText(), /MENTIONED IN SCENES\s*2/);
+  // The scenes an entry is linked to are worked out after the entry shows.
+  await page.waitForFunction(() => /MENTIONED IN SCENES\s*2/.test(document.querySelector('#codex aside.detail .codex-field--mentions')?.innerText ?? ''));
 
   const voice = panel(page).getByRole('region', { name: 'Voice Report' });
   await voice.getByText("Run scan to analyse Mara's dialogue voice across all scenes.").waitFor();
