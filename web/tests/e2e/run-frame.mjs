@@ -189,19 +189,12 @@ test('a journal left "failed" opens the recovery dialog, whose Keep writes and r
   assert.equal(await page.getByRole('dialog', { name: 'An earlier save did not finish' }).count(), 0);
 });
 
-test('toasts stack at four: five failed Ctrl+S saves show the newest four, which leave after 4000 ms', async ({ context, url }) => {
-  // Every domain write fails the way an exhausted quota does, so the seed
-  // stays dirty; each failure names the press it belongs to, so the toasts
-  // can be told apart. The page notes, on its own clock, when each toast
-  // comes and goes.
+test('toasts stack at four: five new chapters show the newest four, and each leaves 4000 ms after it came', async ({ context, url }) => {
+  // The page's clock is a test clock, held still between the presses: each
+  // toast's arrival and departure is noted on it, so its stay is exact.
+  await context.clock.install();
   const page = await openApp(context, url, {
     initScript: () => {
-      window.__qsPress = 0;
-      const real = Storage.prototype.setItem;
-      Storage.prototype.setItem = function (key, value) {
-        if (String(key).startsWith('quillstead:db:')) throw new DOMException(`The quota has been exceeded (press ${window.__qsPress}).`, 'QuotaExceededError');
-        return real.call(this, key, value);
-      };
       window.__qsToasts = [];
       new MutationObserver((records) => {
         const now = performance.now();
@@ -218,32 +211,39 @@ test('toasts stack at four: five failed Ctrl+S saves show the newest four, which
     },
   });
   await skipWizard(page);
-  const failuresBefore = await page.evaluate(() => window.__qsToasts.length);
-  for (let press = 1; press <= 5; press++) {
-    await page.evaluate((n) => (window.__qsPress = n), press);
-    await page.keyboard.press('Control+s');
-    // The next press only once this one's failure is shown.
-    await page.waitForFunction((want) => window.__qsToasts.filter((t) => /press [1-5]/.test(t.text)).length >= want, press);
-  }
-  const shown = await page.evaluate(() => [...document.querySelectorAll('.toast-host .toast')].map((t) => t.textContent));
-  assert.deepEqual(
-    shown.map((text) => /Save failed/.test(text) && text.match(/press ([1-5])/)?.[1]),
-    ['2', '3', '4', '5'],
-    `${failuresBefore} toasts before the presses; shown: ${JSON.stringify(shown)}`,
-  );
-  assert.equal(await page.locator('.toast-host .toast').first().getAttribute('role'), 'alert');
-  assert.equal(await page.locator('.save-status--error').count(), 1);
+  await page.keyboard.press('Alt+2');
+  const addChapter = page.getByRole('button', { name: '+ Add chapter' });
+  await addChapter.waitFor();
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+  const chapterToasts = () => page.evaluate(() => window.__qsToasts.filter((t) => t.text.startsWith('Chapter created')).map(({ text, shown, gone }) => ({ text, shown, gone })));
+  const shownNow = () => page.locator('.toast-host .toast').allTextContents();
 
-  // The close button takes one away at once; the others leave 4000 ms after each was shown.
+  for (let press = 1; press <= 5; press++) {
+    if (press > 1) await page.clock.runFor(500);
+    await addChapter.click();
+    await page.waitForFunction((want) => window.__qsToasts.filter((t) => t.text.startsWith('Chapter created')).length === want, press, { polling: 50 });
+  }
+  const made = await chapterToasts();
+  assert.equal(new Set(made.map((t) => t.text)).size, 5, `five toasts told apart by their chapters: ${JSON.stringify(made)}`);
+  assert.deepEqual(await shownNow(), made.slice(1).map((t) => t.text), 'the newest four stay, oldest first');
+  // The first left when the fifth came, long before its time was up.
+  assert.equal(made[0].gone, made[4].shown);
+
+  // The close button takes one away at once, with no time gone by.
   await page.locator('.toast-host .toast').first().getByRole('button', { name: 'Close notification' }).click();
-  assert.equal(await page.locator('.toast-host .toast').count(), 3);
-  await page.waitForFunction(() => document.querySelectorAll('.toast-host .toast').length === 0, null, { timeout: 20000 });
-  const lives = await page.evaluate(() => window.__qsToasts.filter((t) => /press [1-5]/.test(t.text)).map((t) => ({ press: t.text.match(/press ([1-5])/)[1], life: t.gone - t.shown })));
-  const leftByThemselves = lives.filter((t) => ['3', '4', '5'].includes(t.press));
-  // A timer fires late on a busy machine, never early.
-  for (const { press, life } of leftByThemselves) assert.ok(life >= 3990 && life < 6000, `press ${press}'s toast stayed ${Math.round(life)} ms`);
-  // The first press's toast left when the fifth came, long before its 4000 ms.
-  assert.ok(lives.find((t) => t.press === '1').life < 3990, JSON.stringify(lives));
+  assert.deepEqual(await shownNow(), made.slice(2).map((t) => t.text));
+  assert.equal((await chapterToasts())[1].gone, made[4].shown);
+
+  // The others leave by themselves, in turn, each 4000 ms after it came.
+  for (const [index, left] of [[2, 2], [3, 1], [4, 0]]) {
+    await page.clock.runFor(made[index].shown + 4000 - (await page.evaluate(() => performance.now())) - 1);
+    assert.equal((await shownNow()).length, left + 1, `toast ${index + 1} still there 1 ms before its time`);
+    // The store's timer and the render it causes run within the clock's step.
+    await page.clock.runFor(1);
+    assert.equal((await shownNow()).length, left, `toast ${index + 1} gone at its time`);
+  }
+  const lives = (await chapterToasts()).slice(2).map((t) => t.gone - t.shown);
+  assert.deepEqual(lives, [4000, 4000, 4000]);
 });
 
 await runSuite(tests, { root: distDir, contextOptions: { viewport: { width: 1400, height: 900 } } });
