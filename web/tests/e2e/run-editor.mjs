@@ -10,7 +10,6 @@ import { runSuite } from './harness-server.mjs';
 const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
 if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
 
-const AUTOSAVE_WAIT_MS = 5600;
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 const EDITOR = '#editor .novel-editor .ProseMirror';
@@ -65,6 +64,10 @@ async function waitForAutosave(page) {
   await page.waitForFunction((s) => document.querySelector(s)?.dataset.status === 'saved', STATUS, { timeout: 60_000 });
 }
 
+/** Waits until the scene records in storage hold the text (the write has landed). */
+const waitForStoredText = (page, text) =>
+  page.waitForFunction((t) => (localStorage.getItem('quillstead:db:scene-records') ?? '').includes(t), text, { timeout: 30_000 });
+
 for (const crdt of [false, true]) {
   const mode = crdt ? 'CRDT on' : 'CRDT off';
 
@@ -92,7 +95,7 @@ for (const crdt of [false, true]) {
     await search.getByRole('option').first().waitFor();
     await page.keyboard.press('Enter');
     await page.waitForFunction((t) => document.querySelector('#editor .editor-title')?.value === t, second);
-    await page.waitForTimeout(300);
+    await waitForStoredText(page, 'Written just before the search.');
     await page.reload();
     await openEditor(page);
     await openScene(page, first);
@@ -176,7 +179,8 @@ for (const crdt of [false, true]) {
     for (let i = 0; i < 30; i += 1) await page.keyboard.press('Control+z');
     assert.equal(await editorText(page), secondText);
     assert.equal(await undoButton.isDisabled(), true);
-    await page.waitForTimeout(AUTOSAVE_WAIT_MS);
+    // The first scene's text was written when the second opened.
+    await waitForStoredText(page, 'Take me back.');
     await page.reload();
     await openEditor(page);
     await openScene(page, second);
@@ -250,6 +254,7 @@ for (const crdt of [false, true]) {
     await toasts.first().waitFor();
     await page.waitForTimeout(500);
     assert.equal(await toasts.count(), 1, 'one toast for one failed save');
+    assert.equal(await toasts.first().getAttribute('role'), 'alert');
     assert.match(await toasts.first().innerText(), /Save failed — retry\?/);
     assert.match(await toasts.first().innerText(), /no room left on the disk/);
     assert.equal(await toasts.first().getByRole('button', { name: 'Retry' }).count(), 1);
