@@ -19,10 +19,12 @@ export interface DetachedPageState {
   detached: boolean;
 }
 
-export type PageIntent =
-  | { type: 'jumpToComment'; commentId: string; sceneId: string | null; isCodex: boolean }
+/** `projectId` names the project the page window shows, which the main window may have left. */
+export type PageIntent = { projectId?: string } & (
+  | { type: 'jumpToComment'; commentId: string; sceneId: string; isCodex: boolean }
   | { type: 'jumpToScene'; sceneId: string }
-  | { type: 'reattachComment'; commentId: string; sceneId: string | null };
+  | { type: 'reattachComment'; commentId: string; sceneId: string }
+);
 
 export function isDesktopShell(): boolean {
   return isDesktop();

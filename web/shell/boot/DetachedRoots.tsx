@@ -1,6 +1,6 @@
 // The roots of detached windows: a page alone inside the detached-page shell,
 // or the AI panel that mirrors the main window's. Each page's code loads with
-// its window; a page whose code is not in the program yet leaves its shell empty.
+// its window.
 import { lazy, Suspense, type ComponentType } from 'react';
 import { DetachedPageShell } from '../windows/DetachedPageShell';
 import type { DetachedPageName } from './route';
@@ -8,15 +8,16 @@ import type { DetachedPageName } from './route';
 type EmbeddablePage = ComponentType<{ embeddedInDetached?: boolean }>;
 type PageLoader = () => Promise<{ default: EmbeddablePage }>;
 
-const DETACHED_PAGE_MODULES: Partial<Record<DetachedPageName, PageLoader>> = {
+const DETACHED_PAGE_MODULES: Record<DetachedPageName, PageLoader> = {
   codex: () => import('../../workspace/codex'),
   planning: () => import('../../workspace/planning'),
   canvas: () => import('../../workspace/canvas'),
+  comments: () => import('../../workspace/comments/page'),
 };
 
-const LAZY_PAGES: Partial<Record<DetachedPageName, EmbeddablePage>> = Object.fromEntries(
+const LAZY_PAGES = Object.fromEntries(
   Object.entries(DETACHED_PAGE_MODULES).map(([page, load]) => [page, lazy(load)]),
-);
+) as Partial<Record<DetachedPageName, EmbeddablePage>>;
 
 const LazyAiPanel = lazy(() => import('../../workspace/ai/panel/DetachedAiPanel').then((m) => ({ default: m.DetachedAiPanel })));
 

@@ -29,7 +29,6 @@ import {
   useBackToDashboard,
   useGlobalKeys,
   usePageHistory,
-  usePageIntents,
   useKeyNotStoredNotice,
   useSaveStatusBridge,
   useShortcutMap,
@@ -38,6 +37,7 @@ import {
 import { isPhoneLayout } from './viewport';
 import { useViewport } from './useViewport';
 import { useDetachedPageSync } from '../windows/detachedPages';
+import { usePageIntents } from '../windows/pageIntents';
 import { DetachHint } from '../windows/DetachHint';
 
 /**

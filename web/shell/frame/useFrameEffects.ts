@@ -1,10 +1,10 @@
 // The frame's window-wide listeners: save status, accessibility attributes,
-// theme application, shortcuts, mouse history and requests from page windows.
+// theme application, shortcuts and mouse history.
 import { useEffect, useRef, useState } from 'react';
 import { appEvents } from '../../data/events';
 import { subscribePersistenceStatus } from '../../data/persistence';
 import logger from '../../platform/logger';
-import { isDesktop, listenEvent } from '../../platform/native';
+import { isDesktop } from '../../platform/native';
 import { useI18n } from '../../i18n';
 import { loadAppSettings } from '../settings';
 import { canSeePage, useAppStore } from '../store';
@@ -200,38 +200,6 @@ export function usePageHistory(): void {
       window.removeEventListener('mouseup', onMouseUp);
     };
   }, []);
-}
-
-interface PageIntent {
-  type?: string;
-  commentId?: string;
-  sceneId?: string;
-  isCodex?: boolean;
-}
-
-export function usePageIntents(): void {
-  useEffect(
-    () =>
-      listenEvent('xwin:page-intent', (payload) => {
-        const intent = (payload ?? {}) as PageIntent;
-        const { ui, projects } = useAppStore.getState();
-        if (typeof intent.sceneId !== 'string') return;
-        if (intent.type === 'jumpToComment' && typeof intent.commentId === 'string') {
-          if (intent.isCodex) ui.setPendingCodexEntryId(intent.sceneId);
-          else projects.setActiveScene(intent.sceneId);
-          ui.setPendingCommentJump({ commentId: intent.commentId, sceneId: intent.sceneId });
-          ui.setPage('editor');
-        } else if (intent.type === 'jumpToScene') {
-          projects.setActiveScene(intent.sceneId);
-          ui.setPage('editor');
-        } else if (intent.type === 'reattachComment' && typeof intent.commentId === 'string') {
-          projects.setActiveScene(intent.sceneId);
-          ui.setPendingCommentReattach({ commentId: intent.commentId, sceneId: intent.sceneId });
-          ui.setPage('editor');
-        }
-      }),
-    [],
-  );
 }
 
 /** Inside the shell, the platform back action returns to the dashboard. */

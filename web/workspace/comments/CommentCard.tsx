@@ -1,13 +1,15 @@
 // One comment with its thread and the actions the writer's access allows.
-import { useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useCallback, useState, type KeyboardEvent, type ReactNode } from 'react';
 import type { AccessCaps } from '../../account/types';
-import { dbResolveComment, dbSetDone, dbSoftDeleteComment, dbUpdateComment, type LocalComment, type LocalCommentCategory } from '../../data/functions';
+import { dbResolveComment, dbSetAssignee, dbSetDone, dbSoftDeleteComment, dbUpdateComment, type LocalComment, type LocalCommentCategory } from '../../data/functions';
 import { useI18n } from '../../i18n';
-import { MentionInput, type MentionMember } from '../ai/chat/MentionInput';
+import { MentionInput } from '../ai/chat/MentionInput';
+import { AssigneePicker } from './AssigneePicker';
 import { acceptAiComment, addReply, applySuggestedReplace, rejectAiComment, resolveCategoryColor, type CommentAuthor } from './commentOps';
 import type { Editor } from '@tiptap/core';
 import { commentRights } from './model/access';
 import { extractMentions, relativeTime } from './model/display';
+import type { CommentPeople } from './members';
 
 export interface CommentCardProps {
   comment: LocalComment;
@@ -17,7 +19,8 @@ export interface CommentCardProps {
   user: CommentAuthor;
   editor?: Editor | null;
   breadcrumb?: string;
-  members?: MentionMember[];
+  /** Who replies may mention and the comment may be assigned to. */
+  people?: CommentPeople;
   flash?: boolean;
   /** Called after every change the card made. */
   onChanged: () => void;
@@ -61,7 +64,7 @@ export function CommentCard(props: CommentCardProps) {
   };
   const sendReply = change(rights.canChange, () => {
     if (!replying?.trim()) return;
-    addReply(comment.id, replying, user, extractMentions(replying, (props.members ?? []).map((m) => ({ userId: m.userId, handle: m.handle }))));
+    addReply(comment.id, replying, user, extractMentions(replying, props.people?.members.members ?? []));
     setReplying(null);
     setThreadOpen(true);
   });
@@ -78,6 +81,8 @@ export function CommentCard(props: CommentCardProps) {
     }
   };
   const stop = (event: { stopPropagation(): void }) => event.stopPropagation();
+  const search = props.people?.members.search;
+  const suggestMembers = useCallback((query: string) => (search ? search(query) : []), [search]);
 
   return (
     <article
@@ -108,6 +113,15 @@ export function CommentCard(props: CommentCardProps) {
         {!margin && comment.anchor.orphaned && <span className="comments-card__orphaned">{t('editor.commentOrphaned')}</span>}
         {caps.seesAllComments && comment.snapshotVersion !== undefined && (
           <span className="comments-card__version">{t('editor.commentSnapshotAnchor').replace('{version}', String(comment.snapshotVersion))}</span>
+        )}
+        {props.people && (
+          <AssigneePicker
+            assigneeUserId={comment.assigneeUserId}
+            assignableMembers={props.people.assignable}
+            disabled={!rights.canChange}
+            onAssign={(userId) => change(rights.canChange, () => dbSetAssignee(comment.id, userId))()}
+            t={t}
+          />
         )}
         {props.extra}
       </header>
@@ -144,7 +158,7 @@ export function CommentCard(props: CommentCardProps) {
             <MentionInput
               value={replying}
               onChange={setReplying}
-              suggest={(query) => (props.members ?? []).filter((m) => m.handle.toLowerCase().startsWith(query.toLowerCase()))}
+              suggest={suggestMembers}
               onSubmit={sendReply}
               placeholder={t('editor.commentReplyPlaceholder')}
               ariaLabel={t('editor.commentReplyPlaceholder')}

@@ -4,12 +4,16 @@ import { useEffect, useMemo, useState } from 'react';
 import { dbGetCodexEntries, dbSoftDeleteComment, type LocalComment } from '../../data/functions';
 import { useI18n } from '../../i18n';
 import { useAppStore } from '../../shell/store';
+import { DetachedPagePlaceholder } from '../../shell/windows/DetachedPagePlaceholder';
+import { useDetachedPage } from '../../shell/windows/detachedPages';
+import { requestPageIntent } from '../../shell/windows/pageIntents';
 import { Button, Modal } from '../../ui/kit';
 import { CategoriesSettings } from './CategoriesSettings';
 import { addMarginNote } from './commentOps';
 import { CommentCard } from './CommentCard';
 import { REVIEW_CATEGORIES } from './model/review';
 import { commentRights } from './model/access';
+import { useCommentPeople } from './members';
 import { useCurrentCommenter } from './useCommentContext';
 import { useProjectComments } from './useProjectComments';
 import './comments.css';
@@ -17,21 +21,20 @@ import './comments.css';
 type Tab = 'comments' | 'tasks';
 type Filter = 'all' | 'mine' | 'open' | 'resolved' | 'done';
 
-function openInEditor(target: { sceneId: string; commentId?: string; codex?: boolean; reattach?: boolean }) {
-  const { ui, projects } = useAppStore.getState();
-  if (target.codex) ui.setPendingCodexEntryId(target.sceneId);
-  else projects.setActiveScene(target.sceneId);
-  if (target.reattach && target.commentId) ui.setPendingCommentReattach({ commentId: target.commentId, sceneId: target.sceneId });
-  else if (target.commentId) ui.setPendingCommentJump({ commentId: target.commentId, sceneId: target.sceneId });
-  ui.setPage('editor');
+export interface CommentsOverviewProps {
+  compact?: boolean;
+  /** True only for the instance in the comments page's own window: its jumps are the main window's to make. */
+  embeddedInDetached?: boolean;
 }
 
-export function CommentsOverview({ compact = false }: { compact?: boolean }) {
+export function CommentsOverview({ compact = false, embeddedInDetached = false }: CommentsOverviewProps) {
   const { t } = useI18n();
+  const { detached } = useDetachedPage('comments');
   const projectId = useAppStore((s) => s.projects.activeProjectId);
   const chapters = useAppStore((s) => s.projects.chapters);
   const scenes = useAppStore((s) => s.projects.scenes);
   const user = useCurrentCommenter(t('commentsOverview.you'));
+  const people = useCommentPeople(projectId, t('commentsOverview.you'));
   const { comments, categories, caps, reload } = useProjectComments(projectId, user.id);
   const [tab, setTab] = useState<Tab>('comments');
   const [filter, setFilter] = useState<Filter>('all');
@@ -56,7 +59,17 @@ export function CommentsOverview({ compact = false }: { compact?: boolean }) {
   const scenesOf = (chapterId: string) => scenes.filter((s) => s.chapterId === chapterId).sort((a, b) => (a.order ?? 0) - (b.order ?? 0));
   const sceneIds = useMemo(() => new Set(scenes.map((s) => s.id)), [scenes]);
 
+  if (detached && !embeddedInDetached) return <DetachedPagePlaceholder page="comments" pageLabel={t('topbar.comments')} />;
   if (!projectId) return <div className="comments-overview"><p>{t('commentsOverview.noProject')}</p></div>;
+  const open = (target: { sceneId: string; commentId?: string; codex?: boolean; reattach?: boolean }) => {
+    const { sceneId, commentId } = target;
+    const intent = target.reattach && commentId
+      ? { type: 'reattachComment' as const, commentId, sceneId, projectId }
+      : commentId
+        ? { type: 'jumpToComment' as const, commentId, sceneId, isCodex: !!target.codex, projectId }
+        : { type: 'jumpToScene' as const, sceneId, projectId };
+    requestPageIntent(intent, embeddedInDetached);
+  };
 
   const roots = comments.filter((c) => !c.parentId);
   const notes = roots.filter((c) => c.type !== 'todo');
@@ -100,9 +113,10 @@ export function CommentsOverview({ compact = false }: { compact?: boolean }) {
       categories={categories}
       caps={caps}
       user={user}
+      people={people}
       breadcrumb={breadcrumb}
       onChanged={reload}
-      onActivate={() => openInEditor({ sceneId: c.sceneId, commentId: c.anchor.markId || c.id, codex: !sceneIds.has(c.sceneId) })}
+      onActivate={() => open({ sceneId: c.sceneId, commentId: c.anchor.markId || c.id, codex: !sceneIds.has(c.sceneId) })}
     />
   );
 
@@ -181,7 +195,7 @@ export function CommentsOverview({ compact = false }: { compact?: boolean }) {
                 <div className="comments-card__crumb">{scenes.find((s) => s.id === c.sceneId)?.title ?? codexNames.get(c.sceneId) ?? ''}</div>
                 <div className="comments-card__actions">
                   {!compact && rights.canChange && sceneIds.has(c.sceneId) && (
-                    <button type="button" onClick={() => openInEditor({ sceneId: c.sceneId, commentId: c.id, reattach: true })}>{t('commentsOverview.reattach')}</button>
+                    <button type="button" onClick={() => open({ sceneId: c.sceneId, commentId: c.id, reattach: true })}>{t('commentsOverview.reattach')}</button>
                   )}
                   {rights.canDelete && (
                     <button type="button" onClick={() => {
@@ -208,7 +222,7 @@ export function CommentsOverview({ compact = false }: { compact?: boolean }) {
               <h2>{chapter.title} ({count(sceneGroups.flatMap((g) => g.list))} {tab === 'tasks' ? t('commentsOverview.tasksUnit') : t('commentsOverview.chapterCount')})</h2>
               {sceneGroups.map(({ scene, list }) => (
                 <div key={scene.id}>
-                  <h3 onClick={() => openInEditor({ sceneId: scene.id })}>{scene.title} ({count(list)})</h3>
+                  <h3 onClick={() => open({ sceneId: scene.id })}>{scene.title} ({count(list)})</h3>
                   {list.map((c) => card(c, `${chapter.title} → ${scene.title}`))}
                 </div>
               ))}

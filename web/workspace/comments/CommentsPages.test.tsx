@@ -10,6 +10,7 @@ import { renderInEnglish } from '../editor/testRender';
 import { CommentsOverview } from './CommentsOverview';
 import { CommentsSidePanel } from './CommentsSidePanel';
 import type { AccessCaps } from '../../account/types';
+import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNativeHost';
 
 let engine: PersistenceEngine;
 const chapter = { id: 'ch1', projectId: 'p1', title: 'One', order: 0 };
@@ -49,7 +50,8 @@ function note(fields: Partial<LocalComment> & { body: string; authorUserId: stri
 }
 
 const cardOf = (body: string) => screen.getByText(body).closest('article') as HTMLElement;
-const buttonsOf = (body: string) => within(cardOf(body)).queryAllByRole('button').map((b) => b.getAttribute('aria-label') ?? b.textContent);
+const actionsOf = (body: string) => cardOf(body).querySelector('.comments-card__actions') as HTMLElement;
+const buttonsOf = (body: string) => within(actionsOf(body)).queryAllByRole('button').map((b) => b.getAttribute('aria-label') ?? b.textContent);
 
 describe('the comments rail', () => {
   const editor = () => makeTestEditor(sceneOf(paragraph('Boats at the quay.')));
@@ -67,6 +69,7 @@ describe('the comments rail', () => {
     expect(buttonsOf('Mine to change.')).toEqual(expected.mine);
     expect(buttonsOf('Written by another.')).toEqual(expected.theirs);
     expect(within(cardOf('Written by another.')).getByRole('combobox', { name: 'Comment category' })).toHaveProperty('disabled', expected.theirs.length === 0);
+    expect(within(cardOf('Written by another.')).getByRole('button', { name: 'Assign' })).toHaveProperty('disabled', expected.theirs.length === 0);
   });
 
   it('without the right to see everyone’s comments, shows only the writer’s own threads', async () => {
@@ -128,5 +131,87 @@ describe('the Comments page', () => {
     await screen.findByText('Read only.');
     expect(screen.queryByRole('button', { name: '+ New task' })).toBeNull();
     expect(screen.queryByRole('button', { name: 'Manage categories' })).toBeNull();
+  });
+});
+
+describe('assigning a comment', () => {
+  it.each([
+    ['a signed-in writer', { id: 'me', email: 'me@example.org', displayName: 'Me', createdAt: '' }, { id: 'me', chip: 'MEme' }],
+    ['nobody signed in', null, { id: 'local-user', chip: 'YOYou' }],
+  ] as const)('offers %s alone on a project nobody shares, and the task is then theirs', async (_name, user, expected) => {
+    useAppStore.getState().auth.setAuthUser(user);
+    const task = note({ body: 'Check the tide tables.', authorUserId: expected.id, type: 'todo' });
+    note({ body: 'Nobody’s task.', authorUserId: expected.id, type: 'todo' });
+    renderInEnglish(<CommentsSidePanel editor={makeTestEditor(sceneOf(paragraph('Boats at the quay.')))} />);
+    await screen.findByText('Check the tide tables.');
+
+    fireEvent.click(within(cardOf('Check the tide tables.')).getByRole('button', { name: 'Assign' }));
+    const menu = screen.getByRole('menu', { name: 'Assign to' });
+    expect(within(menu).queryByRole('menuitem', { name: 'Unassign' })).toBeNull();
+    const choices = within(menu).getAllByRole('menuitemradio');
+    expect(choices.map((c) => c.textContent)).toEqual([`${expected.chip}Owner`]);
+    fireEvent.click(choices[0]);
+
+    expect(dbGetCommentById(task.id)?.assigneeUserId).toBe(expected.id);
+    await waitFor(() => expect(within(cardOf('Check the tide tables.')).getByRole('button', { name: 'Assign' }).textContent).toBe(expected.chip));
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Show only my open tasks' }));
+    await waitFor(() => expect(screen.queryByText('Nobody’s task.')).toBeNull());
+    expect(screen.getByText('Check the tide tables.')).toBeTruthy();
+
+    fireEvent.click(within(cardOf('Check the tide tables.')).getByRole('button', { name: 'Assign' }));
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Unassign' }));
+    expect(dbGetCommentById(task.id)?.assigneeUserId).toBeUndefined();
+  });
+
+  it('closes its menu on a press outside it', async () => {
+    note({ body: 'Open the menu.', authorUserId: 'me' });
+    renderInEnglish(<CommentsOverview />);
+    await screen.findByText('Open the menu.');
+    fireEvent.click(within(cardOf('Open the menu.')).getByRole('button', { name: 'Assign' }));
+    expect(screen.getByRole('menu', { name: 'Assign to' })).toBeTruthy();
+    fireEvent.mouseDown(document.body);
+    await waitFor(() => expect(screen.queryByRole('menu')).toBeNull());
+  });
+});
+
+describe('the Comments page in its own window', () => {
+  afterEach(() => {
+    useAppStore.getState().ui.setDetachedPage('comments', false);
+    removeFakeHost();
+  });
+
+  it('asks the main window to open the editor, and stays where it is', async () => {
+    const host = installFakeHost('detached-comments');
+    useAppStore.getState().ui.setDetachedPage('comments', true);
+    useAppStore.getState().ui.setPage('comments');
+    const anchored = note({ body: 'Which quay?', authorUserId: 'me' });
+    const lost = note({ body: 'Lost here.', authorUserId: 'me', anchor: { markId: '', quote: 'gone', prefix: '', suffix: '', orphaned: true } });
+    renderInEnglish(<CommentsOverview embeddedInDetached />);
+    const intents = () => host.emitted.filter((e) => e.event === 'xwin:page-intent').map((e) => e.payload);
+
+    await screen.findByText('Which quay?');
+    fireEvent.click(within(cardOf('Which quay?')).getByText('“the quay”'));
+    fireEvent.click(screen.getByRole('heading', { level: 3, name: 'Harbour (2)' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Re-attach' }));
+
+    await waitFor(() =>
+      expect(intents()).toEqual([
+        { type: 'jumpToComment', commentId: anchored.id, sceneId: 's1', isCodex: false, projectId: 'p1' },
+        { type: 'jumpToScene', sceneId: 's1', projectId: 'p1' },
+        { type: 'reattachComment', commentId: lost.id, sceneId: 's1', projectId: 'p1' },
+      ]),
+    );
+    const { ui } = useAppStore.getState();
+    expect([ui.currentPage, ui.pendingCommentJump, ui.pendingCommentReattach]).toEqual(['comments', null, null]);
+  });
+
+  it('leaves the main window a way to bring it back', () => {
+    installFakeHost('main');
+    useAppStore.getState().ui.setDetachedPage('comments', true);
+    note({ body: 'Not shown here.', authorUserId: 'me' });
+    renderInEnglish(<CommentsOverview />);
+    expect(screen.getByText('Comments is in a separate window')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Bring back' })).toBeTruthy();
+    expect(screen.queryByText('Not shown here.')).toBeNull();
   });
 });

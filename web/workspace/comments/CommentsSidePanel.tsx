@@ -9,6 +9,7 @@ import { useAppStore } from '../../shell/store';
 import { rejectAllAiInScene } from './commentOps';
 import { CommentCard } from './CommentCard';
 import { jumpToComment } from './jumpToComment';
+import { useCommentPeople } from './members';
 import { useCurrentCommenter } from './useCommentContext';
 import { useProjectComments } from './useProjectComments';
 import './comments.css';
@@ -24,6 +25,7 @@ export function CommentsSidePanel({ editor }: { editor: Editor | null }) {
   const chapters = useAppStore((s) => s.projects.chapters);
   const scenes = useAppStore((s) => s.projects.scenes);
   const user = useCurrentCommenter();
+  const people = useCommentPeople(projectId, t('commentsOverview.you'));
   const { comments, categories, caps, reload } = useProjectComments(projectId, user.id);
   const [scope, setScope] = useState<Scope>('scene');
   const [chapterId, setChapterId] = useState<string | null>(null);
@@ -108,6 +110,7 @@ export function CommentsSidePanel({ editor }: { editor: Editor | null }) {
       categories={categories}
       caps={caps}
       user={user}
+      people={people}
       editor={editor}
       breadcrumb={scope === 'scene' ? undefined : breadcrumb(c)}
       flash={flash === c.id}

@@ -9,3 +9,4 @@ export { CommentsSidePanel } from './CommentsSidePanel';
 export { useCommentActions } from './useCommentActions';
 export { CommentBodyDialog } from './CommentBodyDialog';
 export { ReattachBar } from './ReattachBar';
+export { ReviewFocusSelect } from './ReviewFocusSelect';

@@ -281,6 +281,11 @@ const editor: Dictionary = {
   assignComment: "Assign",
   assigneeUnassigned: "Unassign",
   assigneePickerRole: "Assign to",
+  assigneeRoles: {
+    owner: "Owner",
+    coauthor: "Co-author",
+    editor: "Editor",
+  },
   aiAssistant: "AI Assistant",
   readability: "READABILITY",
   readingTime: "~{n} min read",

@@ -24,6 +24,7 @@ export interface MentionInputProps {
 }
 
 const MAX_SUGGESTIONS = 6;
+const BLUR_CLOSE_MS = 120;
 const QUERY_BEFORE_CARET = /(^|[^\p{L}\p{N}._-])@([\p{L}\p{N}._:-]*)$/u;
 
 export function mentionQueryAt(text: string, caret: number): { start: number; query: string } | null {
@@ -54,7 +55,8 @@ export function MentionInput({ value, onChange, suggest, onSubmit, placeholder, 
     if (options.length) {
       if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
         event.preventDefault();
-        setHighlight((h) => (h + (event.key === 'ArrowDown' ? 1 : options.length - 1)) % options.length);
+        // The active suggestion stops at either end of the list.
+        setHighlight((h) => Math.max(0, Math.min(options.length - 1, h + (event.key === 'ArrowDown' ? 1 : -1))));
         return;
       }
       if (event.key === 'Enter' || event.key === 'Tab') {
@@ -92,6 +94,8 @@ export function MentionInput({ value, onChange, suggest, onSubmit, placeholder, 
           setClosed(false);
         }}
         onSelect={(e) => setCaret(e.currentTarget.selectionStart ?? 0)}
+        // Late enough for a press on a suggestion to land first.
+        onBlur={() => setTimeout(() => setClosed(true), BLUR_CLOSE_MS)}
         onKeyDown={onKeyDown}
       />
       {options.length > 0 && (

@@ -35,6 +35,8 @@ export interface SceneToolbarProps {
   onAddTodo?: () => void;
   onAddMarginNote?: () => void;
   onAiReview?: () => void;
+  /** What the AI review looks at, shown beside its button. */
+  reviewFocus?: ReactNode;
   /** The scene font (stored with the scene); null is the theme's. */
   sceneFont: string | null;
   onSceneFontChange: (font: string | null) => void;
@@ -308,10 +310,15 @@ export function SceneToolbar(props: SceneToolbarProps) {
           )}
         </div>
       )}
-      {props.onAiReview && (
-        <ToolButton label={t('editor.aiReviewScene')} onPress={props.onAiReview}>
-          <ToolIcon name="spark" />
-        </ToolButton>
+      {(props.onAiReview || props.reviewFocus) && (
+        <div className="toolbar-group">
+          {props.reviewFocus}
+          {props.onAiReview && (
+            <ToolButton label={t('editor.aiReviewScene')} onPress={props.onAiReview}>
+              <ToolIcon name="spark" />
+            </ToolButton>
+          )}
+        </div>
       )}
       {isNarrow ? (
         <div className="toolbar-overflow">

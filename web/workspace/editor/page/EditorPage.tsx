@@ -40,7 +40,7 @@ import { canDetach } from '../../../platform/windowBridge';
 import { detachAiPanel } from '../../../shell/windows/detachedPages';
 import { AiTextPreview, RightRailButtons, useAiEditorSession, useAiPanelBridge } from '../../ai/editorMount';
 import { HistoryButton, SceneHistoryDialog, useSceneHistory } from '../../history';
-import { CommentBodyDialog, ReattachBar, useCommentActions } from '../../comments';
+import { CommentBodyDialog, ReattachBar, ReviewFocusSelect, useCommentActions } from '../../comments';
 import '../editor.css';
 
 export const LEFT_TABS = ['structure', 'acts', 'codex', 'sceneDetails', 'readability'] as const;
@@ -500,6 +500,9 @@ export function EditorPage() {
           onAddTodo={() => comments.handleAddCommentClick('todo')}
           onAddMarginNote={comments.handleAddMarginNote}
           onAiReview={comments.aiReviewAllowed && !comments.aiReviewLoading ? () => void comments.handleAiReview() : undefined}
+          reviewFocus={
+            comments.aiReviewAllowed ? <ReviewFocusSelect focus={comments.aiReviewFocus} onChange={comments.setAiReviewFocus} disabled={comments.aiReviewLoading} t={t} /> : undefined
+          }
           isPhone={phone}
           isNarrow={narrow}
           focusMode={focusMode}
