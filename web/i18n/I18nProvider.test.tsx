@@ -93,11 +93,11 @@ describe('I18nProvider', () => {
   it('falls back to English for a key Chinese leaves untranslated, with placeholders filled', async () => {
     render(
       <I18nProvider initialLocale="zh">
-        <Probe textKey="topbar.windowsOpenCount" values={{ count: 2 }} />
+        <Probe textKey="editor.readingTime" values={{ n: 2 }} />
       </I18nProvider>,
     );
     await textsLoaded('zh');
-    expect(screen.getByTestId('text').textContent).toBe('2 open');
+    expect(screen.getByTestId('text').textContent).toBe('~2 min read');
   });
 
   it('still switches when the choice cannot be stored', async () => {

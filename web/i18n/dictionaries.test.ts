@@ -40,7 +40,21 @@ function keysNamedInCode(namespaces: Set<string>): { file: string; key: string }
 }
 
 // Namespaces a Chinese or Arabic writer sees wholly in their own language.
-const WHOLLY_TRANSLATED = ['bootstrap', 'crashRecovery', 'themes', 'genres', 'planning', 'canvas', 'analytics'];
+const WHOLLY_TRANSLATED = ['bootstrap', 'crashRecovery', 'themes', 'genres', 'planning', 'canvas', 'analytics', 'commentsOverview', 'categoriesSettings'];
+
+// Comments, the AI review, scene history and the windows pages live in: every
+// text they show is in the writer's language. Their code names keys in
+// ternaries and tables too, so any quoted key counts; some keys are built from
+// a table's values, and the editor's toolbar holds their buttons.
+const WHOLLY_TRANSLATED_AREAS = ['workspace/comments', 'workspace/history', 'shell/windows'];
+const KEY_FAMILIES_OF_THOSE_AREAS = ['editor.commentCategory.', 'editor.aiReviewFocus.', 'editor.assigneeRoles.', 'editor.commentTime'];
+const TOOLBAR_KEYS_OF_THOSE_AREAS = ['editor.addComment', 'editor.addTodo', 'editor.addMarginNote', 'editor.aiReviewScene', 'editor.snapshotManualSave', 'editor.sceneHistory'];
+
+function keysQuotedIn(folders: string[]): string[] {
+  return folders.flatMap((folder) => sourceFiles(join(webRoot, folder))).flatMap((file) =>
+    [...readFileSync(file, 'utf8').matchAll(/['"`]([A-Za-z]+\.[A-Za-z0-9_.]+)['"`]/g)].map((m) => m[1]).filter((key) => english.has(key)),
+  );
+}
 
 const english = flatten(englishDictionary);
 
@@ -98,6 +112,13 @@ describe.each(LOCALE_IDS.filter((locale): locale is Exclude<LocaleId, 'en'> => l
     it.each(WHOLLY_TRANSLATED)('has its own text for every key of %s', (ns) => {
       const missing = [...english.keys()].filter((key) => key.startsWith(`${ns}.`) && !own.has(key));
       expect(missing).toEqual([]);
+    });
+
+    it('has its own text for every key that comments, the AI review and scene history show', () => {
+      const named = keysQuotedIn(WHOLLY_TRANSLATED_AREAS);
+      const families = [...english.keys()].filter((key) => KEY_FAMILIES_OF_THOSE_AREAS.some((family) => key.startsWith(family)));
+      expect(named.length).toBeGreaterThan(0);
+      expect([...new Set([...named, ...families, ...TOOLBAR_KEYS_OF_THOSE_AREAS])].filter((key) => !own.has(key)).sort()).toEqual([]);
     });
   }
 });

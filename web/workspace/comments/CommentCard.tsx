@@ -109,7 +109,7 @@ export function CommentCard(props: CommentCardProps) {
           ))}
         </select>
         <span className="comments-card__author">{comment.authorName}</span>
-        <span className="comments-card__time">{relativeTime(comment.createdAt, Date.now(), locale)}</span>
+        <span className="comments-card__time">{relativeTime(comment.createdAt, Date.now(), locale, t)}</span>
         {!margin && comment.anchor.orphaned && <span className="comments-card__orphaned">{t('editor.commentOrphaned')}</span>}
         {caps.seesAllComments && comment.snapshotVersion !== undefined && (
           <span className="comments-card__version">{t('editor.commentSnapshotAnchor').replace('{version}', String(comment.snapshotVersion))}</span>
@@ -147,7 +147,7 @@ export function CommentCard(props: CommentCardProps) {
           {replies.map((reply) => (
             <li key={reply.id}>
               <p>{reply.body}</p>
-              <span>{reply.authorName} · {relativeTime(reply.createdAt, Date.now(), locale)}</span>
+              <span>{reply.authorName} · {relativeTime(reply.createdAt, Date.now(), locale, t)}</span>
             </li>
           ))}
         </ul>

@@ -27,6 +27,12 @@ const commentsOverview: Dictionary = {
   newTask: "مهمة جديدة",
   newTaskPlaceholder: "ما الذي يجب فعله؟",
   manageCategories: "إدارة الفئات",
+  newTaskScenePicker: "اختر مشهدًا…",
+  reattachCancel: "إلغاء",
+  reattachConfirm: "تأكيد",
+  reattachInstructions: "حدّد نصًا في المشهد، ثم أكّد لإعادة الربط",
+  viewTabsLabel: "التبديل بين التعليقات والمهام",
+  you: "أنت",
 };
 
 export default commentsOverview;

@@ -19,6 +19,7 @@ const common: Dictionary = {
   error: "خطأ",
   retry: "إعادة المحاولة",
   undo: "تراجع",
+  gotIt: "حسنًا",
 };
 
 export default common;

@@ -10,6 +10,7 @@ import dashboard from './dashboard';
 import genres from './genres';
 import editor from './editor';
 import commentsOverview from './commentsOverview';
+import categoriesSettings from './categoriesSettings';
 import chat from './chat';
 import codex from './codex';
 import planning from './planning';
@@ -18,6 +19,6 @@ import analytics from './analytics';
 import settings from './settings';
 import io from './io';
 
-const ar: Dictionary = { common, bootstrap, crashRecovery, topbar, globalSearch, themes, mobile, dashboard, genres, editor, commentsOverview, chat, codex, planning, canvas, analytics, settings, io };
+const ar: Dictionary = { common, bootstrap, crashRecovery, topbar, globalSearch, themes, mobile, dashboard, genres, editor, commentsOverview, categoriesSettings, chat, codex, planning, canvas, analytics, settings, io };
 
 export default ar;

@@ -13,6 +13,12 @@ const topbar: Dictionary = {
   openProjectFirst: "افتح مشروعًا أولًا",
   noProject: "لا مشروع",
   more: "المزيد",
+  bringAllBack: "إعادة الكل",
+  openedInWindow: "فُتح «{label}» في نافذة جديدة",
+  releaseToOpen: "أفلِت لفتح «{label}» في نافذة منفصلة",
+  windows: "النوافذ",
+  windowsManager: "النوافذ",
+  windowsOpenCount: "{count} مفتوحة",
 };
 
 export default topbar;

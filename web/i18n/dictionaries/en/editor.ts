@@ -318,6 +318,10 @@ const editor: Dictionary = {
   aiError: "AI error",
   contentInserted: "Content inserted",
   undoAiInsertion: "Undo AI insertion?",
+  commentTimeJustNow: "just now",
+  commentTimeMinutes: "{n}m ago",
+  commentTimeHours: "{n}h ago",
+  commentTimeDays: "{n}d ago",
 };
 
 export default editor;

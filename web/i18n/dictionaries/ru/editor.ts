@@ -313,6 +313,15 @@ const editor: Dictionary = {
   aiError: "Ошибка ИИ",
   contentInserted: "Текст вставлен",
   undoAiInsertion: "Отменить вставку ИИ?",
+  commentTimeJustNow: "только что",
+  commentTimeMinutes: "{n} мин назад",
+  commentTimeHours: "{n} ч назад",
+  commentTimeDays: "{n} дн назад",
+  assigneeRoles: {
+    owner: "Владелец",
+    coauthor: "Соавтор",
+    editor: "Редактор",
+  },
 };
 
 export default editor;

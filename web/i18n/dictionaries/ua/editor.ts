@@ -313,6 +313,15 @@ const editor: Dictionary = {
   aiError: "Помилка ШІ",
   contentInserted: "Текст вставлено",
   undoAiInsertion: "Скасувати вставку ШІ?",
+  commentTimeJustNow: "щойно",
+  commentTimeMinutes: "{n} хв тому",
+  commentTimeHours: "{n} год тому",
+  commentTimeDays: "{n} дн тому",
+  assigneeRoles: {
+    owner: "Власник",
+    coauthor: "Співавтор",
+    editor: "Редактор",
+  },
 };
 
 export default editor;

@@ -27,6 +27,12 @@ const commentsOverview: Dictionary = {
   newTask: "新任务",
   newTaskPlaceholder: "需要做什么？",
   manageCategories: "管理分类",
+  newTaskScenePicker: "选择场景…",
+  reattachCancel: "取消",
+  reattachConfirm: "确认",
+  reattachInstructions: "在场景中选择文本，然后确认以重新锚定",
+  viewTabsLabel: "在评论和任务之间切换",
+  you: "你",
 };
 
 export default commentsOverview;

@@ -19,6 +19,7 @@ const common: Dictionary = {
   error: "错误",
   retry: "重试",
   undo: "撤销",
+  gotIt: "知道了",
 };
 
 export default common;

@@ -1,15 +1,26 @@
 // Small texts of the comment cards.
 
-export function relativeTime(iso: string, now = Date.now(), locale?: string): string {
+type Translate = (key: string, values?: Record<string, string | number>) => string;
+
+const ENGLISH_TIMES: Record<string, string> = {
+  'editor.commentTimeJustNow': 'just now',
+  'editor.commentTimeMinutes': '{n}m ago',
+  'editor.commentTimeHours': '{n}h ago',
+  'editor.commentTimeDays': '{n}d ago',
+};
+const inEnglish: Translate = (key, values) => ENGLISH_TIMES[key].replace('{n}', String(values?.n ?? ''));
+
+/** How long ago, in the writer's language: "just now", "5m ago", "3h ago", "2d ago", else the date. */
+export function relativeTime(iso: string, now = Date.now(), locale?: string, t: Translate = inEnglish): string {
   const at = Date.parse(iso);
   if (!Number.isFinite(at)) return '';
   const minutes = Math.floor((now - at) / 60_000);
-  if (minutes < 1) return 'just now';
-  if (minutes < 60) return `${minutes}m ago`;
+  if (minutes < 1) return t('editor.commentTimeJustNow');
+  if (minutes < 60) return t('editor.commentTimeMinutes', { n: minutes });
   const hours = Math.floor(minutes / 60);
-  if (hours < 24) return `${hours}h ago`;
+  if (hours < 24) return t('editor.commentTimeHours', { n: hours });
   const days = Math.floor(hours / 24);
-  if (days < 7) return `${days}d ago`;
+  if (days < 7) return t('editor.commentTimeDays', { n: days });
   return new Date(at).toLocaleDateString(locale);
 }
 
