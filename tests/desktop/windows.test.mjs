@@ -18,6 +18,7 @@ import {
   startDisplay,
   startProgram,
 } from './harness.mjs';
+import { openEditor, openScene } from './editorDriver.mjs';
 
 await inDesktopSession();
 
@@ -26,6 +27,7 @@ const homes = dataHomes();
 
 const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
 const SCENES_KEY = 'quillstead:db:scenes';
+const COMMENTS_KEY = 'quillstead:db:comments';
 
 async function waitFor(page, expression, what, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
@@ -89,10 +91,10 @@ async function addScene(page, title) {
 /** Records, in the shared store, what the close signal carried. */
 const noteCloseSignal = "(window.__QUILLSTEAD__.listen('xwin:flush-before-close', (ms) => localStorage.setItem('qs:test:flush-signal', String(ms))), true)";
 
-async function nextRunFinds(home, title) {
+async function nextRunFinds(home, title, key = SCENES_KEY) {
   const { program, page } = await openMain(home);
   try {
-    const stored = await page.evaluate(`localStorage.getItem(${JSON.stringify(SCENES_KEY)}) ?? ''`);
+    const stored = await page.evaluate(`localStorage.getItem(${JSON.stringify(key)}) ?? ''`);
     assert(stored.includes(title), `"${title}" was not stored`);
     return { page, program };
   } catch (error) {
@@ -105,6 +107,32 @@ async function nextRunFinds(home, title) {
 async function endRun({ page, program }) {
   page.close();
   await program.stop();
+}
+
+/** Sets a text field the way typing does, so the page's own state follows. */
+const fill = (selector, value) => `(() => {
+  const field = document.querySelector(${JSON.stringify(selector)});
+  if (!field) return false;
+  const proto = field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : field instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+  Object.getOwnPropertyDescriptor(proto, 'value').set.call(field, ${JSON.stringify(value)});
+  field.dispatchEvent(new Event(field instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
+  return true;
+})()`;
+
+/** Comments on the first words of the open scene through the toolbar and the dialog; answers the words. */
+async function commentOnOpening(page, body) {
+  const quote = await page.evaluate(`(() => {
+    const editor = document.querySelector('#editor .novel-editor .ProseMirror').editor;
+    let from = null;
+    editor.state.doc.descendants((node, pos) => { if (from === null && node.isText && node.text.length >= 8) from = pos; });
+    editor.chain().focus().setTextSelection({ from, to: from + 8 }).run();
+    return editor.state.doc.textBetween(from, from + 8);
+  })()`);
+  await waitFor(page, click('#editor button[aria-label="Add comment"]:not([disabled])'), 'the Add comment button');
+  await waitFor(page, fill('.comment-body-modal textarea', body), 'the comment dialog');
+  await waitFor(page, click('.comment-body-modal button', 'Save'), 'the dialog to take the text');
+  await waitFor(page, "document.querySelector('#editor .comment-mark') !== null", 'the comment in the text');
+  return quote;
 }
 
 const settingsFile = (home) => join(home, 'com.quillstead.app', 'app-settings.json');
@@ -185,6 +213,48 @@ try {
       },
     ]),
     [
+      'the comments page in its window sees a comment made in the main window, jumps to it there, and stores a task added in it',
+      async () => {
+        const home = homes.fresh();
+        const { program, page } = await openMain(home);
+        try {
+          await openEditor(page);
+          const { sceneId } = await openScene(page, 0);
+          await page.evaluate(click('.topbar-windows__trigger'));
+          await waitFor(page, click('.topbar-windows__row[data-page="comments"] button'), 'the comments switch');
+          const comments = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-comments');
+          try {
+            await waitFor(comments, "document.querySelector('.qs-detached .comments-overview') !== null", 'the comments page in its window');
+            const quote = await commentOnOpening(page, 'Check the harbour name.');
+            // Stored by the main window's own save, then taken over by the comments window.
+            await waitFor(comments, "[...document.querySelectorAll('.comments-card')].some((c) => c.textContent.includes('Check the harbour name.'))", 'the new comment in the comments window');
+
+            await page.evaluate("(dispatchEvent(new KeyboardEvent('keydown', { key: '1', code: 'Digit1', altKey: true, bubbles: true })), true)");
+            await waitFor(page, "document.querySelector('#dashboard.is-active') !== null", 'the dashboard in the main window');
+            await comments.evaluate("([...document.querySelectorAll('.comments-card')].find((c) => c.textContent.includes('Check the harbour name.')).querySelector('.comments-card__quote').click(), true)");
+            await waitFor(page, "document.querySelector('#editor.is-active') !== null", 'the main window to open the editor');
+            await waitFor(page, `window.getSelection()?.toString() === ${JSON.stringify(quote)}`, 'the comment selected in the main window');
+            assert(await comments.evaluate("document.querySelector('.qs-detached .comments-overview') !== null"), 'the comments window navigated itself');
+
+            await comments.evaluate(click('.comments-overview button', '+ New task'));
+            await waitFor(comments, fill('.comments-newtask select', sceneId), 'the task form');
+            await comments.evaluate(fill('.comments-newtask input', 'Name the lighthouse'));
+            await waitFor(comments, click('.comments-newtask button', 'Save'), 'the task to save');
+            await waitFor(comments, "document.querySelector('.comments-newtask') === null", 'the task form to close');
+            // Well inside the 2 s debounce: only the close's own save can store it.
+            void comments.evaluate("window.__QUILLSTEAD__.service('window', 'close')").catch(() => null);
+            await until(() => program.log.includes('close_detached_window destroyed'), 'the comments page to close its own window');
+          } finally {
+            comments.close();
+          }
+        } finally {
+          page.close();
+          await program.stop();
+        }
+        await endRun(await nextRunFinds(home, 'Name the lighthouse', COMMENTS_KEY));
+      },
+    ],
+    [
       'the AI panel reopened at start and closed by its title bar is marked attached again and stored so',
       async () => {
         const home = homes.fresh();
@@ -225,7 +295,7 @@ try {
           const pages = [
             ['detached-canvas', '.qs-detached .canvas-shell'],
             ['detached-codex', '.qs-detached .codex-page[data-embedded]'],
-            ['detached-comments', '.qs-detached[data-page="comments"] .qs-detached__head'],
+            ['detached-comments', '.qs-detached[data-page="comments"] .comments-overview'],
             ['detached-ai-panel', '.ai-rail--detached'],
           ];
           for (const [label, selector] of pages) {

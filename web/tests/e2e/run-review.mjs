@@ -201,10 +201,14 @@ test('the AI review places notes shown as text; Accept puts the suggestion in an
       ]) +
       '\n```',
   });
+  // The review is asked to look at dialogue only.
+  await page.locator('#editor .scene-toolbar, #editor .editor-column').getByRole('combobox', { name: 'Review focus' }).first().selectOption({ label: 'Dialogue' });
   await toolbarButton(page, 'AI review').click();
   await page.getByText('3 AI comments added').waitFor({ timeout: 20000 });
   const request = standIn.chatRequests('OpenRouter').at(-1);
   assert.ok(request.body.messages.at(-1).content.startsWith('SCENE:\n\nThe rain fell hard'));
+  const system = request.body.messages.find((m) => m.role === 'system').content;
+  assert.ok(system.includes('\nFocus on DIALOGUE: voice distinctiveness, naturalness, and attribution.\n'), system);
 
   await openCommentsRail(page);
   const note = card(page, 'Show <b>how</b> she waits');
