@@ -119,6 +119,8 @@ const fill = (selector, value) => `(() => {
   return true;
 })()`;
 
+const EDITOR_SELECTION = "(() => { const { state } = document.querySelector('#editor .novel-editor .ProseMirror').editor; return state.doc.textBetween(state.selection.from, state.selection.to); })()";
+
 /** Comments on the first words of the open scene through the toolbar and the dialog; answers the words. */
 async function commentOnOpening(page, body) {
   const quote = await page.evaluate(`(() => {
@@ -141,8 +143,11 @@ const readSettings = (home) => JSON.parse(readFileSync(settingsFile(home), 'utf8
 const stamp = (line) => Date.parse(line.slice(1, 24) + 'Z');
 const logLine = (log, text) => log.split('\n').find((line) => line.includes(text));
 
+// QS_ONLY=<words> runs the cases whose names hold them.
+const only = (cases) => (process.env.QS_ONLY ? cases.filter(([name]) => name.includes(process.env.QS_ONLY)) : cases);
+
 try {
-  await runTests([
+  await runTests(only([
     [
       'closed by its title bar right after an edit, the planning window stores the edit, and the next start does not reopen it',
       async () => {
@@ -229,11 +234,14 @@ try {
             // Stored by the main window's own save, then taken over by the comments window.
             await waitFor(comments, "[...document.querySelectorAll('.comments-card')].some((c) => c.textContent.includes('Check the harbour name.'))", 'the new comment in the comments window');
 
+            await page.evaluate("(document.querySelector('#editor .novel-editor .ProseMirror').editor.commands.setTextSelection(1), true)");
+            assertEqual(await page.evaluate(EDITOR_SELECTION), '', 'the selection before the jump:');
             await page.evaluate("(dispatchEvent(new KeyboardEvent('keydown', { key: '1', code: 'Digit1', altKey: true, bubbles: true })), true)");
             await waitFor(page, "document.querySelector('#dashboard.is-active') !== null", 'the dashboard in the main window');
             await comments.evaluate("([...document.querySelectorAll('.comments-card')].find((c) => c.textContent.includes('Check the harbour name.')).querySelector('.comments-card__quote').click(), true)");
             await waitFor(page, "document.querySelector('#editor.is-active') !== null", 'the main window to open the editor');
-            await waitFor(page, `window.getSelection()?.toString() === ${JSON.stringify(quote)}`, 'the comment selected in the main window');
+            // The editor's own selection: a window without the focus draws none on the page.
+            await waitFor(page, `${EDITOR_SELECTION} === ${JSON.stringify(quote)}`, 'the comment selected in the main window');
             assert(await comments.evaluate("document.querySelector('.qs-detached .comments-overview') !== null"), 'the comments window navigated itself');
 
             await comments.evaluate(click('.comments-overview button', '+ New task'));
@@ -324,7 +332,7 @@ try {
         }
       },
     ],
-  ]);
+  ]));
 } finally {
   display.stop();
   homes.removeAll();
