@@ -1,13 +1,17 @@
 // Each document's state in local storage, so it survives a restart: the full
 // state, plus the log of updates made since it was last written.
+import { z } from 'zod';
 import { clearPersistenceFault, reportPersistenceFault } from '../persistence/status';
 import type { CrdtDocType } from '../events';
 
-export interface CrdtDocLocalState {
-  headSeq: number;
-  stateBase64: string;
-  updatedAt: string;
-}
+/** A stored state that does not fit counts as absent: the document starts from the server or empty. */
+const crdtDocLocalState = z.object({
+  headSeq: z.number(),
+  stateBase64: z.string(),
+  updatedAt: z.string(),
+});
+
+export type CrdtDocLocalState = z.infer<typeof crdtDocLocalState>;
 
 export const CRDT_STATE_PREFIX = 'quillstead:crdt:';
 /** Faults of CRDT state writes are kept per document: `crdt-state:<projectId>:<docType>:<docId>`. */
@@ -32,11 +36,8 @@ export function crdtStateStorageKey(projectId: string, docType: CrdtDocType, doc
 export function parseCrdtLocalState(text: string | null): CrdtDocLocalState | null {
   if (!text) return null;
   try {
-    const value = JSON.parse(text) as Partial<CrdtDocLocalState> | null;
-    if (!value || typeof value !== 'object') return null;
-    if (typeof value.headSeq !== 'number' || !Number.isFinite(value.headSeq)) return null;
-    if (typeof value.stateBase64 !== 'string' || typeof value.updatedAt !== 'string') return null;
-    return { headSeq: value.headSeq, stateBase64: value.stateBase64, updatedAt: value.updatedAt };
+    const parsed = crdtDocLocalState.safeParse(JSON.parse(text));
+    return parsed.success ? parsed.data : null;
   } catch {
     return null;
   }

@@ -62,10 +62,17 @@ describe('local state', () => {
     ['headSeq as text', { headSeq: '3', stateBase64: '', updatedAt: 'x' }],
     ['missing stateBase64', { headSeq: 1, updatedAt: 'x' }],
     ['updatedAt not text', { headSeq: 1, stateBase64: 'AAA=', updatedAt: 5 }],
+    ['no object at all', null],
+    ['a list', [1, 'AAA=', 'x']],
   ])('a stored state with %s counts as absent and the document starts empty', (_name, stored) => {
     localStorage.setItem(crdtStateStorageKey('p', 'scene', 's'), JSON.stringify(stored));
     expect(readCrdtLocalState('p', 'scene', 's')).toBeNull();
     expect(getCrdtDoc('p', 'scene', 's').getText('t').toString()).toBe('');
+  });
+
+  it('a stored state is read as its three fields, whatever else it carries', () => {
+    localStorage.setItem(crdtStateStorageKey('p', 'scene', 's'), JSON.stringify({ headSeq: 2, stateBase64: 'AAA=', updatedAt: 'then', extra: true }));
+    expect(readCrdtLocalState('p', 'scene', 's')).toEqual({ headSeq: 2, stateBase64: 'AAA=', updatedAt: 'then' });
   });
 
   it('a restart rebuilds the document from its stored state', () => {
