@@ -4,7 +4,7 @@
 import * as Y from 'yjs';
 import { applyRemoteCrdtUpdates, crdtOutboxSettled, getCrdtDoc, readCrdtOutbox, resetCrdtStoreForTests } from '../data/crdt';
 import * as fn from '../data/functions';
-import { startFreshWindow } from '../data/functions/testEngine';
+import { startFreshWindow } from '../data/testing/freshWindow';
 import type { PersistenceEngine } from '../data/persistence';
 import '../workspace/codex/data/docMirror';
 import { mergeCodexFromDoc, observeCodexDoc } from './crdtDocs';

@@ -1,7 +1,7 @@
 // Imports run one way: workspace → shell → data → platform, with the kit
 // under the shell. A lower layer that
 // reaches up would tie the data functions to the frame they serve.
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
@@ -40,5 +40,43 @@ describe('layering', () => {
   it('sees an upward import when one is there', () => {
     const file = join(webRoot, 'data', 'functions', 'aiSettings.ts');
     expect(importedFolders(file)).toContain('data/events');
+  });
+});
+
+/** The source file a relative or `@/` import names, when it is one of ours. */
+function resolveImport(from: string, specifier: string): string | null {
+  const bare = specifier.split('?')[0];
+  const base = bare.startsWith('@/') ? join(webRoot, bare.slice(2)) : bare.startsWith('.') ? resolve(dirname(from), bare) : null;
+  if (!base) return null;
+  const candidates = [base, `${base}.ts`, `${base}.tsx`, join(base, 'index.ts'), join(base, 'index.tsx')];
+  return candidates.find((path) => /\.tsx?$/.test(path) && existsSync(path) && statSync(path).isFile()) ?? null;
+}
+
+/** Every source file the program's entry reaches through static and dynamic imports. */
+function reachedFrom(entry: string): Set<string> {
+  const reached = new Set<string>();
+  const waiting = [entry];
+  while (waiting.length > 0) {
+    const file = waiting.pop()!;
+    if (reached.has(file)) continue;
+    reached.add(file);
+    const text = readFileSync(file, 'utf8');
+    for (const [, specifier] of text.matchAll(/(?:\bfrom|^import|\bimport\s*\()\s*['"]([^'"]+)['"]/gm)) {
+      const target = resolveImport(file, specifier);
+      if (target) waiting.push(target);
+    }
+  }
+  return reached;
+}
+
+describe('the program build', () => {
+  const reached = [...reachedFrom(join(webRoot, 'main.tsx'))].map((file) => relative(webRoot, file));
+
+  it('follows the imports from the entry', () => {
+    expect(reached).toContain('data/functions/startup.ts');
+  });
+
+  it('takes in no test file and nothing from a testing folder', () => {
+    expect(reached.filter((file) => /(^|\/)testing\//.test(file) || /\.test\.tsx?$/.test(file))).toEqual([]);
   });
 });

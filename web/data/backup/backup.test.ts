@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import JSZip from 'jszip';
 import * as fn from '../functions';
-import { startFreshWindow } from '../functions/testEngine';
+import { startFreshWindow } from '../testing/freshWindow';
 import type { PersistenceEngine } from '../persistence';
 import { applyStagedRestore, readStagedRestore, STAGED_RESTORE_KEY, stageRestore } from '../persistence/stagedRestore';
 import { buildArchive, collectBackupLists, collectPreferences, readArchive, restoreBackup, planRestore, type BackupData } from './index';

@@ -3,7 +3,7 @@
 import { CRDT_SYNC_SWITCH_KEY } from '../crdt/switch';
 import type { PersistenceEngine } from '../persistence';
 import * as fn from './index';
-import { startFreshWindow } from './testEngine';
+import { startFreshWindow } from '../testing/freshWindow';
 
 let engine: PersistenceEngine;
 const PNG = 'data:image/png;base64,iVBORw0KGgo=';

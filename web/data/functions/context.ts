@@ -120,8 +120,8 @@ export function dataEngine(): PersistenceEngine {
   return engine;
 }
 
-/** Tests run the data layer on an engine over their own storage. */
-export function useDataEngine(next: PersistenceEngine): void {
+/** Puts the data layer on another engine: tests run it over their own storage. */
+export function setDataEngine(next: PersistenceEngine): void {
   engine = next;
 }
 

@@ -4,7 +4,7 @@ import { nativeDb } from '../native/nativeDb';
 import { AUTO_BACKUP_FOLDER } from '../persistence/autoBackup';
 import { isDesktop } from '../../platform/native';
 import { fs } from '../../platform/services';
-import type { EarlierDataProbe } from './startup';
+import type { EarlierDataProbe } from './firstRun';
 
 export const profileProbe: EarlierDataProbe = {
   nativeProjectCount: async () => Number((await nativeDb.getGlobalStats()).total_projects) || 0,

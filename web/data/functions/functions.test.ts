@@ -1,7 +1,7 @@
 // The data functions against the real persistence engine over jsdom's local
 // storage: what each write marks, invalidates and announces.
 import * as fn from './index';
-import { startFreshWindow, startFreshWindowAsking, traceChanges } from './testEngine';
+import { startFreshWindow, startFreshWindowAsking, traceChanges } from '../testing/freshWindow';
 import type { PersistenceEngine } from '../persistence';
 
 let engine: PersistenceEngine;

@@ -1,10 +1,10 @@
 // The data functions: the only way features read and change the records of
 // the persistence domains.
 export * from './types';
-export { startDataLayer, ensureStarted, restartDataLayerForTests, migrateCanvasIds, LEGACY_CUSTOM_TYPES_PREFIX, checkForEarlierData, localDataMissing } from './startup';
-export type { EarlierDataProbe } from './startup';
+export { startDataLayer, ensureStarted } from './startup';
+export { checkForEarlierData, localDataMissing, type EarlierDataProbe } from './firstRun';
 export { profileProbe } from './earlierData';
-export { useDataEngine, defaultAiSettings, EMPTY_SCENE_CONTENT } from './context';
+export { defaultAiSettings, EMPTY_SCENE_CONTENT } from './context';
 export * from './aiDefaults';
 export * from './projects';
 export * from './structure';

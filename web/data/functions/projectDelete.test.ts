@@ -1,7 +1,7 @@
 // Deleting a project takes everything of it along, in the domains, the CRDT
 // store and local storage, and nothing of any other project.
 import * as fn from './index';
-import { startFreshWindow, traceChanges } from './testEngine';
+import { startFreshWindow, traceChanges } from '../testing/freshWindow';
 import { isProjectKey, SCENE_HISTORY_KEY } from './projectStorage';
 import {
   CRDT_OUTBOX_KEY,

@@ -1,6 +1,6 @@
 // Repair, whole-project replacement, comments and categories.
 import * as fn from './index';
-import { startFreshWindow } from './testEngine';
+import { startFreshWindow } from '../testing/freshWindow';
 import type { PersistenceEngine } from '../persistence';
 import { listQuarantined } from '../persistence';
 import { appEvents } from '../events';

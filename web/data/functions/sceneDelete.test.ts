@@ -3,7 +3,7 @@
 // the comments, the unsent outbox entries and the "last scene" mark; the
 // scene beside it keeps all of its own.
 import * as fn from './index';
-import { startFreshWindow } from './testEngine';
+import { startFreshWindow } from '../testing/freshWindow';
 import { sceneHistoryKey } from '../history/sceneVersions';
 import { SCENE_HISTORY_KEY } from './projectStorage';
 import { crdtOutboxSettled, getCrdtDoc, listChangedCrdtDocs, observeCrdtDoc, readCrdtOutbox, resetCrdtStoreForTests } from '../crdt';

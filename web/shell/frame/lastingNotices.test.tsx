@@ -4,7 +4,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { resetCrdtStoreForTests } from '../../data/crdt';
 import * as db from '../../data/functions';
-import { startFreshWindow } from '../../data/functions/testEngine';
+import { startFreshWindow } from '../../data/testing/freshWindow';
 import { getPersistenceStatus, type PersistenceEngine } from '../../data/persistence';
 import { I18nProvider } from '../../i18n';
 import { useAppStore } from '../store';

@@ -3,7 +3,7 @@
 import type { Editor } from '@tiptap/core';
 import type { AiStandIn } from '../../tests/stand-ins/aiProviders.mjs';
 import { dbCreateChapter, dbCreateProject, dbCreateScene } from '../../data/functions';
-import { startFreshWindow } from '../../data/functions/testEngine';
+import { startFreshWindow } from '../../data/testing/freshWindow';
 import { useAppStore } from '../../shell/store';
 import { makeTestEditor, paragraph, sceneOf } from '../editor/core/testEditor';
 import { APIClient } from './client';

@@ -2,7 +2,7 @@ import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } f
 import { appEvents } from '@/data/events';
 import * as db from '@/data/functions';
 import type { LocalProject } from '@/data/functions/types';
-import { startFreshWindow } from '@/data/functions/testEngine';
+import { startFreshWindow } from '@/data/testing/freshWindow';
 import type { PersistenceEngine } from '@/data/persistence';
 import { I18nProvider } from '@/i18n';
 import { useAppStore } from '@/shell/store';

@@ -2,7 +2,7 @@
 // each kind of access.
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { dbCreateCategory, dbCreateComment, dbGetCategories, dbGetCommentById, type LocalComment } from '../../data/functions';
-import { startFreshWindow } from '../../data/functions/testEngine';
+import { startFreshWindow } from '../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../data/persistence';
 import { useAppStore } from '../../shell/store';
 import { makeTestEditor, paragraph, sceneOf } from '../editor/core/testEditor';

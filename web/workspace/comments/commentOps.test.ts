@@ -2,7 +2,7 @@
 // document) over a fresh data layer.
 import * as Y from 'yjs';
 import { dbGetCommentById, dbGetCommentsByScene } from '../../data/functions';
-import { startFreshWindow } from '../../data/functions/testEngine';
+import { startFreshWindow } from '../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../data/persistence';
 import { makeBoundTestEditor, makeTestEditor, paragraph, pasteHtml, sceneOf } from '../editor/core/testEditor';
 import { loadSceneDocument } from '../editor/core/editorContent';

@@ -1,7 +1,7 @@
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { resetCrdtStoreForTests } from '@/data/crdt';
 import * as db from '@/data/functions';
-import { startFreshWindow } from '@/data/functions/testEngine';
+import { startFreshWindow } from '@/data/testing/freshWindow';
 import type { PersistenceEngine } from '@/data/persistence';
 import { I18nProvider } from '@/i18n';
 import { useAppStore } from '@/shell/store';

@@ -5,7 +5,7 @@ import { mergeCanvasEdgesFromDoc, mergeCanvasNodesFromDoc } from '../../canvas/c
 import { mergeTimelineFromDoc } from '../../planning/data/timelineDoc';
 import { getCrdtDoc, resetCrdtStoreForTests } from '../../../data/crdt';
 import { dbCreateCanvas, dbCreateCodexEntry, dbCreateProject, dbGetCanvas, dbGetCodexEntries, dbGetTimeline, dbUpsertCanvasNode, dbUpsertTimelineRow } from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import { readWriterMemorySync, writeWriterMemory } from '../memory';
 import { applyAiAction } from './apply';
 import { extractCanvasNodes, extractCodexCard, extractMemoryUpdate, extractTextAction } from './extract';

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { dbCreateChapter, dbCreateProject, dbCreateScene, dbSaveScene } from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import { writeWriterMemory } from '../memory';
 import { compactFromSnapshot } from './compact';
 import { formatCompactContext } from './format';

@@ -3,7 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { resetCrdtStoreForTests } from '../../../data/crdt';
 import { dbCreateCanvas, dbGetCanvas, type LocalCanvasNode } from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { createCanvasWriter } from './canvasWriter';
 

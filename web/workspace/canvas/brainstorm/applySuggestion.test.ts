@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { resetCrdtStoreForTests } from '../../../data/crdt';
 import { dbCreateCanvas } from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { createCanvasWriter, type CanvasWriter } from '../board/canvasWriter';
 import { toBoardEdge, toBoardNode, type BoardEdge, type BoardNode } from '../model/flow';

@@ -4,7 +4,7 @@
 // kept aside.
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { resetCrdtStoreForTests } from '../../../data/crdt';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import { getPersistenceStatus, type PersistenceEngine } from '../../../data/persistence';
 import { persistenceStatus } from '../../../data/persistence/status';
 import { useAppStore } from '../../../shell/store';

@@ -2,7 +2,7 @@
 // of them holding stored text, opened in the editor with A active.
 import { resetCrdtStoreForTests } from '../../../data/crdt';
 import * as db from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
 import { comparableDocText, parseSceneContent } from '../core';

@@ -16,7 +16,7 @@ import {
   dbSaveWritingSession,
   dbCreateComment,
 } from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import { QUARANTINE_PREFIX } from '../../../data/persistence/quarantine';
 import { countWords } from '../../editor/core/countWords';
 import { buildDataExport, dataExportText } from '../export/dataExport';

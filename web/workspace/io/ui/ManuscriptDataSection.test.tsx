@@ -3,7 +3,7 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { dbCreateChapter, dbCreateProject, dbCreateScene, dbGetProjects, dbSaveScene } from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import { SaveFailedError, saveBlobWithDialog } from '../../../platform/saveFile';
 import { useAppStore } from '../../../shell/store';
 import { renderInEnglish } from '../../editor/testRender';

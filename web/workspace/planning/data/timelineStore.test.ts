@@ -1,7 +1,7 @@
 import { applyRemoteCrdtUpdates, getCrdtDoc, resetCrdtStoreForTests } from '@/data/crdt';
 import * as Y from 'yjs';
 import * as db from '@/data/functions';
-import { startFreshWindow } from '@/data/functions/testEngine';
+import { startFreshWindow } from '@/data/testing/freshWindow';
 import type { PersistenceEngine } from '@/data/persistence';
 import { resetTimelineDocsForTests } from './timelineDoc';
 import { addTimelineRow, deleteTimelineRow, loadTimeline, renameTimelineRow, storePlacement } from './timelineStore';

@@ -5,7 +5,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { sealEnvelope } from '../../../account/crypto/envelope';
 import * as fn from '../../../data/functions';
-import { startFreshWindow } from '../../../data/functions/testEngine';
+import { startFreshWindow } from '../../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { I18nProvider } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';

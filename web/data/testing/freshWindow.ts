@@ -1,32 +1,36 @@
 // Runs the data layer over a fresh persistence engine and the test's own
-// local storage, as a new window would start.
+// local storage, as a new window would start. Tests only: nothing the
+// program builds imports this folder.
 import { appEvents } from '../events';
 import { queryCache } from '../queryCache';
 import { AutoBackup, PersistenceEngine } from '../persistence';
-import { replaceState, emptyDataState, useDataEngine } from './context';
-import { checkForEarlierData, resetDataLayerStartForTests, restartDataLayerForTests, startDataLayer, type EarlierDataProbe } from './startup';
+import { replaceState, emptyDataState, setDataEngine } from '../functions/context';
+import { checkForEarlierData, dataLayerStart, type EarlierDataProbe } from '../functions/firstRun';
+import { startDataLayer } from '../functions/startup';
 
 function freshEngine(): PersistenceEngine {
   const engine = new PersistenceEngine({
     storage: () => localStorage,
     backup: new AutoBackup({ canWrite: () => 'no-shell', fs: {} as never, storage: () => localStorage }),
   });
-  useDataEngine(engine);
+  setDataEngine(engine);
   replaceState(emptyDataState());
   queryCache.clear();
+  // The layer starts afresh over the new engine and storage.
+  dataLayerStart.started = false;
+  dataLayerStart.earlierData = null;
   return engine;
 }
 
 export function startFreshWindow(): PersistenceEngine {
   const engine = freshEngine();
-  restartDataLayerForTests();
+  startDataLayer();
   return engine;
 }
 
 /** A window whose start first asks the profile for earlier data, as the bootstrap does. */
 export async function startFreshWindowAsking(probe: EarlierDataProbe): Promise<PersistenceEngine> {
   const engine = freshEngine();
-  resetDataLayerStartForTests();
   await checkForEarlierData(probe);
   startDataLayer();
   return engine;
