@@ -43,6 +43,22 @@ describe('DelayedSave', () => {
     expect(runs[0]).toBe(firstRunAt);
   });
 
+  const title = { delayMs: 600, maxWaitMs: 600 };
+  it.each([
+    ['a change with a shorter timing brings the save forward', [[0, undefined], [1000, title]], 1600],
+    ['a later change of the schedule\'s own timing does not put a shorter deadline off', [[0, title], [300, undefined]], 600],
+    ['shorter-timed changes in a row: at the latest their longest wait after the first', [[0, title], [300, title], [500, title]], 600],
+    ['a longer-timed change after a shorter one waits no longer than the shorter deadline', [[0, title], [100, { delayMs: 5000, maxWaitMs: 5000 }]], 600],
+  ] as const)('%s', (_name, changes, firstRunAt) => {
+    const { save, runs } = schedule(5000, 5000);
+    for (const [at, timing] of changes) {
+      vi.advanceTimersByTime(at - Date.now());
+      save.changed(timing);
+    }
+    vi.advanceTimersByTime(60_000);
+    expect(runs[0]).toBe(firstRunAt);
+  });
+
   it('runs a waiting save on flush and forgets it on cancel', () => {
     const { save, runs } = schedule(5000);
     save.flush();

@@ -25,10 +25,20 @@ export interface DelayedSaveOptions {
   timers?: DelayedSaveTimers;
 }
 
+/** The wait of one change, when it differs from the schedule's own. */
+export interface SaveTiming {
+  delayMs: number;
+  maxWaitMs: number;
+}
+
 export class DelayedSave {
   private handle: unknown = null;
-  /** When the oldest change not yet handed to `run` was made. */
-  private firstChangeAt: number | null = null;
+  /**
+   * When the waiting save runs at the latest: the longest wait after the
+   * oldest change not yet handed to `run`, or sooner when a later change
+   * allows a shorter wait.
+   */
+  private deadline: number | null = null;
   private readonly timers: DelayedSaveTimers;
   private readonly maxWaitMs: number;
 
@@ -37,29 +47,35 @@ export class DelayedSave {
     this.maxWaitMs = options.maxWaitMs ?? options.delayMs;
   }
 
-  /** A change was made: the save runs after the delay, or sooner when the longest wait runs out first. */
-  changed(): void {
+  /**
+   * A change was made: the save runs after the delay, or sooner when the
+   * longest wait runs out first. A change with a timing of its own (a
+   * shorter one) brings the save forward; no change puts it off past the
+   * deadline already set.
+   */
+  changed(timing?: SaveTiming): void {
     const now = this.timers.now();
-    if (this.firstChangeAt === null) this.firstChangeAt = now;
-    const untilDeadline = this.firstChangeAt + this.maxWaitMs - now;
-    this.arm(Math.max(0, Math.min(this.options.delayMs, untilDeadline)));
+    const delayMs = timing?.delayMs ?? this.options.delayMs;
+    const latest = now + (timing?.maxWaitMs ?? this.maxWaitMs);
+    this.deadline = this.deadline === null ? latest : Math.min(this.deadline, latest);
+    this.arm(Math.max(0, Math.min(delayMs, this.deadline - now)));
   }
 
   /** Whether a change is waiting for its save. */
   get pending(): boolean {
-    return this.firstChangeAt !== null;
+    return this.deadline !== null;
   }
 
   /** Runs the waiting save now, if there is one. */
   flush(): void {
-    if (this.firstChangeAt === null) return;
+    if (this.deadline === null) return;
     this.fire();
   }
 
   /** Forgets the waiting save without running it. */
   cancel(): void {
     this.disarm();
-    this.firstChangeAt = null;
+    this.deadline = null;
   }
 
   private arm(ms: number): void {
@@ -72,7 +88,7 @@ export class DelayedSave {
 
   private fire(): void {
     this.disarm();
-    this.firstChangeAt = null;
+    this.deadline = null;
     this.options.run();
   }
 

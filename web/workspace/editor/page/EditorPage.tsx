@@ -2,9 +2,8 @@
 // editor with its toolbar and title, focus mode and the save status.
 import { EditorContent } from '@tiptap/react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent as ReactMouseEvent } from 'react';
-import { DelayedValue } from '../../../data/delayedSave';
 import { appEvents } from '../../../data/events';
-import { dbGetActs, dbGetChapters, dbGetScenesByProject, dbUpdateSceneStyle, dbUpdateSceneTitle } from '../../../data/functions';
+import { dbGetActs, dbGetChapters, dbGetScenesByProject, dbUpdateSceneStyle } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
 import { loadAppSettings } from '../../../shell/settings';
 import { matchShortcut, mergeShortcuts } from '../../../shell/frame/shortcuts';
@@ -46,7 +45,6 @@ import '../editor.css';
 export const LEFT_TABS = ['structure', 'acts', 'codex', 'sceneDetails', 'readability'] as const;
 type LeftTab = (typeof LEFT_TABS)[number];
 const LEFT_RAIL_KEY = 'editorLeftRailEnabled';
-const TITLE_SAVE_DELAY_MS = 600;
 
 const TAB_LABELS: Record<LeftTab, string> = {
   structure: 'editor.structure',
@@ -143,15 +141,6 @@ export function EditorPage() {
   const [shortcuts, setShortcuts] = useState<ShortcutMap>(() => mergeShortcuts(null));
   const scrollRef = useRef<HTMLDivElement>(null);
   const editorBoxRef = useRef<HTMLDivElement>(null);
-  // The title is stored 600 ms after the last keystroke, and at the latest 600 ms after the first.
-  const titleSave = useMemo(
-    () =>
-      new DelayedValue<{ sceneId: string; title: string }>({
-        delayMs: TITLE_SAVE_DELAY_MS,
-        write: ({ sceneId, title: next }) => void dbUpdateSceneTitle(sceneId, next),
-      }),
-    [],
-  );
 
   const scene = useAppStore((s) => s.projects.scenes.find((x) => x.id === s.projects.activeSceneId));
   const chapter = chapters.find((c) => c.id === scene?.chapterId);
@@ -285,14 +274,11 @@ export function EditorPage() {
     return () => window.removeEventListener('settings:shortcuts-changed', read);
   }, []);
 
-  // The title of the loaded scene; a pending title write goes out before another scene shows.
+  // The title of the loaded scene.
   useEffect(() => {
-    if (titleSave.waiting && titleSave.waiting.sceneId !== activeSceneId) titleSave.flush();
     setTitle(record && record.id === activeSceneId ? record.title : activeSceneId ? (scene?.title ?? '') : '—');
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [record, activeSceneId]);
-
-  useEffect(() => () => titleSave.flush(), [titleSave]);
 
   const changeTitle = (next: string) => {
     if (codexMode) {
@@ -303,9 +289,7 @@ export function EditorPage() {
     const sceneId = activeSceneId;
     setTitle(next);
     useAppStore.getState().projects.updateScene(sceneId, { title: next });
-    life.setTitleForSave(sceneId, next);
-    if (titleSave.waiting && titleSave.waiting.sceneId !== sceneId) titleSave.flush();
-    titleSave.set({ sceneId, title: next });
+    life.saveTitle(sceneId, next);
   };
 
   // Scene font and colour, on the editor element.

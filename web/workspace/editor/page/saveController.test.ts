@@ -1,9 +1,10 @@
 import { Schema } from '@tiptap/pm/model';
-import { SceneSaveController, type PendingSceneChange } from './saveController';
+import { SceneSaveController, type SceneTextChange } from './saveController';
 
 const schema = new Schema({ nodes: { doc: { content: 'text*' }, text: {} } });
 const docOf = (text: string) => schema.node('doc', null, text ? [schema.text(text)] : []);
-const change = (sceneId: string, text: string): PendingSceneChange => ({ projectId: 'p', sceneId, doc: docOf(text), title: sceneId });
+const change = (sceneId: string, text: string, title = sceneId): SceneTextChange => ({ projectId: 'p', sceneId, doc: docOf(text), title });
+const retitled = (sceneId: string, title: string) => ({ projectId: 'p', sceneId, title });
 
 function setup(outcome: () => boolean | Promise<boolean> = () => true) {
   const written: string[] = [];
@@ -11,7 +12,8 @@ function setup(outcome: () => boolean | Promise<boolean> = () => true) {
   const controller = new SceneSaveController({
     write: async (c) => {
       const ok = await outcome();
-      written.push(`${c.sceneId}:${c.doc.textContent}`);
+      // A change of the title alone shows as the title.
+      written.push(c.doc ? `${c.sceneId}:${c.doc.textContent}${c.title === c.sceneId ? '' : ` "${c.title}"`}` : `${c.sceneId} "${c.title}"`);
       return ok;
     },
     onStatus: (status, c) => statuses.push(`${status}:${c.sceneId}`),
@@ -40,7 +42,7 @@ describe('the save controller', () => {
     const writes: { at: number; text: string }[] = [];
     const controller = new SceneSaveController({
       write: async (c) => {
-        writes.push({ at: Date.now(), text: c.doc.textContent });
+        writes.push({ at: Date.now(), text: c.doc!.textContent });
         return true;
       },
       onStatus: () => {},
@@ -118,5 +120,65 @@ describe('the save controller', () => {
     await first;
     expect(statuses.at(-1)).toBe('dirty:a');
     expect(controller.hasPending('a')).toBe(true);
+  });
+
+  describe('a new title', () => {
+    it('alone is written 600 ms after its last keystroke, at the latest 600 ms after its first, through the same statuses', async () => {
+      const { controller, written, statuses } = setup();
+      controller.retitle(retitled('a', 'T'));
+      await vi.advanceTimersByTimeAsync(400);
+      controller.retitle(retitled('a', 'Ti'));
+      expect(statuses.at(-1)).toBe('dirty:a');
+      await vi.advanceTimersByTimeAsync(199);
+      expect(written).toEqual([]);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(written).toEqual(['a "Ti"']);
+      expect(statuses.slice(-2)).toEqual(['saving:a', 'saved:a']);
+      await vi.advanceTimersByTimeAsync(10_000);
+      expect(written).toEqual(['a "Ti"']);
+    });
+
+    it('joins a pending text change and brings its write forward: one write with both', async () => {
+      const { controller, written } = setup();
+      controller.changed(change('a', 'text'));
+      await vi.advanceTimersByTimeAsync(1000);
+      controller.retitle(retitled('a', 'Night'));
+      await vi.advanceTimersByTimeAsync(600);
+      expect(written).toEqual(['a:text "Night"']);
+    });
+
+    it('carries along the text whose write failed', async () => {
+      let ok = false;
+      const { controller, written } = setup(() => ok);
+      controller.changed(change('a', 'text'));
+      await controller.flush();
+      ok = true;
+      controller.retitle(retitled('a', 'Night'));
+      await vi.advanceTimersByTimeAsync(600);
+      expect(written).toEqual(['a:text', 'a:text "Night"']);
+      expect(controller.hasPending()).toBe(false);
+    });
+
+    it('of another scene writes the pending change first', async () => {
+      const { controller, written } = setup();
+      controller.changed(change('a', 'text'));
+      controller.retitle(retitled('b', 'Dawn'));
+      await vi.advanceTimersByTimeAsync(600);
+      expect(written).toEqual(['a:text', 'b "Dawn"']);
+    });
+
+    it('alone is kept for a retry when its write fails, and a later text change carries it', async () => {
+      let ok = false;
+      const { controller, written, statuses } = setup(() => ok);
+      controller.retitle(retitled('a', 'Dawn'));
+      await vi.advanceTimersByTimeAsync(600);
+      expect(statuses.at(-1)).toBe('error:a');
+      expect(controller.hasPending('a')).toBe(true);
+      ok = true;
+      controller.changed(change('a', 'text', 'Dawn'));
+      await controller.flush();
+      expect(written).toEqual(['a "Dawn"', 'a:text "Dawn"']);
+      expect(statuses.at(-1)).toBe('saved:a');
+    });
   });
 });

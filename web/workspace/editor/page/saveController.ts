@@ -3,16 +3,20 @@
 // written (a writer who keeps typing still has the scene stored every few
 // seconds), and at once when the writer leaves the scene by any route. The
 // pending change holds the (immutable) document of that moment, so it can
-// still be written after its editor is gone.
+// still be written after its editor is gone. A new title takes the same road,
+// 600 ms after its last keystroke (at the latest 600 ms after its first).
 import type { Node as PmNode } from '@tiptap/pm/model';
-import { DelayedSave, type DelayedSaveTimers } from '../../../data/delayedSave';
+import { DelayedSave, type DelayedSaveTimers, type SaveTiming } from '../../../data/delayedSave';
 import type { EditorSaveStatus } from '../core';
 
 export const AUTOSAVE_DELAY_MS = 5000;
 /** The longest a change waits while the writer keeps typing. */
 export const AUTOSAVE_MAX_WAIT_MS = 5000;
+/** A title is stored this long after its last keystroke, and at the latest this long after its first. */
+export const TITLE_SAVE_TIMING: SaveTiming = { delayMs: 600, maxWaitMs: 600 };
 
-export interface PendingSceneChange {
+/** A change of the scene's text, with its title of that moment. */
+export interface SceneTextChange {
   projectId: string;
   sceneId: string;
   doc: PmNode;
@@ -20,6 +24,16 @@ export interface PendingSceneChange {
   /** The CRDT document's state vector (base64) at this change; none on the plain path. */
   crdtClock?: string;
 }
+
+/** A change of the scene's title alone. */
+export interface SceneTitleChange {
+  projectId: string;
+  sceneId: string;
+  doc: null;
+  title: string;
+}
+
+export type PendingSceneChange = SceneTextChange | SceneTitleChange;
 
 /** Writes one change to storage; resolves true only once it reached storage. */
 export type SceneWriter = (change: PendingSceneChange) => Promise<boolean>;
@@ -48,7 +62,7 @@ export class SceneSaveController {
   }
 
   /** A change of the document: remembered, and its write scheduled. */
-  changed(change: PendingSceneChange): void {
+  changed(change: SceneTextChange): void {
     // A change of another scene while one is pending writes the older one first.
     if (this.pending && this.pending.sceneId !== change.sceneId) void this.flush();
     this.pending = change;
@@ -56,9 +70,18 @@ export class SceneSaveController {
     this.schedule.changed();
   }
 
-  /** Only the title changed: keep the pending document, use the new title. */
-  retitle(sceneId: string, title: string): void {
-    if (this.pending?.sceneId === sceneId) this.pending = { ...this.pending, title };
+  /**
+   * The title changed: it joins the scene's pending change (or the one whose
+   * write failed, which it then carries along), or waits as a change of its
+   * own; either is written on the title's shorter timing.
+   */
+  retitle(change: Omit<SceneTitleChange, 'doc'>): void {
+    if (this.pending && this.pending.sceneId !== change.sceneId) void this.flush();
+    const base = this.pending ?? (this.failed?.sceneId === change.sceneId ? this.failed : null);
+    if (base !== null && base === this.failed) this.failed = null;
+    this.pending = base ? { ...base, title: change.title } : { ...change, doc: null };
+    this.options.onStatus('dirty', this.pending);
+    this.schedule.changed(TITLE_SAVE_TIMING);
   }
 
   /** Whether a change (of that scene) waits for its write, or for a retry of one that failed. */
@@ -103,7 +126,7 @@ export class SceneSaveController {
    * "error" (the writer asked for this save; "Will save…" would not be true)
    * and keeps the change pending for a retry.
    */
-  saveManually(change: PendingSceneChange, write: SceneWriter): Promise<boolean> {
+  saveManually(change: SceneTextChange, write: (change: SceneTextChange) => Promise<boolean>): Promise<boolean> {
     if (this.hasPending() && !(this.pending?.sceneId === change.sceneId && this.failed === null)) void this.flush();
     this.cancelTimer();
     this.pending = null;
@@ -123,7 +146,7 @@ export class SceneSaveController {
     return this.failed !== null;
   }
 
-  private async writeOne(change: PendingSceneChange, write: SceneWriter = this.options.write): Promise<boolean> {
+  private async writeOne<C extends PendingSceneChange>(change: C, write: (change: C) => Promise<boolean> = this.options.write): Promise<boolean> {
     let ok = false;
     try {
       ok = await write(change);

@@ -1,16 +1,20 @@
 // Writes a scene's text to storage: the record through the data functions,
-// then the persistence flush. Only a flush that succeeded counts as saved.
+// then the persistence flush. Only a flush that succeeded counts as saved. A
+// change of the title alone writes the title only.
 import { countWords, pmNodePlainText, reseedSceneCrdtDocIfLonger } from '../core';
-import { dbPruneSceneSnapshots, dbSaveScene, dbSaveSceneSnapshot, dbGetSceneRecord, SCENE_SNAPSHOTS_KEPT } from '../../../data/functions';
+import { dbPruneSceneSnapshots, dbSaveScene, dbSaveSceneSnapshot, dbGetSceneRecord, dbUpdateSceneTitle, SCENE_SNAPSHOTS_KEPT } from '../../../data/functions';
 import { dataEngine } from '../../../data/functions/context';
 import logger from '../../../platform/logger';
-import type { PendingSceneChange } from './saveController';
+import type { PendingSceneChange, SceneTextChange, SceneTitleChange } from './saveController';
 
 /** Every third save of a scene adds a history version, counted per page instance. */
 export const SNAPSHOT_EVERY = 3;
 
+type Flush = () => Promise<{ ok: boolean; error?: string }>;
+
 export interface SceneWriterDeps {
   save?: typeof dbSaveScene;
+  saveTitle?: typeof dbUpdateSceneTitle;
   flush?: () => Promise<{ ok: boolean; error?: string }>;
   snapshot?: typeof dbSaveSceneSnapshot;
   /** History versions of the plain path; the CRDT path keeps its own (scene history). */
@@ -19,13 +23,28 @@ export interface SceneWriterDeps {
   takeVersion?: TakeVersion;
 }
 
-export type TakeVersion = (change: PendingSceneChange, version: { contentJson: string; wordCount: number; label?: string }) => Promise<unknown>;
+export type TakeVersion = (change: SceneTextChange, version: { contentJson: string; wordCount: number; label?: string }) => Promise<unknown>;
 
-function storedForm(change: PendingSceneChange) {
+/** The engine the data functions write through (the window's own). */
+const engineFlush: Flush = () => dataEngine().persistenceFlushSync();
+
+async function writeTitle(change: SceneTitleChange, saveTitle: typeof dbUpdateSceneTitle, flush: Flush): Promise<boolean> {
+  try {
+    await saveTitle(change.sceneId, change.title);
+  } catch (error) {
+    logger.error(`[editor] scene title save failed: ${String(error)}`, 'editor');
+    return false;
+  }
+  const result = await flush();
+  if (!result.ok) logger.error(`[editor] scene title not stored: ${result.error ?? 'flush failed'}`, 'editor');
+  return result.ok;
+}
+
+function storedForm(change: SceneTextChange) {
   return { content: JSON.stringify(change.doc.toJSON()), wordCount: countWords(pmNodePlainText(change.doc)) };
 }
 
-function recordOf(change: PendingSceneChange, content: string, wordCount: number) {
+function recordOf(change: SceneTextChange, content: string, wordCount: number) {
   const { crdtClock: _earlier, ...stored } = dbGetSceneRecord(change.sceneId) ?? {};
   return {
     ...stored,
@@ -41,12 +60,13 @@ function recordOf(change: PendingSceneChange, content: string, wordCount: number
 
 export function createSceneWriter(deps: SceneWriterDeps) {
   const save = deps.save ?? dbSaveScene;
-  // The engine the data functions write through (the window's own).
-  const flush = deps.flush ?? (() => dataEngine().persistenceFlushSync());
+  const saveTitle = deps.saveTitle ?? dbUpdateSceneTitle;
+  const flush = deps.flush ?? engineFlush;
   const snapshot = deps.snapshot ?? dbSaveSceneSnapshot;
   const saves = new Map<string, number>();
 
   return async function writeScene(change: PendingSceneChange): Promise<boolean> {
+    if (change.doc === null) return writeTitle(change, saveTitle, flush);
     const { content, wordCount } = storedForm(change);
     try {
       await save(recordOf(change, content, wordCount));
@@ -75,7 +95,7 @@ export interface ManualSceneWriterDeps {
   /** The history label of a manual save on the plain path ("Manual save"). */
   manualLabel: () => string;
   save?: typeof dbSaveScene;
-  flush?: () => Promise<{ ok: boolean; error?: string }>;
+  flush?: Flush;
   snapshot?: typeof dbSaveSceneSnapshot;
   prune?: typeof dbPruneSceneSnapshots;
   reseed?: typeof reseedSceneCrdtDocIfLonger;
@@ -91,13 +111,13 @@ export interface ManualSceneWriterDeps {
  */
 export function createManualSceneWriter(deps: ManualSceneWriterDeps) {
   const save = deps.save ?? dbSaveScene;
-  const flush = deps.flush ?? (() => dataEngine().persistenceFlushSync());
+  const flush = deps.flush ?? engineFlush;
   const snapshot = deps.snapshot ?? dbSaveSceneSnapshot;
   const prune = deps.prune ?? dbPruneSceneSnapshots;
   const reseed = deps.reseed ?? reseedSceneCrdtDocIfLonger;
   const failure = deps.crdt ? '[editor] Ctrl+S CRDT mirror save failed' : '[editor] Ctrl+S save failed';
 
-  return async function writeManually(change: PendingSceneChange): Promise<boolean> {
+  return async function writeManually(change: SceneTextChange): Promise<boolean> {
     const { content, wordCount } = storedForm(change);
     try {
       await save(recordOf(change, content, wordCount));

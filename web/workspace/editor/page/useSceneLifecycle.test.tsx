@@ -69,6 +69,21 @@ describe.each([
     await waitFor(() => expect(storedText(a.id)).toBe('Off to the codex.'), UNTIL);
   });
 
+  it('a new title takes the scene\'s save road: "Unsaved" until stored, and the close guard\'s save writes it', async () => {
+    const { a } = await project();
+    const { result } = mount();
+    await waitFor(() => expect(result.current.loadedSceneId).toBe(a.id), UNTIL);
+    act(() => result.current.saveTitle(a.id, 'Harbour at night'));
+    expect(result.current.saveStatus).toBe('dirty');
+    await act(async () => {
+      expect(await flushPendingSceneSave()).toBe(true);
+    });
+    expect(result.current.saveStatus).toBe('saved');
+    const stored = JSON.parse(localStorage.getItem('quillstead:db:scene-records')!).data as { id: string; title: string }[];
+    expect(stored.find((record) => record.id === a.id)?.title).toBe('Harbour at night');
+    expect(JSON.parse(localStorage.getItem('quillstead:db:scenes')!).data.find((scene: { id: string }) => scene.id === a.id).title).toBe('Harbour at night');
+  });
+
   it('a failed write shows the error, never "Saved"', async () => {
     const { a } = await project();
     const { result } = mount();

@@ -72,7 +72,8 @@ export interface SceneLifecycle {
   saveManually: () => Promise<boolean> | null;
   /** In codex mode, the editor once it is free of any scene document; else null. */
   codexEditor: Editor | null;
-  setTitleForSave: (sceneId: string, title: string) => void;
+  /** A new title of the scene: it goes out on the scene's save road, 600 ms after the last keystroke. */
+  saveTitle: (sceneId: string, title: string) => void;
 }
 
 const store = () => useAppStore.getState();
@@ -134,7 +135,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
         write: createSceneWriter({ withSnapshots: () => true, takeVersion }),
         onStatus: (status: EditorSaveStatus, change: PendingSceneChange) => {
           const { sceneId } = change;
-          if (status === 'saved' && sceneId === loadedRef.current) storedTextRef.current = normalizeSceneText(pmNodePlainText(change.doc));
+          if (status === 'saved' && sceneId === loadedRef.current && change.doc) storedTextRef.current = normalizeSceneText(pmNodePlainText(change.doc));
           if (sceneId === activeRef.current) setSaveStatus(status);
           if (status === 'saved') store().ui.setEditorDirty(false);
           else if (status === 'dirty' || status === 'error') store().ui.setEditorDirty(true);
@@ -355,10 +356,12 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
   // before another scene loads, and when the page goes.
   useEffect(() => () => figuresLater.flush(), [figuresLater]);
 
-  const setTitleForSave = useCallback(
+  const saveTitle = useCallback(
     (sceneId: string, title: string) => {
+      const projectId = store().projects.activeProjectId;
+      if (!projectId) return;
       if (sceneId === loadedRef.current) titleRef.current = title;
-      controller.retitle(sceneId, title);
+      controller.retitle({ projectId, sceneId, title });
     },
     [controller],
   );
@@ -373,7 +376,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
 
   const codexEditor = codexMode && editor && !editor.isDestroyed && !isBoundToCrdt(editor) ? editor : null;
 
-  return { editor, crdt, record, loadedSceneId, words, plainText, saveStatus, saveNow, saveManually, codexEditor, setTitleForSave };
+  return { editor, crdt, record, loadedSceneId, words, plainText, saveStatus, saveNow, saveManually, codexEditor, saveTitle };
 }
 
 /** True for an editor drawn from a CRDT document: its content is that document. */
