@@ -14,7 +14,8 @@ setSceneDocSeeder((projectId, sceneId, content) => {
   appEvents.emit('crdt:remote-applied', { projectId, docType: 'scene', docId: sceneId });
 });
 
-export { EditorPage, SaveStatusLabel } from './page/EditorPage';
+export { EditorPage } from './page/EditorPage';
+export { SaveStatusLabel } from './page/SaveStatusLabel';
 export { EditorPage as default } from './page/EditorPage';
 export { flushPendingSceneSave } from '../../shell/frame/pendingSaves';
 export { AUTOSAVE_DELAY_MS } from './page/saveController';

@@ -1,27 +1,18 @@
 // The editor page: the left panel (structure and the other tabs), the scene
-// editor with its toolbar and title, focus mode and the save status.
+// editor with its toolbar and title, focus mode and the save status. Each job
+// of the page lives in a hook named after it; this file lays them out.
 import { EditorContent } from '@tiptap/react';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent as ReactMouseEvent } from 'react';
-import { appEvents } from '../../../data/events';
-import { dbGetActs, dbGetChapters, dbGetScenesByProject, dbUpdateSceneStyle } from '../../../data/functions';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useI18n } from '../../../i18n';
-import { loadAppSettings } from '../../../shell/settings';
-import { matchShortcut, mergeShortcuts } from '../../../shell/frame/shortcuts';
 import { dataIsIncomplete, useDataProblems } from '../../../shell/frame/dataProblems';
 import { combineSaveStates, publishEditorSaveState, useSaveState } from '../../../shell/frame/saveStatus';
-import { pushSaveFailedToast, saveNowAndTell } from '../../../shell/frame/saveToast';
-import { getPersistenceProblem } from '../../../data/persistence';
-import type { ShortcutMap } from '../../../shell/settings';
-import logger from '../../../platform/logger';
 import { accessCaps, useAppStore } from '../../../shell/store';
 import { useViewport } from '../../../shell/frame/useViewport';
-import { BottomSheet, ConfirmModal, Icon, useConfirm, type IconName } from '../../../ui/kit';
-import { SceneBubbleMenu, SceneToolbar, codexDraftFromSelection, loadSceneDocument, safeLinkHref, useCodexMarks, type CodexDraft, type EditorSaveStatus, type SceneDocument } from '../core';
+import { BottomSheet, ConfirmModal, Icon, useConfirm } from '../../../ui/kit';
+import { SceneBubbleMenu, SceneToolbar, codexDraftFromSelection, loadSceneDocument, safeLinkHref, type SceneDocument } from '../core';
 import { AddToCodexDialog } from '../codex/AddToCodexDialog';
-import { addSelectionToCodex } from '../codex/addToCodex';
 import { CodexListPanel } from '../codex/CodexListPanel';
-import { useCodexEntries } from '../codex/useCodexEntries';
-import { useCodexMode, type CodexMode } from '../codex/useCodexMode';
+import type { CodexMode } from '../codex/useCodexMode';
 import { LeftPanes } from '../layout/LeftPanes';
 import { DailyGoal, ProjectCounts } from '../layout/ProjectFigures';
 import { gridColumns } from '../layout/panelSizes';
@@ -33,73 +24,23 @@ import { EditorTour } from '../tour/EditorTour';
 import { StructureTree } from '../structure/StructureTree';
 import { useStructureActions } from '../structure/useStructureActions';
 import { readabilityOf } from './readability';
+import { SaveStatusLabel } from './SaveStatusLabel';
 import { ActsPanel, ReadabilityPanel, SceneDetailsPanel } from './SidePanels';
+import { useEditorCodex } from './useEditorCodex';
+import { useEditorKeys } from './useEditorKeys';
+import { useEditorSettings } from './useEditorSettings';
+import { useJumpRequests } from './useJumpRequests';
+import { LEFT_TABS, TAB_ICONS, TAB_LABELS, useLeftTabs, type LeftTab } from './useLeftTabs';
+import { useProjectStructure } from './useProjectStructure';
 import { useSceneLifecycle } from './useSceneLifecycle';
+import { useSceneStyle } from './useSceneStyle';
+import { useSceneTitle } from './useSceneTitle';
 import { canDetach } from '../../../platform/windowBridge';
 import { detachAiPanel } from '../../../shell/windows/detachedPages';
 import { AiTextPreview, RightRailButtons, useAiEditorSession, useAiPanelBridge } from '../../ai/editorMount';
 import { HistoryButton, SceneHistoryDialog, useSceneHistory } from '../../history';
 import { CommentBodyDialog, ReattachBar, ReviewFocusSelect, useCommentActions } from '../../comments';
 import '../editor.css';
-
-export const LEFT_TABS = ['structure', 'acts', 'codex', 'sceneDetails', 'readability'] as const;
-type LeftTab = (typeof LEFT_TABS)[number];
-const LEFT_RAIL_KEY = 'editorLeftRailEnabled';
-
-const TAB_LABELS: Record<LeftTab, string> = {
-  structure: 'editor.structure',
-  acts: 'editor.acts',
-  codex: 'codex.title',
-  sceneDetails: 'editor.sceneDetails',
-  readability: 'editor.readability',
-};
-
-const TAB_ICONS: Record<LeftTab, IconName> = {
-  structure: 'list',
-  acts: 'board',
-  codex: 'codex',
-  sceneDetails: 'sliders',
-  readability: 'chart',
-};
-
-function readOpenTabs(): LeftTab[] {
-  try {
-    const parsed: unknown = JSON.parse(localStorage.getItem(LEFT_RAIL_KEY) ?? 'null');
-    if (Array.isArray(parsed)) return LEFT_TABS.filter((tab) => parsed.includes(tab));
-  } catch {
-    // Unreadable: the default.
-  }
-  return ['structure'];
-}
-
-const STATUS_SYMBOL: Record<EditorSaveStatus, string> = { saved: '✓', saving: '⟳', error: '✕', dirty: '●' };
-const STATUS_KEY: Record<EditorSaveStatus, string> = {
-  saved: 'editor.saved',
-  saving: 'editor.saving',
-  error: 'editor.saveFailed',
-  dirty: 'editor.unsaved',
-};
-
-/**
- * The window's one save status (the editor's own joined with every other
- * write); "Save failed — retry?" is a button that saves everything now.
- */
-export function SaveStatusLabel({ status }: { status: EditorSaveStatus }) {
-  const { t } = useI18n();
-  const text = `${STATUS_SYMBOL[status]} ${t(STATUS_KEY[status])}`;
-  if (status === 'error') {
-    return (
-      <button type="button" className={`editor-save-status is-${status}`} data-status={status} onClick={() => void saveNowAndTell(t)}>
-        {text}
-      </button>
-    );
-  }
-  return (
-    <span className={`editor-save-status is-${status}`} role="status" data-status={status}>
-      {text}
-    </span>
-  );
-}
 
 /** Links leave the web view only through the system's opener, never by navigating it. */
 function openExternalLink(href: string) {
@@ -119,6 +60,8 @@ export function EditorPage() {
   // A stable confirm keeps the actions, and so the structure tree, from changing on every render.
   const askConfirm = useCallback((title: string) => confirm({ title }), [confirm]);
   const actions = useStructureActions(canEdit, askConfirm);
+  useProjectStructure(projectId);
+  const { bubble, shortcuts } = useEditorSettings();
 
   const viewport = useViewport();
   const phone = viewport.isPhoneScreen;
@@ -131,20 +74,16 @@ export function EditorPage() {
   const aiButtonRef = useRef<HTMLButtonElement>(null);
   const [codexEntryId, setCodexEntryId] = useState<string | null>(null);
   const codexRef = useRef<CodexMode | null>(null);
-  const [codexDraft, setCodexDraft] = useState<CodexDraft | null>(null);
   const [focusMode, setFocusMode] = useState(false);
   const [typewriterMode, setTypewriterMode] = useState(false);
-  const [openTabs, setOpenTabs] = useState<LeftTab[]>(readOpenTabs);
-  const [title, setTitle] = useState('');
+  const { openTabs, toggleTab } = useLeftTabs();
   const [approvedDismissed, setApprovedDismissed] = useState<string | null>(null);
-  const [bubble, setBubble] = useState({ enabled: true, size: 13 });
-  const [shortcuts, setShortcuts] = useState<ShortcutMap>(() => mergeShortcuts(null));
   const scrollRef = useRef<HTMLDivElement>(null);
   const editorBoxRef = useRef<HTMLDivElement>(null);
 
   const scene = useAppStore((s) => s.projects.scenes.find((x) => x.id === s.projects.activeSceneId));
   const chapter = chapters.find((c) => c.id === scene?.chapterId);
-  const life = useSceneLifecycle({
+  const sceneLifecycle = useSceneLifecycle({
     editable: canEdit,
     typewriterMode,
     editorScrollRef: scrollRef,
@@ -153,13 +92,13 @@ export function EditorPage() {
     onCodexChange: (current) => codexRef.current?.changed(current),
     manualSaveLabel: () => t('editor.snapshotManualSave'),
   });
-  const { editor, record } = life;
+  const { editor, record } = sceneLifecycle;
   const history = useSceneHistory({
     editor,
     projectId,
-    sceneId: codexEntryId === null ? life.loadedSceneId : null,
-    crdt: life.crdt,
-    saveNow: life.saveNow,
+    sceneId: codexEntryId === null ? sceneLifecycle.loadedSceneId : null,
+    crdt: sceneLifecycle.crdt,
+    saveNow: sceneLifecycle.saveNow,
     t,
   });
   const [historyBase, setHistoryBase] = useState<SceneDocument | null>(null);
@@ -170,30 +109,25 @@ export function EditorPage() {
   };
   useAiEditorSession();
   useAiPanelBridge(editor);
-  const { entries: codexEntries, addEntry: addCodexEntry } = useCodexEntries();
-  const { applyCodexMarks } = useCodexMarks(editor, codexEntries);
   const commentsRef = useRef<ReturnType<typeof useCommentActions> | null>(null);
-  const codex = useCodexMode({
+  const { codex, entries: codexEntries, draft: codexDraft, setDraft: setCodexDraft, saveDraft: saveCodexDraft, openMarkUnder: openCodexMarkUnder } = useEditorCodex({
     entryId: codexEntryId,
     setEntryId: setCodexEntryId,
-    entries: codexEntries,
-    editor: life.codexEditor,
+    codexRef,
+    sceneLifecycle,
+    projectId,
+    activeSceneId,
     canEdit,
-    saveScene: life.saveNow,
-    applyHighlights: () => {
-      applyCodexMarks();
-      // A codex entry keeps its text plain: its comments are found again by their quotes.
-      commentsRef.current?.rematchCodexEntry();
-    },
+    onHighlightsApplied: () => commentsRef.current?.rematchCodexEntry(),
+    t,
   });
-  codexRef.current = codex;
   const codexMode = codexEntryId !== null;
   const windowSaveState = useSaveState();
   // While stored data could not be read, no "start afresh" is offered over it.
   const incomplete = dataIsIncomplete(useDataProblems());
   const comments = useCommentActions({
-    editor: codexMode ? life.codexEditor : editor,
-    loadedSceneId: codexMode ? null : life.loadedSceneId,
+    editor: codexMode ? sceneLifecycle.codexEditor : editor,
+    loadedSceneId: codexMode ? null : sceneLifecycle.loadedSceneId,
     projectId,
     codexEntryId,
     t,
@@ -202,182 +136,28 @@ export function EditorPage() {
   // Leaving the editor page drops a re-attach in progress.
   useEffect(() => () => useAppStore.getState().ui.setPendingCommentReattach(null), []);
 
-  // Any change of the active scene, by any route, brings the editor back to it.
-  const shownSceneRef = useRef(activeSceneId);
-  useEffect(() => {
-    if (shownSceneRef.current !== activeSceneId) codex.close();
-    shownSceneRef.current = activeSceneId;
-  }, [activeSceneId, codex.close]);
-
-  // An entry another page asked to open, once the editor knows it.
-  const pendingCodexEntryId = useAppStore((s) => s.ui.pendingCodexEntryId);
-  useEffect(() => {
-    if (!pendingCodexEntryId || !codexEntries.some((e) => e.id === pendingCodexEntryId)) return;
-    useAppStore.getState().ui.setPendingCodexEntryId(null);
-    codex.open(pendingCodexEntryId);
-  }, [pendingCodexEntryId, codexEntries, codex.open]);
-
   const openScene = (id: string) => {
     codex.close();
     useAppStore.getState().projects.setActiveScene(id);
   };
 
-  const openCodexMarkUnder = (event: ReactMouseEvent<HTMLElement>) => {
-    const target = event.target instanceof Element ? event.target.closest('[data-codex]') : null;
-    const id = target?.getAttribute('data-codex');
-    if (id && codexEntries.some((e) => e.id === id)) codex.open(id);
-  };
-
-  const saveCodexDraft = async (draft: CodexDraft) => {
-    if (!projectId || !canEdit) return;
-    try {
-      const entry = await addSelectionToCodex(projectId, editor, draft);
-      addCodexEntry(entry);
-      applyCodexMarks([entry, ...codexEntries]);
-      setCodexDraft(null);
-    } catch (error) {
-      logger.error(`[editor] codex entry not created: ${String(error)}`, 'editor');
-      useAppStore.getState().ui.pushToast({ tone: 'error', title: t('common.error') });
-    }
-  };
-
-  // The structure of the active project.
-  useEffect(() => {
-    if (!projectId) return;
-    let live = true;
-    void (async () => {
-      const [chapterList, actList] = await Promise.all([dbGetChapters(projectId), dbGetActs(projectId)]);
-      if (!live) return;
-      const { projects } = useAppStore.getState();
-      projects.setChapters(chapterList);
-      projects.setActs(actList);
-      const sceneList = await dbGetScenesByProject(projectId);
-      if (!live) return;
-      projects.setScenes([...sceneList].sort((a, b) => (a.order ?? 0) - (b.order ?? 0)));
-    })().catch((error) => logger.error(`[editor] structure load failed: ${String(error)}`, 'editor'));
-    return () => {
-      live = false;
-    };
-  }, [projectId]);
-
-  // App settings: bubble menu and shortcuts, again whenever shortcuts change.
-  useEffect(() => {
-    const read = () =>
-      void loadAppSettings()
-        .then((settings) => {
-          setBubble({ enabled: settings.bubbleMenuEnabled !== false, size: settings.bubbleMenuSize || 13 });
-          setShortcuts(mergeShortcuts(settings.shortcuts));
-        })
-        .catch(() => {});
-    read();
-    window.addEventListener('settings:shortcuts-changed', read);
-    return () => window.removeEventListener('settings:shortcuts-changed', read);
-  }, []);
-
-  // The title of the loaded scene.
-  useEffect(() => {
-    setTitle(record && record.id === activeSceneId ? record.title : activeSceneId ? (scene?.title ?? '') : '—');
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [record, activeSceneId]);
-
-  const changeTitle = (next: string) => {
-    if (codexMode) {
-      codex.rename(next);
-      return;
-    }
-    if (!canEdit || !activeSceneId) return;
-    const sceneId = activeSceneId;
-    setTitle(next);
-    useAppStore.getState().projects.updateScene(sceneId, { title: next });
-    life.saveTitle(sceneId, next);
-  };
-
-  // Scene font and colour, on the editor element.
-  const sceneFont = record?.fontFamily ?? scene?.fontFamily ?? null;
-  const sceneColor = record?.textColor ?? scene?.textColor ?? null;
-  const [style, setStyle] = useState<{ font: string | null; color: string | null }>({ font: null, color: null });
-  useEffect(
-    () => setStyle({ font: activeSceneId && !codexMode ? sceneFont : null, color: activeSceneId && !codexMode ? sceneColor : null }),
-    [activeSceneId, sceneFont, sceneColor, codexMode],
-  );
-  const changeSceneStyle = (fields: { fontFamily?: string; textColor?: string }, next: typeof style) => {
-    if (!canEdit || !activeSceneId) return;
-    setStyle(next);
-    useAppStore.getState().projects.updateScene(activeSceneId, fields);
-    void dbUpdateSceneStyle(activeSceneId, fields);
-  };
+  const { title, changeTitle } = useSceneTitle({ activeSceneId, storeTitle: scene?.title, record, canEdit, codex, saveTitle: sceneLifecycle.saveTitle });
+  const { style, changeFont, changeColor } = useSceneStyle({ activeSceneId, scene, record, codexMode, canEdit });
 
   // The frame's top bar shows the same status: the editor's own part is published to it.
-  const publishedStatus = codexMode ? codex.status : life.saveStatus;
+  const publishedStatus = codexMode ? codex.status : sceneLifecycle.saveStatus;
   useLayoutEffect(() => publishEditorSaveState(publishedStatus), [publishedStatus]);
   useEffect(() => () => publishEditorSaveState('saved'), []);
 
-  // Keyboard: save, focus mode, new scene (this page only).
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (useAppStore.getState().ui.currentPage !== 'editor') return;
-      if (matchShortcut(event, shortcuts.saveScene)) {
-        event.preventDefault();
-        // One save and one toast: the frame leaves this key to the editor page.
-        const toast = useAppStore.getState().ui.pushToast;
-        const tell = (ok: boolean, savedTitle: string) =>
-          ok ? toast({ tone: 'success', title: savedTitle }) : pushSaveFailedToast(t, getPersistenceProblem());
-        if (codexRef.current?.entryId) {
-          void codexRef.current.saveNow().then((ok) => tell(ok, t('editor.codexEntrySaved')));
-          return;
-        }
-        const manual = canEdit ? life.saveManually() : null;
-        if (manual) void manual.then((ok) => tell(ok, t('editor.sceneSaved')));
-        else void saveNowAndTell(t);
-      } else if (matchShortcut(event, shortcuts.focusMode)) {
-        event.preventDefault();
-        setFocusMode((on) => !on);
-      } else if (matchShortcut(event, shortcuts.newScene)) {
-        event.preventDefault();
-        void actions.addSceneSomewhere();
-      }
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [shortcuts, life, actions, t, canEdit]);
-
-  // A jump request: open the scene, then put the cursor at the offset.
-  const jumpRef = useRef<{ sceneId: string; charOffset: number } | null>(null);
-  const [jumpTick, setJumpTick] = useState(0);
-  useEffect(() => {
-    const onJump = (request: { sceneId: string; charOffset: number }) => {
-      jumpRef.current = request;
-      codexRef.current?.close();
-      const { projects } = useAppStore.getState();
-      if (projects.activeSceneId !== request.sceneId) projects.setActiveScene(request.sceneId);
-      else setJumpTick((n) => n + 1);
-    };
-    appEvents.on('editor:jumpTo', onJump);
-    return () => appEvents.off('editor:jumpTo', onJump);
-  }, []);
-  useEffect(() => {
-    const jump = jumpRef.current;
-    if (!jump || !editor || life.loadedSceneId !== jump.sceneId) return;
-    jumpRef.current = null;
-    const position = Math.max(1, Math.min(jump.charOffset + 1, editor.state.doc.content.size));
-    editor.chain().focus().setTextSelection(position).scrollIntoView().run();
-  }, [editor, life.loadedSceneId, jumpTick]);
-
-  const toggleTab = (tab: LeftTab) => {
-    const next = openTabs.includes(tab) ? openTabs.filter((x) => x !== tab) : LEFT_TABS.filter((x) => x === tab || openTabs.includes(x));
-    setOpenTabs(next);
-    try {
-      localStorage.setItem(LEFT_RAIL_KEY, JSON.stringify(next));
-    } catch {
-      // A preference only.
-    }
-  };
+  const toggleFocusMode = useCallback(() => setFocusMode((on) => !on), []);
+  useEditorKeys({ shortcuts, sceneLifecycle, codexRef, canEdit, toggleFocusMode, addScene: actions.addSceneSomewhere, t });
+  useJumpRequests(editor, sceneLifecycle.loadedSceneId, codexRef);
 
   const readabilityShown = openTabs.includes('readability');
-  const figures = useMemo(() => readabilityOf(readabilityShown ? life.plainText : ''), [readabilityShown, life.plainText]);
+  const figures = useMemo(() => readabilityOf(readabilityShown ? sceneLifecycle.plainText : ''), [readabilityShown, sceneLifecycle.plainText]);
   const showApproved = !codexMode && chapter?.status === 'approved' && approvedDismissed !== chapter.id;
-  const editorReady = codexMode ? life.codexEditor !== null : !!activeSceneId && life.loadedSceneId === activeSceneId;
-  const ownSaveStatus = codexMode ? codex.status : life.saveStatus;
+  const editorReady = codexMode ? sceneLifecycle.codexEditor !== null : !!activeSceneId && sceneLifecycle.loadedSceneId === activeSceneId;
+  const ownSaveStatus = codexMode ? codex.status : sceneLifecycle.saveStatus;
   const saveStatus = combineSaveStates(windowSaveState, ownSaveStatus);
   const leftShown = openTabs.length > 0 && !layout.leftCollapsed;
   // While the AI panel lives in a window of its own the editor draws none.
@@ -421,7 +201,7 @@ export function EditorPage() {
   return (
     <div
       className={`editor-layout${focusMode ? ' focus-mode' : ''}${phone ? ' is-phone' : ''}`}
-      data-crdt={life.crdt ? 'on' : 'off'}
+      data-crdt={sceneLifecycle.crdt ? 'on' : 'off'}
       data-mode={codexMode ? 'codex' : 'scene'}
       style={columns ? { gridTemplateColumns: columns } : undefined}
     >
@@ -479,7 +259,7 @@ export function EditorPage() {
         <SceneToolbar
           editor={editor}
           canEdit={canEdit && editorReady && !codexMode}
-          canComment={canComment && (!codexMode || life.codexEditor !== null)}
+          canComment={canComment && (!codexMode || sceneLifecycle.codexEditor !== null)}
           onAddComment={() => comments.handleAddCommentClick('note')}
           onAddTodo={() => comments.handleAddCommentClick('todo')}
           onAddMarginNote={comments.handleAddMarginNote}
@@ -490,15 +270,15 @@ export function EditorPage() {
           isPhone={phone}
           isNarrow={narrow}
           focusMode={focusMode}
-          onToggleFocusMode={() => setFocusMode((on) => !on)}
+          onToggleFocusMode={toggleFocusMode}
           typewriterMode={typewriterMode}
           onToggleTypewriterMode={() => setTypewriterMode((on) => !on)}
           sceneFont={style.font}
-          onSceneFontChange={(font) => changeSceneStyle({ fontFamily: font ?? undefined }, { ...style, font })}
+          onSceneFontChange={changeFont}
           sceneTextColor={style.color}
-          onSceneTextColorChange={(color) => changeSceneStyle({ textColor: color ?? undefined }, { ...style, color })}
-          words={codexMode ? 0 : life.words}
-          liveSceneId={codexMode ? null : life.loadedSceneId}
+          onSceneTextColorChange={changeColor}
+          words={codexMode ? 0 : sceneLifecycle.words}
+          liveSceneId={codexMode ? null : sceneLifecycle.loadedSceneId}
           wordTarget={codexMode ? null : (scene?.wordTarget ?? null)}
           saveStatus={<SaveStatusLabel status={saveStatus} />}
           historyButton={!codexMode && activeSceneId ? <HistoryButton onOpen={openHistory} disabled={!editorReady} /> : undefined}
@@ -537,14 +317,14 @@ export function EditorPage() {
           <input
             className="editor-title"
             placeholder={codexMode ? t('editor.codexNamePlaceholder') : t('editor.sceneNamePlaceholder')}
-            value={codexMode ? codex.name : title}
+            value={title}
             readOnly={!canEdit}
             onChange={(e) => changeTitle(e.target.value)}
           />
           <div
             ref={editorBoxRef}
             className={`novel-editor${typewriterMode ? ' typewriter-mode' : ''}`}
-            data-scene-id={codexMode ? undefined : (life.loadedSceneId ?? undefined)}
+            data-scene-id={codexMode ? undefined : (sceneLifecycle.loadedSceneId ?? undefined)}
             data-codex-entry={codexMode ? codexEntryId : undefined}
             style={{
               ...(style.font ? { ['--scene-font-family' as string]: style.font } : {}),
