@@ -84,6 +84,18 @@ for (const crdt of [false, true]) {
     await page.close();
   });
 
+  test(`${mode}: a renamed scene shows the save status, and keeps its title after a reload`, async ({ context, url }) => {
+    const page = await newPage(context, url, crdt);
+    const titleField = page.locator('#editor .editor-title');
+    await titleField.fill('The harbour at night');
+    await waitForAutosave(page);
+    await page.reload();
+    await openEditor(page);
+    assert.ok((await sceneTitles(page)).includes('The harbour at night'), 'the tree lists the new title');
+    await openScene(page, 'The harbour at night');
+    await page.close();
+  });
+
   test(`${mode}: switching scenes by search before 5000 ms loses nothing`, async ({ context, url }) => {
     const page = await newPage(context, url, crdt);
     const [first, second] = await sceneTitles(page);

@@ -22,22 +22,22 @@ export function Canvas({ embeddedInDetached = false, useBrainstorm }: CanvasProp
   const viewport = useViewport();
   const projectId = useAppStore((s) => s.projects.activeProjectId);
   const project = useAppStore((s) => s.projects.projects.find((p) => p.id === s.projects.activeProjectId) ?? null);
-  const list = useCanvases(projectId);
-  const open = list.canvases.find((c) => c.id === list.openId) ?? null;
+  const canvasList = useCanvases(projectId);
+  const open = canvasList.canvases.find((c) => c.id === canvasList.openId) ?? null;
 
   let content;
   if (!projectId) content = <EmptyState title={t('canvas.noProject')} />;
-  else if (!list.loaded) content = null;
-  else if (!open) content = <CanvasPicker projectId={projectId} list={list} />;
+  else if (!canvasList.loaded) content = null;
+  else if (!open) content = <CanvasPicker projectId={projectId} canvasList={canvasList} />;
   else
     content = (
       <ReactFlowProvider key={open.id}>
-        <CanvasSwitcher onBack={() => list.open(null)} />
+        <CanvasSwitcher onBack={() => canvasList.open(null)} />
         <CanvasBoard
           projectId={projectId}
           projectTitle={project?.title ?? ''}
           canvas={open}
-          canvases={list.canvases}
+          canvases={canvasList.canvases}
           narrow={viewport.isMobileScreen}
           useBrainstorm={useBrainstorm}
         />

@@ -42,8 +42,8 @@ import './codex.css';
 const NARROW_WIDTH = 960;
 const NO_OFFSET: Offset = { x: 0, y: 0 };
 
-function patchEntry(list: LocalCodexEntry[], id: string, fields: CodexEntryFields): LocalCodexEntry[] {
-  return list.map((entry) => (entry.id === id ? { ...entry, ...fields } : entry));
+function patchEntry(entries: LocalCodexEntry[], id: string, fields: CodexEntryFields): LocalCodexEntry[] {
+  return entries.map((entry) => (entry.id === id ? { ...entry, ...fields } : entry));
 }
 
 export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boolean }) {
@@ -57,11 +57,11 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
   const entriesRef = useRef<LocalCodexEntry[]>([]);
   const saveFailed = useCallback(() => pushToast({ tone: 'error', title: t('codex.saveFailed') }), [pushToast, t]);
   const queue = useEditQueue(entriesRef, projectId, shown, saveFailed);
-  const list = useCodexList(projectId, shown, entriesRef, () => queue.flush());
+  const codexList = useCodexList(projectId, shown, entriesRef, () => queue.flush());
   const analyses = useAnalyses(projectId, entriesRef);
   const { answers: aiAnswers, ask: askAi } = useAiAnswers(projectId);
   const projectTitle = useAppStore((s) => s.projects.projects.find((project) => project.id === projectId)?.title);
-  const { entries, setEntries, customTypes, setCustomTypes } = list;
+  const { entries, setEntries, customTypes, setCustomTypes } = codexList;
 
   const [view, setView] = useViewMode();
   const [filter, setFilter] = useState(ALL_TYPES);
@@ -252,7 +252,7 @@ export function Codex({ embeddedInDetached = false }: { embeddedInDetached?: boo
   );
 
   let content;
-  if (!list.loaded && entries.length === 0) content = null;
+  if (!codexList.loaded && entries.length === 0) content = null;
   else if (entries.length === 0) {
     content = (
       <EmptyState

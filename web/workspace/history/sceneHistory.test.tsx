@@ -16,9 +16,9 @@ const t = (key: string) => ({ 'editor.historyBeforeRestore': 'Before restore', '
 
 function mount() {
   return renderHook(() => {
-    const life = useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null } });
-    const history = useSceneHistory({ editor: life.editor, projectId: 'p1', sceneId: life.loadedSceneId, crdt: life.crdt, saveNow: life.saveNow, t });
-    return { life, history };
+    const sceneLifecycle = useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null } });
+    const history = useSceneHistory({ editor: sceneLifecycle.editor, projectId: 'p1', sceneId: sceneLifecycle.loadedSceneId, crdt: sceneLifecycle.crdt, saveNow: sceneLifecycle.saveNow, t });
+    return { sceneLifecycle, history };
   });
 }
 
@@ -31,24 +31,24 @@ describe.each([
 
   async function typeAndSave(result: ReturnType<typeof mount>['result'], text: string) {
     act(() => {
-      result.current.life.editor!.commands.insertContentAt(1, text);
+      result.current.sceneLifecycle.editor!.commands.insertContentAt(1, text);
     });
     await act(async () => {
-      await result.current.life.saveNow();
+      await result.current.sceneLifecycle.saveNow();
     });
   }
 
   it('every third autosave of a scene keeps a version, counted per scene, and a kept version is diffed', async () => {
     const { a, b } = await openTwoSceneProject(engine(), { scene: 'a', text: 'Scene text.' });
     const { result } = mount();
-    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.sceneLifecycle.loadedSceneId).toBe(a.id));
     await typeAndSave(result, 'One. ');
     await typeAndSave(result, 'Two. ');
     act(() => useAppStore.getState().projects.setActiveScene(b.id));
-    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(b.id));
+    await waitFor(() => expect(result.current.sceneLifecycle.loadedSceneId).toBe(b.id));
     await typeAndSave(result, 'Other. ');
     act(() => useAppStore.getState().projects.setActiveScene(a.id));
-    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.sceneLifecycle.loadedSceneId).toBe(a.id));
     expect(await listVersions({ crdt, projectId: 'p1', sceneId: a.id })).toEqual([]);
     await typeAndSave(result, 'Three. ');
 
@@ -71,7 +71,7 @@ describe.each([
     const { a } = await openTwoSceneProject(engine(), { scene: 'a', text: 'Scene text.' });
     const older = await dbSaveSceneSnapshot({ sceneId: a.id, contentJson: JSON.stringify(sceneDoc('Old record.')), wordCount: 2 });
     const { result } = mount();
-    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.sceneLifecycle.loadedSceneId).toBe(a.id));
     engine().flushNow();
     const domainBefore = localStorage.getItem('quillstead:db:scene-snapshots');
     expect(domainBefore).toContain('Old record.');
@@ -97,7 +97,7 @@ describe.each([
   it('restore keeps the current text as a version first, then shows and stores the restored one', async () => {
     const { a } = await openTwoSceneProject(engine(), { scene: 'a', text: 'Scene text.' });
     const { result } = mount();
-    await waitFor(() => expect(result.current.life.loadedSceneId).toBe(a.id));
+    await waitFor(() => expect(result.current.sceneLifecycle.loadedSceneId).toBe(a.id));
     vi.spyOn(window, 'prompt').mockReturnValue('  First draft ');
     await act(async () => {
       await result.current.history.handleSaveNamedSnapshot();
@@ -108,7 +108,7 @@ describe.each([
     await act(async () => {
       await result.current.history.restoreSnapshot(result.current.history.activeSnapshots[0]);
     });
-    expect(editorComparableText(result.current.life.editor)).toBe('Scene text.');
+    expect(editorComparableText(result.current.sceneLifecycle.editor)).toBe('Scene text.');
     await waitFor(() => expect(storedText(a.id)).toBe('Scene text.'));
     const versions = await listVersions({ crdt, projectId: 'p1', sceneId: a.id });
     expect(versions.map((v) => v.label)).toEqual(['Before restore', 'First draft']);

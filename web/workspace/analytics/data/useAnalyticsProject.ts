@@ -21,7 +21,8 @@ interface Held extends AnalyticsProject {
   projectId: string | null;
 }
 
-const NOTHING: Held = { projectId: null, inputs: null, analysis: null, analysing: false, lexicalLog: [] };
+/** Held before any project has been read, and for a project not yet read. */
+const NO_PROJECT_READ: Held = { projectId: null, inputs: null, analysis: null, analysing: false, lexicalLog: [] };
 
 function measure(): void {
   performance.mark?.('analyticsDataFetch:end');
@@ -33,20 +34,20 @@ function measure(): void {
 }
 
 export function useAnalyticsProject(projectId: string | null, shown: boolean, now: () => Date = () => new Date()): AnalyticsProject {
-  const [held, setHeld] = useState<Held>(NOTHING);
+  const [held, setHeld] = useState<Held>(NO_PROJECT_READ);
   const clock = useRef(now);
   clock.current = now;
 
   useEffect(() => {
     if (!projectId) {
-      setHeld(NOTHING);
+      setHeld(NO_PROJECT_READ);
       return;
     }
     if (!shown) return;
     const controller = new AbortController();
     const live = () => !controller.signal.aborted;
     setHeld((previous) => ({
-      ...(previous.projectId === projectId ? previous : NOTHING),
+      ...(previous.projectId === projectId ? previous : NO_PROJECT_READ),
       projectId,
       analysing: true,
       lexicalLog: readLexicalLog(projectId),
@@ -92,6 +93,6 @@ export function useAnalyticsProject(projectId: string | null, shown: boolean, no
     return () => controller.abort();
   }, [projectId, shown]);
 
-  if (held.projectId !== projectId) return NOTHING;
+  if (held.projectId !== projectId) return NO_PROJECT_READ;
   return held;
 }

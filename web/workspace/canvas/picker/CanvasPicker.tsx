@@ -18,7 +18,7 @@ function activate(run: () => void) {
   };
 }
 
-function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string; canvas: LocalCanvas; list: CanvasList; askDelete(canvas: LocalCanvas): void }) {
+function PickerCard({ projectId, canvas, canvasList, askDelete }: { projectId: string; canvas: LocalCanvas; canvasList: CanvasList; askDelete(canvas: LocalCanvas): void }) {
   const { t } = useI18n();
   const [renaming, setRenaming] = useState<string | null>(null);
   // A click on the name waits for a possible second one, which renames instead of opening.
@@ -27,7 +27,7 @@ function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string;
   const finish = () => {
     const name = renaming?.trim() ?? '';
     setRenaming(null);
-    if (name && name !== canvas.name) void list.rename(canvas.id, name);
+    if (name && name !== canvas.name) void canvasList.rename(canvas.id, name);
   };
   return (
     <div
@@ -35,8 +35,8 @@ function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string;
       role="button"
       tabIndex={0}
       data-canvas-id={canvas.id}
-      onClick={() => renaming === null && list.open(canvas.id)}
-      onKeyDown={(event) => renaming === null && event.target === event.currentTarget && activate(() => list.open(canvas.id))(event)}
+      onClick={() => renaming === null && canvasList.open(canvas.id)}
+      onKeyDown={(event) => renaming === null && event.target === event.currentTarget && activate(() => canvasList.open(canvas.id))(event)}
     >
       <CanvasThumbnail projectId={projectId} canvasId={canvas.id} />
       <div className="canvas-picker-card__footer">
@@ -62,7 +62,7 @@ function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string;
             onClick={(event) => {
               event.stopPropagation();
               if (openTimer.current) clearTimeout(openTimer.current);
-              openTimer.current = setTimeout(() => list.open(canvas.id), NAME_CLICK_WAIT_MS);
+              openTimer.current = setTimeout(() => canvasList.open(canvas.id), NAME_CLICK_WAIT_MS);
             }}
             onDoubleClick={(event) => {
               event.stopPropagation();
@@ -79,8 +79,8 @@ function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string;
           className="canvas-picker-card__action"
           aria-label={t('canvas.switcherMenuDuplicate')}
           title={t('canvas.switcherMenuDuplicate')}
-          onClick={(event) => (event.stopPropagation(), void list.duplicate(canvas.id))}
-          onKeyDown={activate(() => void list.duplicate(canvas.id))}
+          onClick={(event) => (event.stopPropagation(), void canvasList.duplicate(canvas.id))}
+          onKeyDown={activate(() => void canvasList.duplicate(canvas.id))}
         >
           <Copy size={14} aria-hidden="true" />
         </span>
@@ -100,7 +100,7 @@ function PickerCard({ projectId, canvas, list, askDelete }: { projectId: string;
   );
 }
 
-export function CanvasPicker({ projectId, list }: { projectId: string; list: CanvasList }) {
+export function CanvasPicker({ projectId, canvasList }: { projectId: string; canvasList: CanvasList }) {
   const { t } = useI18n();
   const { confirm, modalProps } = useConfirm();
   const [naming, setNaming] = useState(false);
@@ -114,7 +114,7 @@ export function CanvasPicker({ projectId, list }: { projectId: string; list: Can
     if (!trimmed) return;
     setNaming(false);
     setName('');
-    void list.create(trimmed);
+    void canvasList.create(trimmed);
   };
   const askDelete = async (canvas: LocalCanvas) => {
     const yes = await confirm({
@@ -123,12 +123,12 @@ export function CanvasPicker({ projectId, list }: { projectId: string; list: Can
       confirmLabel: t('canvas.switcherDeleteConfirm'),
       danger: true,
     });
-    if (yes) await list.remove(canvas.id);
+    if (yes) await canvasList.remove(canvas.id);
   };
 
   return (
     <div className="canvas-picker-shell">
-      {list.canvases.length === 0 ? (
+      {canvasList.canvases.length === 0 ? (
         <EmptyState title={t('canvas.pickerEmptyTitle')} body={t('canvas.pickerEmptyBody')} primaryCta={{ label: t('canvas.pickerCreateCta'), onClick: startNew }} />
       ) : (
         <>
@@ -139,8 +139,8 @@ export function CanvasPicker({ projectId, list }: { projectId: string; list: Can
             </Button>
           </div>
           <div className="canvas-picker-grid">
-            {list.canvases.map((canvas) => (
-              <PickerCard key={canvas.id} projectId={projectId} canvas={canvas} list={list} askDelete={(c) => void askDelete(c)} />
+            {canvasList.canvases.map((canvas) => (
+              <PickerCard key={canvas.id} projectId={projectId} canvas={canvas} canvasList={canvasList} askDelete={(c) => void askDelete(c)} />
             ))}
           </div>
         </>

@@ -13,13 +13,13 @@ let engine: PersistenceEngine;
 
 const project = () => openTwoSceneProject(engine, { scene: 'a', text: 'Scene text.' });
 
-function mount(initial: { codexMode: boolean }, onRender?: (life: SceneLifecycle) => void) {
+function mount(initial: { codexMode: boolean }, onRender?: (sceneLifecycle: SceneLifecycle) => void) {
   const onCodexChange = vi.fn();
   const hook = renderHook(
     (props: { codexMode: boolean }) => {
-      const life = useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null }, codexMode: props.codexMode, onCodexChange, manualSaveLabel: () => 'Manual save' });
-      onRender?.(life);
-      return life;
+      const sceneLifecycle = useSceneLifecycle({ editable: true, typewriterMode: false, editorScrollRef: { current: null }, codexMode: props.codexMode, onCodexChange, manualSaveLabel: () => 'Manual save' });
+      onRender?.(sceneLifecycle);
+      return sceneLifecycle;
     },
     { initialProps: initial },
   );
@@ -140,8 +140,8 @@ describe.each([
     const { a, b } = await project();
     const seen: { text: string; loaded: string | null }[] = [];
     let watching = false;
-    const hook = mount({ codexMode: false }, (life) => {
-      if (watching) seen.push({ text: editorComparableText(life.editor), loaded: life.loadedSceneId });
+    const hook = mount({ codexMode: false }, (sceneLifecycle) => {
+      if (watching) seen.push({ text: editorComparableText(sceneLifecycle.editor), loaded: sceneLifecycle.loadedSceneId });
     });
     await waitFor(() => expect(hook.result.current.loadedSceneId).toBe(a.id), UNTIL);
     act(() => {
