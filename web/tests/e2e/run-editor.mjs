@@ -193,6 +193,8 @@ for (const crdt of [false, true]) {
     assert.equal(await undoButton.isDisabled(), true);
     // The first scene's text was written when the second opened.
     await waitForStoredText(page, 'Take me back.');
+    // Whatever a press might have changed is stored before the reload looks.
+    await page.waitForFunction(() => document.querySelector('#editor .editor-save-status')?.dataset.status === 'saved', null, { timeout: 60_000 });
     await page.reload();
     await openEditor(page);
     await openScene(page, second);
