@@ -140,8 +140,8 @@ describe('the figures of a project', () => {
     const view = renderPage();
     await analysed(view);
     fireEvent.click(screen.getByRole('button', { name: 'Export report' }));
-    expect(clicks).toEqual(['analytics-report.md']);
-    expect(files[0].type).toBe('text/markdown');
+    await waitFor(() => expect(clicks).toEqual(['analytics-report.md']));
+    expect(files[0].type).toBe('text/markdown;charset=utf-8');
     expect(await files[0].text()).toBe(
       [
         '# Writing analytics',
@@ -161,7 +161,7 @@ describe('the figures of a project', () => {
         '',
       ].join('\n'),
     );
-    expect(store().ui.toasts.map((toast) => toast.title)).toContain('Report exported');
+    await waitFor(() => expect(store().ui.toasts).toContainEqual(expect.objectContaining({ title: 'Report exported', description: 'Downloaded as analytics-report.md' })));
   });
 
   it('keeps the chosen chapter view and sorts the table by words', async () => {

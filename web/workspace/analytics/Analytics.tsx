@@ -1,6 +1,6 @@
 // The analytics page: the active project's figures, its prose analysed, its
 // style over time and beside the writer's other projects.
-import { useCallback, useMemo, type ReactNode } from 'react';
+import { useCallback, useMemo, useState, type ReactNode } from 'react';
 import { appEvents } from '@/data/events';
 import { dbGetSceneTextMapForProject } from '@/data/functions';
 import { languageTag, useI18n } from '@/i18n';
@@ -8,7 +8,7 @@ import { logger } from '@/platform/logger';
 import { useViewport } from '@/shell/frame/useViewport';
 import { useAppStore } from '@/shell/store';
 import { Button } from '@/ui/kit/Button';
-import { downloadFile } from './data/download';
+import { reportFailureNotice, reportNotice, saveReport } from './data/exportReport';
 import { useAnalyticsProject } from './data/useAnalyticsProject';
 import { useStagedCount } from './hooks/useStagedCount';
 import { useSnapshots } from './data/useSnapshots';
@@ -17,7 +17,7 @@ import { readableSnapshots } from './model/fingerprint';
 import { charOffsetOfWord, placeOfWord } from './model/jump';
 import { analysedFigures, recordFigures, reportFigures } from './model/pageFigures';
 import { scenePlainText } from './model/plainText';
-import { buildReport, REPORT_FILE_NAME } from './model/report';
+import { buildReport } from './model/report';
 import type { TopPhrase } from './model/repetition';
 import type { TrendPoint } from './model/scoreboard';
 import { WORD_GATE } from './model/structure';
@@ -80,14 +80,19 @@ export function Analytics() {
     [analysis, projectId],
   );
 
-  const exportReport = () => {
-    if (!records || !inputs) return;
+  const [exporting, setExporting] = useState(false);
+  const exportReport = async () => {
+    if (!records || !inputs || exporting) return;
+    const text = buildReport(reportFigures(records, inputs.sessions.length, analysis), t, formatNumber);
+    const { pushToast } = useAppStore.getState().ui;
+    setExporting(true);
     try {
-      downloadFile(REPORT_FILE_NAME, buildReport(reportFigures(records, inputs.sessions.length, analysis), t, formatNumber), 'text/markdown');
-      toast('success', t('analytics.reportExported'));
+      pushToast(reportNotice(await saveReport(text), t));
     } catch (error) {
       logger.warn('[analytics] the report was not exported', 'analytics', { error: String(error) });
-      toast('error', t('analytics.reportExportFailed'));
+      pushToast(reportFailureNotice(error, text, t));
+    } finally {
+      setExporting(false);
     }
   };
 
@@ -158,7 +163,7 @@ export function Analytics() {
           <h1 className="analytics-head__title">{t('analytics.title')}</h1>
           <p className="analytics-head__subtitle">{t('analytics.subtitle')}</p>
         </div>
-        <Button size="sm" variant="secondary" disabled={analysing} onClick={exportReport}>
+        <Button size="sm" variant="secondary" disabled={analysing || exporting} onClick={() => void exportReport()}>
           {t('analytics.exportReport')}
         </Button>
       </header>
