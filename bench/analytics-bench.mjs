@@ -23,6 +23,9 @@ if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production bui
 const visitsArg = process.argv.find((arg) => arg.startsWith('--visits='));
 const VISITS = visitsArg ? Number(visitsArg.slice('--visits='.length)) : 5;
 const TARGET_MS = 50;
+// --modes=worker leaves out the slower run without a worker (while looking into one of them).
+const modesArg = process.argv.find((arg) => arg.startsWith('--modes='));
+const MODES = modesArg ? modesArg.slice('--modes='.length).split(',') : ['worker', 'slices'];
 const profileArg = process.argv.find((arg) => arg.startsWith('--profile='));
 const profileDir = profileArg ? resolve(profileArg.slice('--profile='.length)) : null;
 
@@ -135,7 +138,7 @@ async function visit(page) {
     window.dispatchEvent(new KeyboardEvent('keydown', { key: '6', code: 'Digit6', altKey: true, bubbles: true }));
     const first = await until(() => document.querySelector('#analytics:not([hidden]) .analytics .stat-card'));
     const all = await until(
-      () => measures() > before && document.querySelector('#analytics .analytics-readability-section') && !document.querySelector('#analytics .analytics[data-analysing]'),
+      () => measures() > before && document.querySelector('#analytics .analytics-readability-section:not([hidden] *)') && !document.querySelector('#analytics .analytics[data-analysing]'),
     );
     return { first, all };
   });
@@ -173,7 +176,7 @@ async function profiled(page, name, run) {
 }
 
 /** A mode is the project (the bench project, or null for the tutorial project of a fresh start) and where the analysis runs. */
-async function runMode(browser, url, mode, seed) {
+async function runMode(browser, url, mode, seed, name = mode) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   await context.addInitScript(
     ([id, stores, noWorker]) => {
@@ -200,7 +203,7 @@ async function runMode(browser, url, mode, seed) {
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 60000 });
   await leaveForEditor(page);
   const results = [];
-  for (let i = 0; i < VISITS; i += 1) results.push(await profiled(page, `${mode}-visit${i + 1}`, () => visit(page)));
+  for (let i = 0; i < VISITS; i += 1) results.push(await profiled(page, `${name}-visit${i + 1}`, () => visit(page)));
   const words = await page.evaluate(() => document.querySelector('#analytics .stat-card .stat-value')?.textContent);
   await context.close();
   return { results, workers: workers.filter((w) => w.includes('analysis.worker')).length, words };
@@ -293,7 +296,7 @@ async function desktopVisit(harness, page) {
     window.dispatchEvent(new KeyboardEvent('keydown', { key: '6', code: 'Digit6', altKey: true, bubbles: true }));
     (async () => {
       const first = await until(() => document.querySelector('#analytics:not([hidden]) .analytics .stat-card'));
-      const all = await until(() => measures() > before && document.querySelector('#analytics .analytics-readability-section') && !document.querySelector('#analytics .analytics[data-analysing]'));
+      const all = await until(() => measures() > before && document.querySelector('#analytics .analytics-readability-section:not([hidden] *)') && !document.querySelector('#analytics .analytics[data-analysing]'));
       await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
       window.__qsVisit = { first, all };
     })();
@@ -382,12 +385,12 @@ const browser = await launchChromium();
 try {
   const floor = await floors(browser, seed);
   console.log(`analytics bench: ${seed.total.toLocaleString('en')} words in 300 scenes, ${VISITS} visits per mode, Chromium`);
-  const small = await runMode(browser, server.url, 'worker', null);
+  const small = await runMode(browser, server.url, 'worker', null, 'tutorial');
   const smallLongest = Math.max(0, ...small.results.flatMap((r) => r.longTasks));
   const smallGap = Math.max(...small.results.map((r) => r.maxGap));
   console.log(`floors: bare-page JSON.parse of the same ${(floor.bytes / 1e6).toFixed(1)} MB of scene texts ${fmt(floor.parse)} ms; idle bare page longest timer gap ${fmt(floor.idleGap)} ms`);
   console.log(`        the same page for the tutorial project (${small.words} words): first figures median ${fmt(median(small.results.map((r) => r.first)))} ms, longest timer gap ${fmt(smallGap)} ms, longest task ${fmt(smallLongest)} ms`);
-  for (const mode of ['worker', 'slices']) {
+  for (const mode of MODES) {
     const { results, workers, words } = await runMode(browser, server.url, mode, seed);
     const first = median(results.map((r) => r.first));
     const all = median(results.map((r) => r.all));

@@ -157,8 +157,8 @@ export const TopBar = memo(function TopBar({ width }: { width: number }) {
   const wide = width >= WIDE_MIN_PX;
   const barRef = useRef<HTMLElement>(null);
   const navRef = useRef<HTMLElement>(null);
-  const signature = `${locale}|${current}|${tabs.map((tab) => `${tab.page}:${tab.disabledNoProject}:${tab.detached}`).join(',')}`;
-  const fold = useNavFold(barRef, navRef, wide, signature);
+  const signature = `${locale}|${tabs.map((tab) => `${tab.page}:${tab.disabledNoProject}:${tab.detached}`).join(',')}`;
+  const fold = useNavFold(barRef, navRef, wide, signature, current);
   const drag = useTabDetachDrag();
   return (
     <header className="topbar" ref={barRef}>

@@ -9,25 +9,38 @@ function px(value: string): number {
 
 /**
  * `tabsAllowed` false keeps the menu (narrow windows); `signature` names
- * everything that changes the tabs' widths (language, badges, current page),
- * so the widths measured for the old tabs are forgotten.
+ * everything that changes the tabs' widths (language, badges), so the widths
+ * measured for the old tabs are forgotten. `current` is the current page: its
+ * tab keeps its label when the others show icons only, so it changes the
+ * width of that fold alone.
  */
-export function useNavFold(barRef: RefObject<HTMLElement | null>, navRef: RefObject<HTMLElement | null>, tabsAllowed: boolean, signature: string): NavFold {
+export function useNavFold(
+  barRef: RefObject<HTMLElement | null>,
+  navRef: RefObject<HTMLElement | null>,
+  tabsAllowed: boolean,
+  signature: string,
+  current: string,
+): NavFold {
   const [fold, setFold] = useState<NavFold>(tabsAllowed ? 'full' : 'menu');
   const needed = useRef<FoldWidths>({});
   const measuredFor = useRef(signature);
-  // A resize only has to render again: the measuring effect below runs after every render.
-  const [, bump] = useReducer((n: number) => n + 1, 0);
+  const labelledFor = useRef(current);
+  const [resized, bump] = useReducer((n: number) => n + 1, 0);
 
+  // The bar and its two ends: the room for the tabs changes with any of them (the project's title, the save status).
   useLayoutEffect(() => {
     const bar = barRef.current;
     if (!bar || typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(() => bump());
     observer.observe(bar);
+    for (const child of bar.children) if (child !== navRef.current) observer.observe(child);
     return () => observer.disconnect();
-  }, [barRef]);
+  }, [barRef, navRef]);
 
-  // After every render, before paint: a fold that does not fit is never seen.
+  // Before paint, so a fold that does not fit is never seen; and only when something the widths follow changed.
+  // Measuring reads the layout, so doing it on every page switch would lay out the page being shown in the
+  // same task as the switch; with all labels shown (or none) the current page changes no width.
+  const labelKey = fold === 'full' ? null : current;
   useLayoutEffect(() => {
     if (!tabsAllowed) {
       if (fold !== 'menu') setFold('menu');
@@ -40,6 +53,10 @@ export function useNavFold(barRef: RefObject<HTMLElement | null>, navRef: RefObj
       measuredFor.current = signature;
       needed.current = {};
     }
+    if (labelledFor.current !== current) {
+      labelledFor.current = current;
+      delete needed.current.icons;
+    }
     const barStyle = getComputedStyle(bar);
     const gap = px(barStyle.columnGap);
     const ends = [...bar.children].filter((child) => child !== nav).reduce((sum, child) => sum + (child as HTMLElement).offsetWidth, 0);
@@ -48,7 +65,8 @@ export function useNavFold(barRef: RefObject<HTMLElement | null>, navRef: RefObj
     needed.current[fold] = rowWidth(tabs, px(getComputedStyle(nav).columnGap));
     const next = nextFold(fold, needed.current, room);
     if (next !== fold) setFold(next);
-  });
+    // `current` is followed through `labelKey`: a page switch with every label shown measures nothing.
+  }, [tabsAllowed, signature, labelKey, fold, resized, barRef, navRef]);
 
   return tabsAllowed ? fold : 'menu';
 }

@@ -205,6 +205,25 @@ describe('the figures of a project', () => {
   });
 });
 
+describe('a later visit', () => {
+  it('shows the cards at once and puts back the sections it kept, one at a time', async () => {
+    await harbourBook();
+    const view = renderPage();
+    await analysed(view);
+    const readability = section(view, 'readability-section');
+    act(() => store().ui.setPage('editor'));
+    act(() => store().ui.setPage('analytics'));
+    // In the commit that shows the page, the cards are there and no kept section is shown yet.
+    expect(view.container.querySelectorAll('.stat-card')).toHaveLength(6);
+    const stages = () => [...view.container.querySelectorAll('.analytics-stage')];
+    expect(stages().length).toBeGreaterThan(1);
+    expect(stages().every((stage) => stage.hasAttribute('hidden'))).toBe(true);
+    await waitFor(() => expect(stages().every((stage) => !stage.hasAttribute('hidden'))).toBe(true));
+    // Put back, not built again.
+    expect(section(view, 'readability-section')).toBe(readability);
+  });
+});
+
 describe('repetition', () => {
   it('jumps to the first occurrence of a word in the editor', async () => {
     const { mist } = await harbourBook();

@@ -1,6 +1,6 @@
 // The analytics page: the active project's figures, its prose analysed, its
 // style over time and beside the writer's other projects.
-import { useCallback, useMemo, useState, type ReactNode } from 'react';
+import { isValidElement, useCallback, useMemo, useState, type ReactNode } from 'react';
 import { appEvents } from '@/data/events';
 import { dbGetSceneTextMapForProject } from '@/data/functions';
 import { languageTag, useI18n } from '@/i18n';
@@ -10,7 +10,7 @@ import { useAppStore } from '@/shell/store';
 import { Button } from '@/ui/kit/Button';
 import { reportFailureNotice, reportNotice, saveReport } from './data/exportReport';
 import { useAnalyticsProject } from './data/useAnalyticsProject';
-import { useStagedCount } from './hooks/useStagedCount';
+import { useStagedReveal } from './hooks/useStagedReveal';
 import { useSnapshots } from './data/useSnapshots';
 import type { Recommendation } from './model/engagement';
 import { readableSnapshots } from './model/fingerprint';
@@ -168,19 +168,31 @@ export function Analytics() {
         </Button>
       </header>
       <FigureCards totals={records.totals} completion={records.completion} formatNumber={formatNumber} />
-      <StagedSections key={projectId}>{sections}</StagedSections>
+      <StagedSections key={projectId} shown={shown}>
+        {sections}
+      </StagedSections>
     </div>
   );
 }
 
 /**
- * The sections after the figure cards, put on screen one per frame the first
- * time a project's page is shown: the cards appear at once, and no single
- * task builds every chart of the page.
+ * The sections after the figure cards, put on screen one per frame each time
+ * the page is shown: the cards appear at once, and no single task builds or
+ * lays out every chart of the page. A section whose turn has not come is
+ * kept, hidden; one never built is not rendered.
  */
-function StagedSections({ children }: { children: ReactNode[] }) {
-  const shown = useStagedCount(children.length);
-  return <>{children.slice(0, shown)}</>;
+function StagedSections({ children, shown }: { children: ReactNode[]; shown: boolean }) {
+  const pieces = children.filter(isValidElement);
+  const { built, revealed } = useStagedReveal(pieces.length, shown);
+  return (
+    <>
+      {pieces.slice(0, built).map((piece, index) => (
+        <div key={piece.key ?? index} className="analytics-stage" hidden={index >= revealed}>
+          {piece}
+        </div>
+      ))}
+    </>
+  );
 }
 
 export default Analytics;

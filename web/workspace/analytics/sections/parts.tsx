@@ -1,8 +1,9 @@
 // Small pieces every section of the page uses: the section frame, a meter,
 // and the hidden table that gives a chart's figures to assistive technology.
-import type { ReactNode } from 'react';
+import { memo, type ReactNode } from 'react';
 import { meterColour, meterPercent, type MeterGoal } from '../model/meter';
 import { COLOURS } from '../charts/colours';
+import { sameChartProps } from '../charts/sameChart';
 
 export interface SectionProps {
   title: ReactNode;
@@ -58,32 +59,41 @@ export function Meter({ label, value, unit = '%', goal, title }: MeterProps) {
 export interface HiddenTableProps {
   caption: string;
   columns: readonly string[];
-  rows: readonly (readonly ReactNode[])[];
+  /** Plain figures: the table is compared by them to skip drawing it again. */
+  rows: readonly (readonly (string | number)[])[];
 }
 
-/** Every chart's figures as a table that screen readers read and nobody sees. */
-export function HiddenTable({ caption, columns, rows }: HiddenTableProps) {
+/**
+ * Every chart's figures as a table that screen readers read and nobody sees.
+ * It sits far above the page, where it is never scrolled into view, so the
+ * engine skips laying out its rows (hundreds, for a tension curve of every
+ * scene) while they stay in the accessibility tree. Drawn again only when
+ * its figures change.
+ */
+export const HiddenTable = memo(function HiddenTable({ caption, columns, rows }: HiddenTableProps) {
   return (
-    <table className="sr-only">
-      <caption>{caption}</caption>
-      <thead>
-        <tr>
-          {columns.map((column) => (
-            <th key={column} scope="col">
-              {column}
-            </th>
-          ))}
-        </tr>
-      </thead>
-      <tbody>
-        {rows.map((row, index) => (
-          <tr key={index}>
-            {row.map((cell, cellIndex) => (
-              <td key={cellIndex}>{cell}</td>
+    <div className="analytics-a11y-table">
+      <table>
+        <caption>{caption}</caption>
+        <thead>
+          <tr>
+            {columns.map((column) => (
+              <th key={column} scope="col">
+                {column}
+              </th>
             ))}
           </tr>
-        ))}
-      </tbody>
-    </table>
+        </thead>
+        <tbody>
+          {rows.map((row, index) => (
+            <tr key={index}>
+              {row.map((cell, cellIndex) => (
+                <td key={cellIndex}>{cell}</td>
+              ))}
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
   );
-}
+}, sameChartProps);
