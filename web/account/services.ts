@@ -2,7 +2,7 @@
 // layer and the workspace call, with the answers they get while no account
 // code is present. The account subsystem replaces the bodies, not the names.
 import { useAppStore } from '../shell/store';
-import type { CloudBackupCache } from './types';
+import type { CloudBackupCache, CollabStats } from './types';
 
 export const COMMENT_AUTHOR_SIGNED_OUT = 'local-user';
 const CLOUD_BACKUP_PREFIX = 'qs_sync_v2_';
@@ -45,6 +45,15 @@ export function getCloudProjectId(projectId: string): string | null {
 export function resolveCloudProjectId(projectId: string): string | null {
   const state = useAppStore.getState().sync.projectSyncStates[projectId];
   return state?.cloudProjectId || getCloudProjectId(projectId);
+}
+
+/**
+ * Each member's share of a cloud project's edits, from the product's server.
+ * Signed out there is no session to ask it with: the answer is a failure,
+ * never an empty list that would read as "nobody edited".
+ */
+export async function fetchCollabStats(_cloudProjectId: string): Promise<CollabStats> {
+  throw new Error('not signed in');
 }
 
 export function startInboxPolling(): void {}

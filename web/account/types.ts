@@ -87,3 +87,14 @@ export interface CloudBackupCache {
   cloudProjectId: string | null;
   [field: string]: unknown;
 }
+
+/** A member's share of a cloud project's live edits, as the server counts it. */
+export interface CollabMemberStats {
+  userId: string;
+  email: string;
+  updateBytes: number;
+}
+
+export interface CollabStats {
+  members: CollabMemberStats[];
+}

@@ -205,6 +205,27 @@ describe('the figures of a project', () => {
   });
 });
 
+describe('the member panel', () => {
+  const grant = (managesAccess: boolean) => ({ role: 'editor', scopeSections: [], caps: { canEditText: true, canComment: true, seesAllComments: true, managesAccess } });
+  it.each([
+    ['a project with no cloud copy has none', null, null, null],
+    // Signed out there is nobody to ask the server for the shares: the panel says it could not load them.
+    ['a cloud project with no grant known shows it', 'cloud-1', null, 'Could not load member stats.'],
+    ['a grant that may manage access shows it', 'cloud-1', grant(true), 'Could not load member stats.'],
+    ['a grant that may not manage access hides it', 'cloud-1', grant(false), null],
+  ])('%s', async (_name, cloudId, access, text) => {
+    if (cloudId) localStorage.setItem('qs_sync_v2_p1', JSON.stringify({ cloudProjectId: cloudId }));
+    act(() => store().collab.setMyAccess(access));
+    await harbourBook();
+    const view = renderPage();
+    await analysed(view);
+    const panel = () => view.container.querySelector('.analytics-collab');
+    if (text) await waitFor(() => expect(panel()?.textContent).toContain(text));
+    else expect(panel()).toBeNull();
+    act(() => store().collab.setMyAccess(null));
+  });
+});
+
 describe('a later visit', () => {
   it('shows the cards at once and puts back the sections it kept, one at a time', async () => {
     await harbourBook();

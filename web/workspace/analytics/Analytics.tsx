@@ -1,12 +1,13 @@
 // The analytics page: the active project's figures, its prose analysed, its
 // style over time and beside the writer's other projects.
 import { isValidElement, useCallback, useMemo, useState, type ReactNode } from 'react';
+import { resolveCloudProjectId } from '@/account';
 import { appEvents } from '@/data/events';
 import { dbGetSceneTextMapForProject } from '@/data/functions';
 import { languageTag, useI18n } from '@/i18n';
 import { logger } from '@/platform/logger';
 import { useViewport } from '@/shell/frame/useViewport';
-import { useAppStore } from '@/shell/store';
+import { accessCaps, useAppStore } from '@/shell/store';
 import { Button } from '@/ui/kit/Button';
 import { reportFailureNotice, reportNotice, saveReport } from './data/exportReport';
 import { useAnalyticsProject } from './data/useAnalyticsProject';
@@ -21,6 +22,7 @@ import { buildReport } from './model/report';
 import type { TopPhrase } from './model/repetition';
 import type { TrendPoint } from './model/scoreboard';
 import { WORD_GATE } from './model/structure';
+import { CollabStatsPanel } from './sections/CollabStatsPanel';
 import { EngagementSection } from './sections/EngagementSection';
 import { FigureCards } from './sections/FigureCards';
 import { FingerprintSection } from './sections/FingerprintSection';
@@ -44,6 +46,10 @@ export function Analytics() {
   const shown = useAppStore((s) => s.ui.currentPage === 'analytics');
   const projects = useAppStore((s) => s.projects.projects);
   const phone = useViewport().isPhoneScreen;
+  const managesAccess = accessCaps(useAppStore((s) => s.collab.myAccess)).managesAccess;
+  const syncState = useAppStore((s) => (projectId ? s.sync.projectSyncStates[projectId] : undefined));
+  // Read again when the project or its sync state changes: a project gains its cloud id when it is first synchronised.
+  const cloudProjectId = useMemo(() => (projectId ? resolveCloudProjectId(projectId) : null), [projectId, syncState]);
   const tag = languageTag(locale);
   const formatNumber = useMemo(() => {
     const format = new Intl.NumberFormat(tag);
@@ -168,6 +174,7 @@ export function Analytics() {
         </Button>
       </header>
       <FigureCards totals={records.totals} completion={records.completion} formatNumber={formatNumber} />
+      {cloudProjectId && managesAccess ? <CollabStatsPanel cloudProjectId={cloudProjectId} formatNumber={formatNumber} /> : null}
       <StagedSections key={projectId} shown={shown}>
         {sections}
       </StagedSections>
