@@ -167,6 +167,7 @@ test('the report is downloaded as analytics-report.md', async ({ context, url })
   assert.equal(lines[4], '- Sessions: 14');
   assert.match(text, /\n## Style\n- Readability \(Flesch\): \d+\n/);
   await page.getByText('Report exported').waitFor();
+  await page.getByText('Downloaded as analytics-report.md').waitFor();
   await page.close();
 });
 
