@@ -1,6 +1,6 @@
 // The main window's frame: layout, navigation, overlays and the guards that
 // keep the writer's data safe around start-up and closing.
-import { useEffect, useState, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import './frame.css';
 import { discardPersistenceJournal, installFlushTriggers, recoverFromJournal } from '../../data/persistence';
 import { BootstrapScreen } from '../boot/BootstrapScreen';
@@ -39,6 +39,9 @@ import { useViewport } from './useViewport';
 import { useDetachedPageSync } from '../windows/detachedPages';
 import { usePageIntents } from '../windows/pageIntents';
 import { DetachHint } from '../windows/DetachHint';
+
+// The phone shell and its style sheet load the first time a window is phone-sized.
+const MobileApp = lazy(() => import('../phone/MobileApp'));
 
 /**
  * The start-up screen reads the step and its timings itself: they change a
@@ -134,9 +137,8 @@ export function App() {
       )}
       <ErrorBoundary name="App">
         {/* Behind the start-up screen the bar is never seen: it is built once the screen goes.
-            Phone-sized windows keep it, folded to its page menu, until the phone shell and its
-            bottom bar land: without it they would have no way to change pages by pointer. */}
-        {ready && <TopBar width={viewport.width} />}
+            The phone shell brings its own bars. */}
+        {ready && !phone && <TopBar width={viewport.width} />}
         <ToastHost />
         {searchOpen && <GlobalSearchOverlay onClose={() => setSearchOpen(false)} />}
         {!ready && <BootstrapOverlay error={boot.error} onRetry={boot.retry} />}
@@ -159,7 +161,9 @@ export function App() {
         <MainArea className={shellClass}>
           {phone && ready ? (
             <ErrorBoundary name="MobileApp">
-              <PageArea />
+              <Suspense fallback={null}>
+                <MobileApp />
+              </Suspense>
             </ErrorBoundary>
           ) : (
             <PageArea />

@@ -249,6 +249,18 @@ const mobile: Dictionary = {
   syncRequiresLogin: "Sign in to enable cloud sync",
   syncEnabled: "Cloud sync enabled",
   syncDisabled: "Cloud sync disabled",
+  dashboardTitle: "Dashboard",
+  reloadedNow: "Reloaded from this device",
+  reloadFailed: "Could not reload the library",
+  back: "Back",
+  sceneActions: "Scene actions",
+  expandToolbar: "Expand toolbar",
+  collapseToolbar: "Collapse toolbar",
+  settingsTitle: "Settings",
+  alerts: "Alerts",
+  linkNotOpened: "The link could not be opened",
+  cancel: "Cancel",
+  syncLocalOnly: "Your work is kept on this device. Account sync is not part of this version yet, so nothing is sent to a server.",
 };
 
 export default mobile;

@@ -22,6 +22,8 @@ export function useSceneAutosave(options: {
   refs: SceneRefs;
   setSaveStatus: (status: EditorSaveStatus) => void;
   manualSaveLabel?: () => string;
+  /** How long after the last change the scene is written (the phone writes sooner). */
+  autosaveDelayMs?: number;
 }) {
   const { crdt, refs, setSaveStatus } = options;
   const { loadedRef, storedTextRef, activeRef } = refs;
@@ -33,6 +35,7 @@ export function useSceneAutosave(options: {
   const controller = useMemo(
     () =>
       new SceneSaveController({
+        delayMs: options.autosaveDelayMs,
         write: createSceneWriter({ withSnapshots: () => true, takeVersion }),
         onStatus: (status: EditorSaveStatus, change: PendingSceneChange) => {
           const { sceneId } = change;

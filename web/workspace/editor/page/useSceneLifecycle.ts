@@ -30,6 +30,8 @@ export interface SceneLifecycleOptions {
   onCodexChange?: (editor: Editor) => void;
   /** The history label of a manual save ("Manual save"). */
   manualSaveLabel?: () => string;
+  /** How long after the last change the scene is written (the phone writes sooner). */
+  autosaveDelayMs?: number;
 }
 
 export interface SceneLifecycle {
@@ -86,7 +88,7 @@ export function useSceneLifecycle(options: SceneLifecycleOptions): SceneLifecycl
     () => new DelayedValue<() => void>({ delayMs: FIGURES_DELAY_MS, maxWaitMs: FIGURES_MAX_WAIT_MS, write: (show) => show() }),
     [],
   );
-  const { controller, saveNow, manualWriter } = useSceneAutosave({ crdt, refs, setSaveStatus, manualSaveLabel: options.manualSaveLabel });
+  const { controller, saveNow, manualWriter } = useSceneAutosave({ crdt, refs, setSaveStatus, manualSaveLabel: options.manualSaveLabel, autosaveDelayMs: options.autosaveDelayMs });
   useSceneExits(controller, saveNow);
   useWritingSessions(activeSceneId, refs.wordsRef);
   useSceneLoad({

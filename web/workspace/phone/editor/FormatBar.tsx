@@ -1,0 +1,71 @@
+// The Write tab's format bar, over the keyboard while one is open.
+import type { Editor } from '@tiptap/core';
+import { useState } from 'react';
+import { Icon } from '../../../ui/kit';
+import { clearFormatting } from '../../editor/core/clearFormatting';
+
+interface Tool {
+  icon: string;
+  label: string;
+  active: (e: Editor) => boolean;
+  run: (e: Editor) => void;
+}
+
+const chain = (e: Editor) => e.chain().focus();
+
+const FIRST_ROW: readonly Tool[] = [
+  { icon: 'bold', label: 'Bold', active: (e) => e.isActive('bold'), run: (e) => chain(e).toggleBold().run() },
+  { icon: 'italic', label: 'Italic', active: (e) => e.isActive('italic'), run: (e) => chain(e).toggleItalic().run() },
+  { icon: 'underline', label: 'Underline', active: (e) => e.isActive('underline'), run: (e) => chain(e).toggleUnderline().run() },
+  { icon: 'strikethrough', label: 'Strikethrough', active: (e) => e.isActive('strike'), run: (e) => chain(e).toggleStrike().run() },
+  { icon: 'heading', label: 'Heading', active: (e) => e.isActive('heading', { level: 2 }), run: (e) => chain(e).toggleHeading({ level: 2 }).run() },
+  { icon: 'quote', label: 'Quote', active: (e) => e.isActive('blockquote'), run: (e) => chain(e).toggleBlockquote().run() },
+];
+
+const align = (value: string, icon: string, label: string): Tool => ({
+  icon,
+  label,
+  active: (e) => e.isActive({ textAlign: value }),
+  run: (e) => chain(e).setTextAlign(value).run(),
+});
+
+const SECOND_ROW: readonly Tool[] = [
+  align('left', 'alignL', 'Align left'),
+  align('center', 'alignC', 'Align centre'),
+  align('right', 'alignR', 'Align right'),
+  align('justify', 'alignJ', 'Justify'),
+  { icon: 'list', label: 'Bullet list', active: (e) => e.isActive('bulletList'), run: (e) => chain(e).toggleBulletList().run() },
+  { icon: 'list', label: 'Numbered list', active: (e) => e.isActive('orderedList'), run: (e) => chain(e).toggleOrderedList().run() },
+  {
+    icon: 'palette',
+    label: 'Accent colour',
+    active: (e) => Boolean(e.getAttributes('textStyle').color),
+    run: (e) => (e.getAttributes('textStyle').color ? chain(e).unsetColor().run() : chain(e).setColor('var(--qs-gold2)').run()),
+  },
+  { icon: 'close', label: 'Clear formatting', active: () => false, run: (e) => void clearFormatting(e) },
+];
+
+function ToolButton({ tool, editor }: { tool: Tool; editor: Editor }) {
+  const on = tool.active(editor);
+  return (
+    <button type="button" className={`qs-press qs-mob-format-btn${on ? ' is-active' : ''}`} aria-label={tool.label} aria-pressed={on} onMouseDown={(e) => e.preventDefault()} onClick={() => tool.run(editor)}>
+      <Icon name={tool.icon} size={17} c={on ? 'var(--qs-gold2)' : 'var(--qs-text-alt)'} />
+    </button>
+  );
+}
+
+export function FormatBar({ editor, words, keyboard, expandLabel, collapseLabel }: { editor: Editor; words: number; keyboard: boolean; expandLabel: string; collapseLabel: string }) {
+  const [expanded, setExpanded] = useState(false);
+  return (
+    <div className={`qs-mob-format-bar${keyboard ? ' is-over-keyboard' : ''}`}>
+      <div className="qs-mob-format-row">
+        {FIRST_ROW.map((tool) => <ToolButton key={tool.label} tool={tool} editor={editor} />)}
+        <button type="button" className="qs-press qs-mob-format-btn" aria-label={expanded ? collapseLabel : expandLabel} aria-expanded={expanded} onClick={() => setExpanded((v) => !v)}>
+          <Icon name={expanded ? 'chevU' : 'chevD'} size={17} c="var(--qs-text-alt)" />
+        </button>
+        <span className="qs-mob-ed-words">{`${words}w`}</span>
+      </div>
+      {expanded ? <div className="qs-mob-format-row">{SECOND_ROW.map((tool) => <ToolButton key={tool.label} tool={tool} editor={editor} />)}</div> : null}
+    </div>
+  );
+}
