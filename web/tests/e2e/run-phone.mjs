@@ -1,0 +1,259 @@
+// Browser tests of the phone-style shell and its screens against the
+// production build in Debian's chromium (a plain browser) at 390 × 844 with
+// touch. Run: node tests/e2e/run-phone.mjs
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { runSuite, seedStorage, waitForApp } from './harness-server.mjs';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const webRoot = join(here, '..', '..');
+const distDir = join(here, '.phone-dist');
+{
+  const { build } = await import('vite');
+  await build({ configFile: join(webRoot, 'vite.config.ts'), mode: 'production', logLevel: 'warn', build: { outDir: distDir, emptyOutDir: true } });
+}
+
+const PROJECT_ID = 'novel-1';
+const AT = '2026-01-01T00:00:00.000Z';
+const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+const paragraph = (text) => ({ type: 'paragraph', content: [{ type: 'text', text }] });
+const doc = (...texts) => JSON.stringify({ type: 'doc', content: texts.map(paragraph) });
+
+function fixture() {
+  const scene = (id, title, order, status) => ({ id, chapterId: 'ch-1', title, status, wordCount: 6, pov: 'Mara', act: 1, tags: [], tension: 0, synopsis: '', order });
+  return {
+    projects: [{ id: PROJECT_ID, title: 'Harbor Lights', genre: 'Fantasy', emoji: '📘', cover: '', words: 12000, chapters: 1, progress: 40, updatedAt: AT }],
+    chapters: [{ id: 'ch-1', projectId: PROJECT_ID, title: 'Chapter 1', order: 1, updatedAt: AT }],
+    scenes: [scene('s-1', 'Arrival', 1, 'draft'), scene('s-2', 'Storm', 2, 'edits')],
+    'scene-records': [
+      { id: 's-1', title: 'Arrival', wordCount: 6, updatedAt: AT, content: doc('The ship came in at dawn.') },
+      { id: 's-2', title: 'Storm', wordCount: 6, updatedAt: AT, content: doc('Nobody slept that night at all.') },
+    ],
+    codex: [{ id: 'c-mara', projectId: PROJECT_ID, type: 'character', name: 'Mara', emoji: '', description: 'Keeps the harbor light. Old.', tags: [], aliases: [], fields: {}, linkedScenes: [] }],
+  };
+}
+
+async function openPhone(context, url, { crdt = false } = {}) {
+  const page = await context.newPage();
+  await seedStorage(page, {
+    domains: fixture(),
+    keys: { 'quillstead:lastProject': PROJECT_ID, [`quillstead:lastScene:${PROJECT_ID}`]: 's-1', qs_crdt_sync: crdt ? '1' : '0' },
+  });
+  await page.goto(url);
+  await waitForApp(page);
+  await page.getByTestId('mobile-appshell').waitFor();
+  await onScreen(page, 'dashboard');
+  return page;
+}
+
+const onScreen = (page, id) => page.locator(`[data-testid="mobile-screen"][data-screen="${id}"]`).waitFor();
+const shownScreen = (page) => page.getByTestId('mobile-screen').getAttribute('data-screen');
+const back = (page) => page.evaluate(() => history.back());
+
+/** A one-finger swipe over the shell, from one point to another. */
+async function swipe(page, dx, dy = 0) {
+  await page.evaluate(([x, y]) => {
+    const shell = document.querySelector('[data-testid="mobile-appshell"]');
+    const at = (cx, cy) => new Touch({ identifier: 1, target: shell, clientX: cx, clientY: cy });
+    const start = at(195, 400);
+    const end = at(195 + x, 400 + y);
+    shell.dispatchEvent(new TouchEvent('touchstart', { bubbles: true, touches: [start], changedTouches: [start] }));
+    shell.dispatchEvent(new TouchEvent('touchend', { bubbles: true, touches: [], changedTouches: [end] }));
+  }, [dx, dy]);
+}
+
+const selectedTab = (page) => page.locator('[data-testid^="mobile-tab-"][aria-selected="true"]').getAttribute('data-testid');
+
+test('every tab opens its screen; editor and canvas hide the bar, and back returns to the dashboard', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  for (const id of ['editor', 'codex', 'canvas', 'comments', 'more']) {
+    await page.getByTestId(`mobile-tab-${id}`).click();
+    await onScreen(page, id);
+    assert.equal(await selectedTab(page), `mobile-tab-${id}`);
+    const hidden = await page.getByTestId('mobile-bottomnav').evaluate((bar) => bar.classList.contains('is-hidden'));
+    assert.equal(hidden, id === 'editor' || id === 'canvas', `bar hidden on ${id}`);
+    await back(page);
+    await onScreen(page, 'dashboard');
+  }
+  // Back on the dashboard leaves it where it is (the event is sent as the shell's back action
+  // sends it: a real one here would leave the browser's page).
+  await page.evaluate(() => window.dispatchEvent(new PopStateEvent('popstate')));
+  assert.equal(await shownScreen(page), 'dashboard');
+  await page.close();
+});
+
+test('planning, analytics and settings open from More and keep its tab lit', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  for (const id of ['planning', 'analytics', 'settings']) {
+    await page.getByTestId('mobile-tab-more').click();
+    await onScreen(page, 'more');
+    await page.getByTestId(`mobile-more-${id}`).click();
+    await onScreen(page, id);
+    assert.equal(await selectedTab(page), 'mobile-tab-more');
+    await back(page);
+    await onScreen(page, 'dashboard');
+  }
+  await page.close();
+});
+
+test('swipes walk the tabs both ways and stop at either end; a steep or short swipe does nothing', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await swipe(page, 120);
+  assert.equal(await shownScreen(page), 'dashboard', 'nothing before the dashboard');
+  await swipe(page, 80, 50);
+  assert.equal(await shownScreen(page), 'dashboard');
+  for (const id of ['editor', 'codex', 'canvas', 'comments', 'more']) {
+    await swipe(page, -120);
+    await onScreen(page, id);
+  }
+  await swipe(page, -120);
+  assert.equal(await shownScreen(page), 'more', 'nothing after More');
+  for (const id of ['comments', 'canvas', 'codex', 'editor', 'dashboard']) {
+    await swipe(page, 120);
+    await onScreen(page, id);
+  }
+  await page.close();
+});
+
+test('turning swipes off in the settings takes effect at once', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent('mobile:open-settings-section', { detail: 'Misc' })));
+  await page.getByTestId('mobile-tab-more').click();
+  await page.getByTestId('mobile-more-settings').click();
+  await page.locator('[data-testid="mobile-settings-section"][data-section="misc"]').waitFor();
+  await page.getByRole('switch', { name: 'Swipe between tabs' }).click();
+  await page.getByRole('switch', { name: 'Swipe between tabs', checked: false }).waitFor();
+  await back(page);
+  await onScreen(page, 'dashboard');
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('quillstead:app-settings') ?? '{}').swipeNavEnabled === false);
+  await swipe(page, -120);
+  assert.equal(await shownScreen(page), 'dashboard');
+  await page.close();
+});
+
+for (const crdt of [false, true]) test(`text typed on the phone editor is on the desktop editor after the window is widened (${crdt ? 'CRDT' : 'record'} path)`, async ({ context, url }) => {
+  const page = await openPhone(context, url, { crdt });
+  await page.getByTestId('mobile-tab-editor').click();
+  await onScreen(page, 'editor');
+  const text = page.locator('[data-testid="mobile-editor-text"] .ProseMirror');
+  await text.getByText('The ship came in at dawn.').waitFor();
+  await text.click();
+  await page.keyboard.press('End');
+  await page.keyboard.type(' Gulls screamed over the quay.');
+  await page.locator('.qs-mob-toast.is-shown', { hasText: /^Saved$/ }).waitFor();
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.locator('#editor .novel-editor .ProseMirror', { hasText: 'Gulls screamed over the quay.' }).waitFor();
+  await page.close();
+});
+
+test('a codex entry added on the phone is on the desktop codex page after the window is widened', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.getByTestId('mobile-tab-codex').click();
+  await onScreen(page, 'codex');
+  await page.getByTestId('mobile-screen').getByTestId('mobile-fab').click();
+  await page.getByPlaceholder('Name…').fill('Tomas');
+  await page.getByRole('button', { name: 'New entry' }).last().click();
+  await page.locator('.qs-mob-cx-row', { hasText: 'Tomas' }).waitFor();
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await page.keyboard.press('Alt+3');
+  await page.locator('#codex .codex-card__name', { hasText: /^Tomas$/ }).waitFor();
+  await page.close();
+});
+
+test('pull to refresh reloads from this device and claims no sync; the cloud sync switch says it is not there yet', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.evaluate(() => {
+    const area = document.querySelector('[data-screen="dashboard"] .qs-scroll');
+    const at = (y) => new Touch({ identifier: 2, target: area, clientX: 195, clientY: y });
+    area.dispatchEvent(new TouchEvent('touchstart', { bubbles: true, touches: [at(200)], changedTouches: [at(200)] }));
+    area.dispatchEvent(new TouchEvent('touchmove', { bubbles: true, touches: [at(360)], changedTouches: [at(360)] }));
+    area.dispatchEvent(new TouchEvent('touchend', { bubbles: true, touches: [], changedTouches: [at(360)] }));
+  });
+  await page.getByRole('status').filter({ hasText: 'Reloaded from this device' }).waitFor();
+  assert.equal(await page.getByText(/Synced/).count(), 0);
+
+  await page.getByTestId('mobile-tab-more').click();
+  await page.getByRole('button', { name: /Cloud sync/ }).click();
+  await page.locator('[data-testid="mobile-settings-section"][data-section="account"]').waitFor();
+  const sw = page.getByRole('switch', { name: 'Cloud sync' });
+  assert.equal(await sw.isDisabled(), true);
+  assert.equal(await sw.getAttribute('aria-checked'), 'false');
+  await page.getByText('Cloud sync is coming soon').waitFor();
+  await page.close();
+});
+
+test('a sealed phone backup refuses a short password and writes nothing', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  let downloads = 0;
+  page.on('download', () => { downloads += 1; });
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent('mobile:open-settings-section', { detail: 'Backup' })));
+  await page.getByTestId('mobile-tab-more').click();
+  await page.getByTestId('mobile-more-settings').click();
+  await page.locator('[data-testid="mobile-settings-section"][data-section="backup"]').waitFor();
+  await page.getByPlaceholder('Leave empty = no encryption').fill('short');
+  await page.getByTestId('mobile-backup-export').click();
+  await page.getByRole('alert').filter({ hasText: 'Use at least 12 characters' }).waitFor();
+  assert.equal(downloads, 0);
+  await page.close();
+});
+
+test('the policy links open outside the program window', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.getByTestId('mobile-tab-more').click();
+  await onScreen(page, 'more');
+  // The policy page is answered here: the test reaches no outside address.
+  await context.route('https://quillstead.app/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<title>Privacy</title>' }));
+  const popup = context.waitForEvent('page');
+  await page.getByRole('link', { name: 'Privacy Policy' }).click();
+  const opened = await popup;
+  await opened.waitForURL('https://quillstead.app/privacy');
+  assert.equal(new URL(page.url()).host, new URL(url).host, 'the program window stays on its own page');
+  await opened.close();
+  await page.close();
+});
+
+test('on a touch screen, a field focused while the window shrinks counts as an open keyboard', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.getByTestId('mobile-tab-codex').click();
+  await onScreen(page, 'codex');
+  await page.getByPlaceholder('Search…').focus();
+  await page.setViewportSize({ width: 390, height: 640 });
+  await page.waitForFunction(() => window.innerHeight === 640);
+  await page.waitForFunction(() => document.documentElement.hasAttribute('data-kb-open'));
+  assert.equal(await page.getByTestId('mobile-bottomnav').evaluate((bar) => getComputedStyle(bar).pointerEvents), 'none');
+  // Focus leaving the field takes the keyboard away, and the lower window is the new reference.
+  await page.evaluate(() => document.activeElement.blur());
+  await page.waitForFunction(() => !document.documentElement.hasAttribute('data-kb-open'));
+  await page.close();
+});
+
+test('without touch, a narrow window made lower with a field focused is not taken for a keyboard', async ({ browser, url }) => {
+  const desktop = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await openPhone(desktop, url);
+  await page.getByTestId('mobile-tab-codex').click();
+  await onScreen(page, 'codex');
+  await page.getByPlaceholder('Search…').focus();
+  await page.setViewportSize({ width: 390, height: 640 });
+  await page.waitForFunction(() => window.innerHeight === 640);
+  await page.getByTestId('mobile-tab-codex').click();
+  assert.equal(await page.evaluate(() => document.documentElement.hasAttribute('data-kb-open')), false);
+  assert.equal(await page.getByTestId('mobile-bottomnav').evaluate((bar) => bar.classList.contains('is-hidden')), false);
+  await desktop.close();
+});
+
+test('the dashboard card shows the goal its progress implies and a stored "edits" scene reads as Revision', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.getByTestId('mobile-novel-card').getByText('12,000 / 30,000').waitFor();
+  await page.getByTestId('mobile-tab-editor').click();
+  await onScreen(page, 'editor');
+  await page.getByRole('tab', { name: 'Scenes' }).click();
+  await page.locator('.qs-mob-ed-scene[data-scene-id="s-2"]', { hasText: 'Revision' }).waitFor();
+  await page.close();
+});
+
+const failed = await runSuite(tests, { root: distDir, contextOptions: PHONE });
+process.exit(failed === 0 ? 0 : 1);
