@@ -19,21 +19,43 @@ import { useShellToast } from './useShellToast';
 export const EXIT_MS = 320;
 
 const loaded = new Map<ScreenId, ComponentType<PhoneScreenProps>>();
+const loading = new Map<ScreenId, Promise<void>>();
+
+function loadScreen(screen: ScreenId): Promise<void> {
+  let pending = loading.get(screen);
+  if (!pending) {
+    pending = SCREEN_MODULES[screen]().then(
+      (module) => void loaded.set(screen, module.default),
+      (error: unknown) => {
+        loading.delete(screen);
+        throw error;
+      },
+    );
+    loading.set(screen, pending);
+  }
+  return pending;
+}
+
+/** The other screens' code loads once the first screen is up, so a tab opens at once. */
+const PRELOAD_AFTER_MS = 1500;
 
 /** A screen's component once its code is here; loading starts on first ask. */
 function useScreenComponent(screen: ScreenId | null): ComponentType<PhoneScreenProps> | null {
   const [, setVersion] = useState(0);
+  const [failure, setFailure] = useState<unknown>(null);
   useEffect(() => {
     if (!screen || loaded.has(screen)) return;
     let live = true;
-    SCREEN_MODULES[screen]().then((module) => {
-      loaded.set(screen, module.default);
-      if (live) setVersion((n) => n + 1);
-    });
+    loadScreen(screen).then(
+      () => live && setVersion((n) => n + 1),
+      (error: unknown) => live && setFailure(error),
+    );
     return () => {
       live = false;
     };
   }, [screen]);
+  // A screen whose code cannot load is shown by the shell's error boundary.
+  if (failure) throw failure instanceof Error ? failure : new Error(String(failure));
   return screen ? (loaded.get(screen) ?? null) : null;
 }
 
@@ -107,6 +129,10 @@ export default function MobileApp() {
     if (exitTimer.current !== null) clearTimeout(exitTimer.current);
   }, []);
   useEffect(() => listenForSettingsRequests(), []);
+  useEffect(() => {
+    const timer = setTimeout(() => (Object.keys(SCREEN_MODULES) as ScreenId[]).forEach((id) => void loadScreen(id).catch(() => {})), PRELOAD_AFTER_MS);
+    return () => clearTimeout(timer);
+  }, []);
 
   useEffect(() => {
     let live = true;

@@ -86,7 +86,7 @@ test('the pages switch by tab click and by Alt+number, and the mouse back button
   assert.ok(!sections.includes('codex') && sections.includes('editor') && sections.includes('dashboard'), sections.join());
 });
 
-test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is in phone mode with the menu kept', async ({ browser, url }) => {
+test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is in phone mode with its bottom bar', async ({ browser, url }) => {
   const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
   try {
     const page = await openApp(context, url);
@@ -97,9 +97,13 @@ test('below 960 px the tabs fold into the More menu, and a 900 by 450 window is 
     await expectActive(page, 'planning');
     await page.setViewportSize({ width: 900, height: 450 });
     await page.waitForSelector('main.mobile-shell-active');
-    // Until the phone shell brings its own bottom bar, the page menu is the way between pages.
-    await page.getByRole('button', { name: 'More' }).click();
-    await page.getByRole('menuitem', { name: 'Settings' }).click();
+    // The phone shell carries the page on, and its bottom bar is the way between pages.
+    await page.locator('[data-testid="mobile-screen"][data-screen="planning"]').waitFor();
+    assert.equal(await page.locator('header.topbar').count(), 0);
+    await page.getByTestId('mobile-tab-more').click();
+    await page.getByTestId('mobile-more-settings').click();
+    await page.locator('[data-testid="mobile-screen"][data-screen="settings"]').waitFor();
+    await page.setViewportSize({ width: 1400, height: 900 });
     await expectActive(page, 'settings');
   } finally {
     await context.close();

@@ -75,6 +75,27 @@ async function openByPointer(page, id) {
   await page.waitForFunction((want) => document.querySelector('section.screen.is-active')?.id === want, id, { timeout: 10000 });
 }
 
+/** Phone-sized windows show the phone shell, with its bottom bar in place of the top bar. */
+const phoneSized = ([width, height]) => width < 768 || (width < 960 && height < 500);
+const UNDER_MORE = ['planning', 'analytics', 'settings'];
+
+/** Opens a screen of the phone shell by pointer: its tab, or its card on the More screen. */
+async function openOnPhone(page, id) {
+  const bar = page.getByTestId('mobile-bottomnav');
+  await page.getByTestId('mobile-appshell').waitFor();
+  if (await bar.evaluate((el) => el.classList.contains('is-hidden'))) {
+    await page.getByTestId('mobile-screen').getByRole('button', { name: 'Back' }).first().click();
+    await page.locator('[data-testid="mobile-screen"][data-screen="dashboard"]').waitFor();
+  }
+  if (UNDER_MORE.includes(id)) {
+    await page.getByTestId('mobile-tab-more').click();
+    await page.getByTestId(`mobile-more-${id}`).click();
+  } else {
+    await page.getByTestId(`mobile-tab-${id}`).click();
+  }
+  await page.locator(`[data-testid="mobile-screen"][data-screen="${id}"]`).waitFor({ timeout: 10000 });
+}
+
 async function deleteTheProject(page) {
   await openByPointer(page, 'dashboard');
   const card = page.locator('#dashboard .qs-library-card').first();
@@ -107,11 +128,15 @@ for (const theme of THEMES) {
     }
   });
 
-  test(`${theme}: the top bar's items keep apart and every page opens by pointer, with a project and without`, async ({ context, url }) => {
+  test(`${theme}: the top bar's items keep apart and every page opens by pointer (through the phone shell's bars on phone-sized windows), with a project and without`, async ({ context, url }) => {
     const page = await openInTheme(context, url, theme);
     for (const size of SIZES) {
       await resize(page, size);
       for (const id of PAGES) {
+        if (phoneSized(size)) {
+          await openOnPhone(page, id);
+          continue;
+        }
         await openByPointer(page, id);
         await expectBarApart(page, `${theme} ${size.join('×')} on ${id}`);
       }
@@ -120,6 +145,10 @@ for (const theme of THEMES) {
     await deleteTheProject(page);
     for (const size of SIZES) {
       await resize(page, size);
+      if (phoneSized(size)) {
+        for (const id of ['settings', 'dashboard']) await openOnPhone(page, id);
+        continue;
+      }
       const bar = await expectBarApart(page, `${theme} ${size.join('×')} without a project`);
       if (size[0] >= 960) assert.ok(bar.names.includes('nav:comments'), `the tabs are shown at ${size.join('×')}: ${bar.names.join(', ')}`);
       for (const id of ['settings', 'dashboard']) await openByPointer(page, id);
