@@ -245,6 +245,45 @@ test('without touch, a narrow window made lower with a field focused is not take
   await desktop.close();
 });
 
+test('a note needs selected text; its mark opens the thread, which takes a reply', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('quillstead:db:comments') ?? '{"data":[]}').data);
+  await page.getByTestId('mobile-tab-editor').click();
+  await onScreen(page, 'editor');
+  const text = page.locator('[data-testid="mobile-editor-text"] .ProseMirror');
+  await text.getByText('The ship came in at dawn.').waitFor();
+  await page.getByRole('tab', { name: 'Notes' }).click();
+  await page.getByRole('button', { name: 'Add a note…' }).click();
+  await page.getByPlaceholder('Add a note…').fill('Check the tide tables');
+  await page.keyboard.press('Enter');
+  await page.locator('.qs-mob-toast.is-shown', { hasText: 'Select text first' }).waitFor();
+  assert.equal((await stored()).length, 0);
+
+  await page.getByRole('tab', { name: 'Write' }).click();
+  await text.getByText('The ship came in at dawn.').dblclick({ position: { x: 40, y: 8 } });
+  const quote = await page.evaluate(() => window.getSelection().toString().trim());
+  assert.ok(quote.length > 0, 'a word is selected');
+  await page.getByRole('tab', { name: /^Notes/ }).click();
+  await page.getByRole('button', { name: 'Add a note…' }).click();
+  await page.getByPlaceholder('Add a note…').fill('Check the tide tables');
+  await page.keyboard.press('Enter');
+  await page.locator('.qs-mob-toast.is-shown', { hasText: 'Comment added' }).waitFor();
+  await page.waitForFunction(() => (JSON.parse(localStorage.getItem('quillstead:db:comments') ?? '{"data":[]}').data ?? []).length === 1);
+  const [note] = await stored();
+  assert.equal(note.anchor.quote, quote);
+  assert.equal(note.anchor.markId, note.id);
+
+  await page.getByRole('tab', { name: 'Write' }).click();
+  await text.locator(`[data-comment="${note.id}"]`).click();
+  const sheet = page.getByRole('dialog', { name: 'Comment' });
+  await sheet.getByText('Check the tide tables').waitFor();
+  await sheet.getByPlaceholder('Write a reply…').fill('Done, high tide at six');
+  await sheet.getByRole('button', { name: 'Send' }).click();
+  await sheet.getByText('1 replies').waitFor();
+  await sheet.getByText('Done, high tide at six').waitFor();
+  await page.close();
+});
+
 test('the dashboard card shows the goal its progress implies and a stored "edits" scene reads as Revision', async ({ context, url }) => {
   const page = await openPhone(context, url);
   await page.getByTestId('mobile-novel-card').getByText('12,000 / 30,000').waitFor();

@@ -249,6 +249,18 @@ const mobile: Dictionary = {
   syncRequiresLogin: "Войдите, чтобы включить облачную синхронизацию",
   syncEnabled: "Облачная синхронизация включена",
   syncDisabled: "Облачная синхронизация выключена",
+  dashboardTitle: "Главная",
+  reloadedNow: "Загружено заново с этого устройства",
+  reloadFailed: "Не удалось загрузить библиотеку заново",
+  back: "Назад",
+  sceneActions: "Действия со сценой",
+  expandToolbar: "Развернуть панель",
+  collapseToolbar: "Свернуть панель",
+  settingsTitle: "Настройки",
+  alerts: "Уведомления",
+  linkNotOpened: "Не удалось открыть ссылку",
+  cancel: "Отмена",
+  syncLocalOnly: "Ваша работа хранится на этом устройстве. Синхронизации аккаунта в этой версии пока нет, поэтому на сервер ничего не отправляется.",
 };
 
 export default mobile;

@@ -249,6 +249,18 @@ const mobile: Dictionary = {
   syncRequiresLogin: "Увійдіть, щоб увімкнути хмарну синхронізацію",
   syncEnabled: "Хмарну синхронізацію ввімкнено",
   syncDisabled: "Хмарну синхронізацію вимкнено",
+  dashboardTitle: "Головна",
+  reloadedNow: "Завантажено знову з цього пристрою",
+  reloadFailed: "Не вдалося знову завантажити бібліотеку",
+  back: "Назад",
+  sceneActions: "Дії зі сценою",
+  expandToolbar: "Розгорнути панель",
+  collapseToolbar: "Згорнути панель",
+  settingsTitle: "Налаштування",
+  alerts: "Сповіщення",
+  linkNotOpened: "Не вдалося відкрити посилання",
+  cancel: "Скасувати",
+  syncLocalOnly: "Ваша робота зберігається на цьому пристрої. Синхронізації облікового запису в цій версії ще немає, тож на сервер нічого не надсилається.",
 };
 
 export default mobile;

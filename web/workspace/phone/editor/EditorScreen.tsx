@@ -19,6 +19,8 @@ import { AiTab } from './AiTab';
 import { FormatBar } from './FormatBar';
 import { NotesTab, useSceneComments } from './NotesTab';
 import { SceneSheet } from './SceneSheets';
+import { ThreadSheet } from './ThreadSheet';
+import { jumpToComment } from '../../comments/jumpToComment';
 import { ScenesTab } from './ScenesTab';
 import * as structure from './structureActions';
 
@@ -36,6 +38,7 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
   const scrollRef = useRef<HTMLDivElement>(null);
   const [tab, setTab] = useState<EditorTab>('write');
   const [sheet, setSheet] = useState(false);
+  const [thread, setThread] = useState<string | null>(null);
   const life = useSceneLifecycle({
     editable: canEdit,
     typewriterMode: false,
@@ -128,7 +131,17 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
           <h2 className="qs-mob-ed-scene-title">{scene.title}</h2>
           <span className="qs-mob-badge" style={{ color: look.color, background: look.tint }}>{look.label.toUpperCase()}</span>
         </div>
-        <EditorContent editor={life.editor} className="qs-mobile-prose" spellCheck data-testid="mobile-editor-text" />
+        <EditorContent
+          editor={life.editor}
+          className="qs-mobile-prose"
+          spellCheck
+          data-testid="mobile-editor-text"
+          onClick={(e) => {
+            const mark = (e.target as HTMLElement).closest?.('[data-comment]');
+            const id = mark?.getAttribute('data-comment');
+            if (id) setThread(id);
+          }}
+        />
       </div>
       {tab === 'write' && life.editor ? <FormatBar editor={life.editor} words={life.words} keyboard={false} expandLabel={m('expandToolbar')} collapseLabel={m('collapseToolbar')} /> : null}
       {tab === 'scenes' ? (
@@ -146,6 +159,15 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
           <AiTab sceneTitle={scene.title} synopsis={scene.synopsis} toast={toast} onInsert={insert} />
         </div>
       ) : null}
+      <ThreadSheet
+        commentId={thread}
+        onClose={() => setThread(null)}
+        toast={toast}
+        onShow={(markId) => {
+          setTab('write');
+          setTimeout(() => jumpToComment(life.editor, markId), 0);
+        }}
+      />
       {sheet ? <SceneSheet scene={scene} onClose={() => setSheet(false)} toast={toast} /> : null}
     </div>
   );
