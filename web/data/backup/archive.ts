@@ -48,6 +48,8 @@ export interface ArchiveInput {
   preferences: Record<string, string>;
   /** Already redacted. */
   logs: unknown[];
+  /** How far the compression is, 0 to 1. */
+  onProgress?: (fraction: number) => void;
 }
 
 export type Compatibility = 'compatible' | 'newer-schema' | 'older-schema';
@@ -108,7 +110,7 @@ export async function buildArchive(input: ArchiveInput): Promise<{ bytes: Uint8A
   zip.file(PREFERENCES, json(input.preferences));
   zip.file(LOGS, json(input.logs));
   zip.file(CHECKSUMS, json({ [DATA]: { algorithm: 'SHA-256', hex: await sha256Hex(dataText) } }));
-  const bytes = await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE' });
+  const bytes = await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE' }, (meta) => input.onProgress?.(meta.percent / 100));
   return { bytes, filename: archiveFileName(input.now) };
 }
 

@@ -10,14 +10,24 @@ import { join } from 'node:path';
 import JSZip from 'jszip';
 import * as fn from '../functions';
 import { startFreshWindow } from '../testing/freshWindow';
-import type { PersistenceEngine } from '../persistence';
-import { applyStagedRestore, readStagedRestore, STAGED_RESTORE_KEY, stageRestore } from '../persistence/stagedRestore';
+import { getPersistenceStatus, type PersistenceEngine } from '../persistence';
+import {
+  applyStagedRestore,
+  applyStagedRestoreInSteps,
+  readStagedRestore,
+  STAGED_RESTORE_KEY,
+  stageRestore,
+} from '../persistence/stagedRestore';
+import { RESTORE_STARTED_KEY } from '../persistence/restoreGate';
+import * as crdt from '../crdt';
+import { readSceneVersions, writeSceneVersions } from '../history/sceneVersions';
 import { buildArchive, collectBackupLists, collectPreferences, readArchive, restoreBackup, planRestore, type BackupData } from './index';
 
 let engine: PersistenceEngine;
 
 beforeEach(() => {
   localStorage.clear();
+  crdt.resetCrdtStoreForTests();
   for (const level of ['info', 'warn', 'debug', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
   engine = startFreshWindow();
 });
@@ -245,5 +255,89 @@ describe('restore', () => {
     const added = Object.keys(localStorage).filter((key) => !(key in snapshot));
     expect(added).toEqual([expect.stringMatching(/^quillstead:quarantine:pre-restore_now\.zip:/)]);
     for (const [key, value] of Object.entries(snapshot)) expect(localStorage.getItem(key), key).toBe(value);
+  });
+
+  it('moves its progress in steps, from the safety copy to the last key', async () => {
+    const preview = await readArchive((await archiveOfLibrary()).bytes);
+    const progress: number[] = [];
+    const safetyArchive = async (onProgress: (fraction: number) => void) => {
+      for (const fraction of [0.25, 0.5, 1]) onProgress(fraction);
+      return writeSafely();
+    };
+    await restoreBackup(preview.data, { buildSafetyArchive: safetyArchive, onProgress: (f) => progress.push(f) });
+    expect(progress).toEqual([...progress].sort((a, b) => a - b));
+    expect(new Set(progress.map((f) => Math.round(f * 100))).size).toBeGreaterThanOrEqual(5);
+    expect(progress.at(-1)).toBe(1);
+
+    // The apply itself reports between slices: a slow storage gives one report per slice.
+    const plan = planRestore(preview.data, localStorage, 'r2', NOW.toISOString());
+    stageRestore(localStorage, plan);
+    let now = 0;
+    const applied: number[] = [];
+    await applyStagedRestoreInSteps(localStorage, (f) => applied.push(f), () => (now += 20));
+    const steps = plan.remove.filter((key) => !(key in plan.set)).length + Object.keys(plan.set).length;
+    expect(applied.length).toBeGreaterThanOrEqual(Math.min(steps, 3));
+    expect(applied).toEqual([...applied].sort((a, b) => a - b));
+    expect(applied.at(-1)).toBe(1);
+    expect(localStorage.getItem(STAGED_RESTORE_KEY)).toBeNull();
+  });
+});
+
+describe('writes outside the engine after a restore', () => {
+  const writeSafely = async () => ({ bytes: new Uint8Array([1, 2, 3]), filename: 'now.zip' });
+  const textOf = (projectId: string, sceneId: string) => {
+    crdt.resetCrdtStoreForTests();
+    return crdt.getCrdtDoc(projectId, 'scene', sceneId).getText('body').toString();
+  };
+
+  it("an open editor's CRDT change after the apply does not replace the restored state", async () => {
+    const [project] = await fn.dbGetProjects();
+    const [scene] = await fn.dbGetAllScenes();
+    const doc = crdt.getCrdtDoc(project.id, 'scene', scene.id);
+    crdt.observeCrdtDoc(project.id, null, 'scene', scene.id);
+    doc.getText('body').insert(0, 'Backed up.');
+    const { bytes } = await archiveOfLibrary();
+    doc.getText('body').insert(doc.getText('body').length, ' Written later.');
+    const preview = await readArchive(bytes);
+
+    await restoreBackup(preview.data, { buildSafetyArchive: writeSafely });
+    const stateKey = crdt.crdtStateStorageKey(project.id, 'scene', scene.id);
+    const logKey = crdt.crdtUpdateLogKey(project.id, 'scene', scene.id);
+    const restored = [localStorage.getItem(stateKey), localStorage.getItem(logKey)];
+
+    // The editor still holds the later text and goes on typing; its compaction and retry run too.
+    doc.getText('body').insert(doc.getText('body').length, ' Typed before the reload.');
+    crdt.retryFailedCrdtWrites();
+    expect([localStorage.getItem(stateKey), localStorage.getItem(logKey)]).toEqual(restored);
+    expect(getPersistenceStatus()).not.toBe('error');
+    expect(textOf(project.id, scene.id)).toBe('Backed up.');
+  });
+
+  it('another window holds every such write from the moment a restore starts, and writes again when it is called off', async () => {
+    const [project] = await fn.dbGetProjects();
+    const state = { headSeq: 1, stateBase64: crdt.bytesToBase64(new Uint8Array([0, 0])), updatedAt: 'now' };
+    const version = { id: 'v1', projectId: project.id, sceneId: 's1', createdAt: NOW.toISOString(), wordCount: 1, contentJson: '{}' };
+    const writes: [string, () => unknown][] = [
+      ['a CRDT state', () => crdt.writeCrdtLocalState(project.id, 'codex', 'main', state)],
+      ['a CRDT log entry', () => crdt.appendCrdtUpdateLog(project.id, 'codex', 'main', 'AAAA')],
+      ['a removed CRDT state', () => crdt.removeCrdtLocalState(project.id, 'scene', 'kept')],
+      ['an outbox entry', () => crdt.appendCrdtOutboxEntry({ ...state, projectId: project.id, cloudProjectId: 'c', docType: 'scene', docId: 's', updateBase64: 'AA', sha256: 'x', sizeBytes: 1, id: 'o1', createdAt: 'now' })],
+      ['a scene version', () => writeSceneVersions(project.id, 's1', [version])],
+    ];
+    localStorage.setItem(crdt.crdtStateStorageKey(project.id, 'scene', 'kept'), JSON.stringify(state));
+    // Another window starts a restore: it writes the marker first.
+    localStorage.setItem(RESTORE_STARTED_KEY, 'restore-elsewhere');
+    const before = { ...localStorage };
+    for (const [, write] of writes) write();
+    expect({ ...localStorage }).toEqual(before);
+    expect(getPersistenceStatus()).not.toBe('error');
+
+    // Called off before anything was applied: the marker is back as it was.
+    localStorage.removeItem(RESTORE_STARTED_KEY);
+    for (const [, write] of writes) write();
+    expect(crdt.readCrdtLocalState(project.id, 'codex', 'main')).toEqual(state);
+    expect(crdt.readCrdtOutbox()).toHaveLength(1);
+    expect(readSceneVersions(project.id, 's1')).toHaveLength(1);
+    expect(crdt.readCrdtLocalState(project.id, 'scene', 'kept')).toBeNull();
   });
 });

@@ -1,6 +1,7 @@
 // Each document's state in local storage, so it survives a restart: the full
 // state, plus the log of updates made since it was last written.
 import { z } from 'zod';
+import { storeWritesHeld } from '../persistence/restoreGate';
 import { clearPersistenceFault, reportPersistenceFault } from '../persistence/status';
 import type { CrdtDocType } from '../events';
 
@@ -65,6 +66,8 @@ export function writeCrdtLocalState(
   docId: string,
   state: CrdtDocLocalState,
 ): boolean {
+  // Not stored, not a fault: the window reloads from the restored state.
+  if (storeWritesHeld()) return false;
   try {
     localStorage.setItem(crdtStateStorageKey(projectId, docType, docId), JSON.stringify(state));
     clearPersistenceFault(crdtStateFault(projectId, docType, docId));
@@ -77,6 +80,7 @@ export function writeCrdtLocalState(
 
 /** The document is gone for good (deleted, replaced): its unwritten changes go with it. */
 export function removeCrdtLocalState(projectId: string, docType: CrdtDocType, docId: string): void {
+  if (storeWritesHeld()) return;
   clearPersistenceFault(crdtStateFault(projectId, docType, docId));
   try {
     localStorage.removeItem(crdtStateStorageKey(projectId, docType, docId));
@@ -107,6 +111,7 @@ export function readCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId
 
 /** Reads the stored log again before adding to it: another document of the same key may have appended. */
 export function appendCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string, updateBase64: string): number | null {
+  if (storeWritesHeld()) return null;
   try {
     const log = readCrdtUpdateLog(projectId, docType, docId);
     log.push(updateBase64);
@@ -120,6 +125,7 @@ export function appendCrdtUpdateLog(projectId: string, docType: CrdtDocType, doc
 }
 
 export function removeCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string): void {
+  if (storeWritesHeld()) return;
   try {
     localStorage.removeItem(crdtUpdateLogKey(projectId, docType, docId));
   } catch {

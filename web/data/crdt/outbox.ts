@@ -1,5 +1,6 @@
 // Local updates waiting to be sent for cloud-linked projects. The sync client
 // reads the list and removes what the server accepted.
+import { storeWritesHeld } from '../persistence/restoreGate';
 import { clearPersistenceFault, reportPersistenceFault } from '../persistence/status';
 import type { CrdtDocType } from '../events';
 
@@ -28,6 +29,8 @@ export function readCrdtOutbox(): CrdtOutboxEntry[] {
 }
 
 function writeOutbox(entries: CrdtOutboxEntry[]): void {
+  // Changes made before a restore are not sent on after it.
+  if (storeWritesHeld()) return;
   try {
     localStorage.setItem(CRDT_OUTBOX_KEY, JSON.stringify(entries));
     clearPersistenceFault(CRDT_OUTBOX_FAULT);

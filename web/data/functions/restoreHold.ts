@@ -5,6 +5,7 @@
 // signal key, hold their writes the same way and reload.
 import logger from '../../platform/logger';
 import { readStoredDomain } from '../persistence/envelope';
+import { holdStoreWrites } from '../persistence/restoreGate';
 import { onRestoreAppliedElsewhere } from '../persistence/stagedRestore';
 import { dataEngine } from './context';
 import { windowStorage } from './projectStorage';
@@ -17,6 +18,8 @@ export function isHoldingForRestore(): boolean {
 
 export function holdWritesUntilReload(): void {
   holding = true;
+  // CRDT states and histories are written outside the engine: held too.
+  holdStoreWrites();
   const engine = dataEngine();
   for (const descriptor of engine.registry.list()) {
     engine.registerDomainGetter(descriptor.id, () => {

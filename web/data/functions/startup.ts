@@ -12,6 +12,7 @@ import { windowStorage } from './projectStorage';
 import { reloadWhenRestoredElsewhere } from './restoreHold';
 import { SEEDED, fillFromStorage } from './seeding';
 import { applyStagedRestore } from '../persistence/stagedRestore';
+import { noteRestoreMarker } from '../persistence/restoreGate';
 
 const CONTEXT = 'data';
 
@@ -32,6 +33,8 @@ export function startDataLayer(): void {
   if (dataLayerStart.started) return;
   dataLayerStart.started = true;
   finishStagedRestore();
+  const storage = windowStorage();
+  if (storage) noteRestoreMarker(storage);
   reloadWhenRestoredElsewhere();
   const engine = dataEngine();
   const firstRun = isTrueFirstRun(windowStorage()) && dataLayerStart.earlierData !== true;

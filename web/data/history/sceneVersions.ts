@@ -4,6 +4,7 @@
 // JSON. A history once kept in one shared value is split on first use.
 import { makeId } from '../ids';
 import logger from '../../platform/logger';
+import { storeWritesHeld } from '../persistence/restoreGate';
 import { thinVersions } from './thinning';
 
 export interface StoredSceneVersion {
@@ -110,6 +111,8 @@ const thinnable = (v: StoredSceneVersion) => ({ ...v, createdAt: Date.parse(v.cr
 export function writeSceneVersions(projectId: string, sceneId: string, list: StoredSceneVersion[], now = Date.now()): boolean {
   const store = storage();
   if (!store) return false;
+  // The restored history stands; this window reloads from it.
+  if (storeWritesHeld(store)) return true;
   const kept = thinVersions(list.map(thinnable), now).map((v) => v.original);
   const key = sceneHistoryKey(projectId, sceneId);
   for (let count = kept.length; count > 0; count -= 1) {
@@ -148,6 +151,7 @@ export function renameSceneVersion(projectId: string, sceneId: string, id: strin
 
 /** A deleted scene's history goes with it. */
 export function forgetSceneHistory(projectId: string, sceneId: string): void {
+  if (storeWritesHeld()) return;
   storage()?.removeItem(sceneHistoryKey(projectId, sceneId));
 }
 

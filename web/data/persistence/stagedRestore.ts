@@ -42,34 +42,84 @@ export function readStagedRestore(storage: Storage): StagedRestore | null {
   }
 }
 
-/**
- * Applies the staged restore, if any, and drops it; answers what was applied.
- * A write that fails leaves the staged copy for the next start and throws.
- */
-export function applyStagedRestore(storage: Storage, onProgress?: (fraction: number) => void): StagedRestore | null {
-  const staged = readStagedRestore(storage);
-  if (!staged) {
-    // Unreadable leftovers are not a restore; they must not block the next one.
-    if (storage.getItem(STAGED_RESTORE_KEY) !== null) storage.removeItem(STAGED_RESTORE_KEY);
-    return null;
-  }
+/** One write per step; each step answers the fraction done after it. */
+function* restoreSteps(storage: Storage, staged: StagedRestore): Generator<number> {
   const writes = Object.entries(staged.set);
   const total = staged.remove.length + writes.length || 1;
   let done = 0;
   for (const key of staged.remove) {
     if (!(key in staged.set)) storage.removeItem(key);
-    onProgress?.(++done / total);
+    yield ++done / total;
   }
   for (const [key, text] of writes) {
     storage.setItem(key, text);
-    onProgress?.(++done / total);
+    yield ++done / total;
   }
+}
+
+function stagedOrNone(storage: Storage): StagedRestore | null {
+  const staged = readStagedRestore(storage);
+  // Unreadable leftovers are not a restore; they must not block the next one.
+  if (!staged && storage.getItem(STAGED_RESTORE_KEY) !== null) storage.removeItem(STAGED_RESTORE_KEY);
+  return staged;
+}
+
+function finish(storage: Storage, staged: StagedRestore): void {
   storage.removeItem(STAGED_RESTORE_KEY);
   try {
     storage.setItem(RESTORED_SIGNAL_KEY, staged.id);
   } catch {
     // The other windows then reload at their next start instead.
   }
+}
+
+/**
+ * Applies the staged restore, if any, and drops it; answers what was applied.
+ * A write that fails leaves the staged copy for the next start and throws.
+ */
+export function applyStagedRestore(storage: Storage, onProgress?: (fraction: number) => void): StagedRestore | null {
+  const staged = stagedOrNone(storage);
+  if (!staged) return null;
+  for (const fraction of restoreSteps(storage, staged)) onProgress?.(fraction);
+  finish(storage, staged);
+  return staged;
+}
+
+/** A pause that lets the page paint; hidden windows get no frames, so a timer stands in. */
+function nextPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof requestAnimationFrame !== 'function') return void setTimeout(resolve, 0);
+    const timer = setTimeout(resolve, 50);
+    requestAnimationFrame(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
+}
+
+/** How long the apply writes before it lets the page paint its progress. */
+export const RESTORE_SLICE_MS = 12;
+
+/**
+ * The same apply in slices, the page painting its progress between them. A
+ * crash between slices leaves the staged copy, which the next start applies.
+ */
+export async function applyStagedRestoreInSteps(
+  storage: Storage,
+  onProgress?: (fraction: number) => void,
+  clock: () => number = () => performance.now(),
+): Promise<StagedRestore | null> {
+  const staged = stagedOrNone(storage);
+  if (!staged) return null;
+  let sliceStart = clock();
+  for (const fraction of restoreSteps(storage, staged)) {
+    if (clock() - sliceStart < RESTORE_SLICE_MS) continue;
+    onProgress?.(fraction);
+    await nextPaint();
+    sliceStart = clock();
+  }
+  finish(storage, staged);
+  onProgress?.(1);
   return staged;
 }
 

@@ -4,6 +4,7 @@
 import { appEvents } from '../events';
 import { queryCache } from '../queryCache';
 import { AutoBackup, PersistenceEngine } from '../persistence';
+import { resetRestoreGateForTests } from '../persistence/restoreGate';
 import { replaceState, emptyDataState, setDataEngine } from '../functions/context';
 import { checkForEarlierData, dataLayerStart, type EarlierDataProbe } from '../functions/firstRun';
 import { startDataLayer } from '../functions/startup';
@@ -14,6 +15,8 @@ function freshEngine(): PersistenceEngine {
     backup: new AutoBackup({ canWrite: () => 'no-shell', fs: {} as never, storage: () => localStorage }),
   });
   setDataEngine(engine);
+  // A new window: whatever an earlier one held does not hold here.
+  resetRestoreGateForTests();
   replaceState(emptyDataState());
   queryCache.clear();
   // The layer starts afresh over the new engine and storage.

@@ -501,6 +501,10 @@ const settings: Dictionary = {
   openDataFolderFailed: "The data folder could not be opened",
   diagnosticsExported: "Diagnostics exported",
   logsExported: "Logs exported",
+  fileNotSaved: "Not saved",
+  fileNotSavedBody: "The save was cancelled, so nothing was written.",
+  logsExportFailed: "Logs could not be exported",
+  diagnosticsExportFailed: "Diagnostics could not be exported",
 };
 
 export default settings;

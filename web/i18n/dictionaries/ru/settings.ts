@@ -501,6 +501,10 @@ const settings: Dictionary = {
   openDataFolderFailed: "Не удалось открыть папку данных",
   diagnosticsExported: "Диагностика экспортирована",
   logsExported: "Журнал экспортирован",
+  fileNotSaved: "Не сохранено",
+  fileNotSavedBody: "Сохранение отменено, поэтому ничего не записано.",
+  logsExportFailed: "Не удалось экспортировать журнал",
+  diagnosticsExportFailed: "Не удалось экспортировать диагностику",
 };
 
 export default settings;

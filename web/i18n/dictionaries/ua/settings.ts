@@ -501,6 +501,10 @@ const settings: Dictionary = {
   openDataFolderFailed: "Не вдалося відкрити теку даних",
   diagnosticsExported: "Діагностику експортовано",
   logsExported: "Журнал експортовано",
+  fileNotSaved: "Не збережено",
+  fileNotSavedBody: "Збереження скасовано, тому нічого не записано.",
+  logsExportFailed: "Не вдалося експортувати журнал",
+  diagnosticsExportFailed: "Не вдалося експортувати діагностику",
 };
 
 export default settings;

@@ -12,14 +12,18 @@ import { useAppStore } from '../../../shell/store';
 import { BackupSection } from './BackupSection';
 import { makeArchive } from './backupService';
 
-const saves = vi.hoisted(() => ({ outcome: 'saved' as 'saved' | 'cancelled', files: [] as { name: string; bytes: Uint8Array }[] }));
-vi.mock('../../../platform/saveBytesFile', () => ({
-  saveBytesFile: async (name: string, bytes: Uint8Array) => {
+// The save dialog as the writer answers it: a file chosen, the dialog closed, or a write that failed.
+const saves = vi.hoisted(() => ({ outcome: 'saved' as 'saved' | 'cancelled' | 'failed', files: [] as { name: string; bytes: Uint8Array | string }[] }));
+vi.mock('../../../platform/saveFile', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../../platform/saveFile')>();
+  const save = async (data: Uint8Array | string, name: string) => {
     if (saves.outcome === 'cancelled') return { status: 'cancelled' };
-    saves.files.push({ name, bytes });
-    return { status: 'saved', where: `/home/ana/${name}` };
-  },
-}));
+    if (saves.outcome === 'failed') throw new real.SaveFailedError('No space left on device');
+    saves.files.push({ name, bytes: data });
+    return { status: 'saved', fileName: `Chosen ${name}` };
+  };
+  return { ...real, saveBytesWithDialog: save, saveTextWithDialog: save };
+});
 const safety = vi.hoisted(() => ({ fail: false }));
 vi.mock('../../../data/backup/safetyCopy', async (importOriginal) => {
   const real = await importOriginal<typeof import('../../../data/backup/safetyCopy')>();
@@ -74,7 +78,7 @@ describe('making a backup', () => {
     fireEvent.click(createButton());
     await waitFor(() => expect(toasts()[0]?.[0]).toBe('Backup created'));
     expect(saves.files.map((f) => f.name)).toEqual([expect.stringMatching(/^Quillstead_backup_\d{4}-\d{2}-\d{2}\.zip$/)]);
-    expect(toasts()[0][1]).toBe(`/home/ana/${saves.files[0].name}`);
+    expect(toasts()[0][1]).toBe(`Chosen ${saves.files[0].name}`);
     expect(screen.getByText('1 backups created this session')).toBeTruthy();
 
     saves.outcome = 'cancelled';
@@ -104,7 +108,7 @@ describe('making a backup', () => {
     fireEvent.click(seal);
     await waitFor(() => expect(saves.files).toHaveLength(1), { timeout: 20_000 });
     expect(saves.files[0].name).toMatch(/\.qsbak$/);
-    expect([...saves.files[0].bytes.slice(0, 3)]).toEqual([0x51, 0x53, 2]);
+    expect([...(saves.files[0].bytes as Uint8Array).slice(0, 3)]).toEqual([0x51, 0x53, 2]);
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
   }, 30_000);
 });
@@ -149,6 +153,26 @@ describe('restoring', () => {
     await waitFor(() => expect(toasts()[0]?.[0]).toBe('Restore failed'));
     expect(toasts()[0][1]).not.toBe('');
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+describe('files through the save dialog', () => {
+  it.each([
+    ['Create backup (.zip)', 'saved', ['Backup created', expect.stringMatching(/^Chosen Quillstead_backup_.*\.zip$/)]],
+    ['Create backup (.zip)', 'cancelled', ['Backup not saved', 'The save was cancelled, so no backup was written.']],
+    ['Create backup (.zip)', 'failed', ['Backup failed', 'No space left on device']],
+    ['Export logs', 'saved', ['Logs exported', expect.stringMatching(/^Chosen quillstead_logs_\d{4}-\d{2}-\d{2}T\d{2}-\d{2}-\d{2}\.json$/)]],
+    ['Export logs', 'cancelled', ['Not saved', 'The save was cancelled, so nothing was written.']],
+    ['Export logs', 'failed', ['Logs could not be exported', 'No space left on device']],
+    ['Export diagnostics', 'saved', ['Diagnostics exported', expect.stringMatching(/^Chosen quillstead_diagnostics_\d{4}-\d{2}-\d{2}\.json$/)]],
+    ['Export diagnostics', 'cancelled', ['Not saved', 'The save was cancelled, so nothing was written.']],
+    ['Export diagnostics', 'failed', ['Diagnostics could not be exported', 'No space left on device']],
+  ] as const)('%s, %s, is told as such', async (button, outcome, toast) => {
+    saves.outcome = outcome;
+    renderBlock();
+    fireEvent.click(screen.getAllByRole('button', { name: button })[0]);
+    await waitFor(() => expect(toasts()).toEqual([toast]));
+    expect(screen.queryByText('1 backups created this session') !== null).toBe(outcome === 'saved' && button.startsWith('Create'));
   });
 });
 

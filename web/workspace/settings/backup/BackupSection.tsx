@@ -8,7 +8,7 @@ import { DATA_SCHEMA_VERSION } from '../../../data/native';
 import { useI18n } from '../../../i18n';
 import logger from '../../../platform/logger';
 import { isDesktop } from '../../../platform/native';
-import type { SaveOutcome } from '../../../platform/saveBytesFile';
+import type { SaveOutcome } from '../../../platform/saveFile';
 import { programs } from '../../../platform/services';
 import { useAppStore } from '../../../shell/store';
 import { Button, EmptyState, Modal, ProgressBar } from '../../../ui/kit';
@@ -74,7 +74,7 @@ export function BackupSection() {
   const saved = (outcome: SaveOutcome) => {
     if (outcome.status === 'cancelled') return toast('info', t('settings.backupNotSaved'), t('settings.backupNotSavedBody'));
     setMade((n) => n + 1);
-    toast('success', t('settings.backupCreated'), outcome.status === 'saved' ? outcome.where : undefined);
+    toast('success', t('settings.backupCreated'), outcome.fileName);
   };
 
   const createBackup = async () => {
@@ -143,12 +143,15 @@ export function BackupSection() {
     }
   };
 
-  const run = (work: () => Promise<void>, done: string) => async () => {
+  /** A file written through the save dialog: saved, not saved (cancelled), or failed, each told as such. */
+  const exportFile = (work: () => Promise<SaveOutcome>, done: string, failed: string) => async () => {
     try {
-      await work();
-      toast('success', done);
+      const outcome = await work();
+      if (outcome.status === 'cancelled') toast('info', t('settings.fileNotSaved'), t('settings.fileNotSavedBody'));
+      else toast('success', done, outcome.fileName);
     } catch (error) {
-      toast('error', done, messageOf(error));
+      logger.error(failed, 'settings', { error });
+      toast('error', failed, messageOf(error));
     }
   };
 
@@ -166,8 +169,10 @@ export function BackupSection() {
     <SettingsBlock title={t('settings.diagnosticsTitle')} className="settings-backup">
       <div className="settings-backup__columns">
         <div className="settings-backup__column">
-          <Button onClick={run(() => exportLogs(), t('settings.logsExported'))}>{t('settings.exportLogs')}</Button>
-          <Button onClick={run(() => exportDiagnostics(locale), t('settings.diagnosticsExported'))}>{t('settings.exportDiagnostics')}</Button>
+          <Button onClick={exportFile(() => exportLogs(), t('settings.logsExported'), t('settings.logsExportFailed'))}>{t('settings.exportLogs')}</Button>
+          <Button onClick={exportFile(() => exportDiagnostics(locale), t('settings.diagnosticsExported'), t('settings.diagnosticsExportFailed'))}>
+            {t('settings.exportDiagnostics')}
+          </Button>
           {isDesktop() ? <Button onClick={() => void openDataFolder()}>{t('settings.openDataFolder')}</Button> : null}
           <Button disabled={checking} onClick={() => void selfCheck()}>
             {checking ? t('settings.selfChecking') : t('settings.selfCheck')}

@@ -14,42 +14,23 @@ import {
 import { dbGetAiSettings } from '../../../data/functions';
 import { DATA_SCHEMA_VERSION } from '../../../data/native';
 import logger from '../../../platform/logger';
-import { isDesktop } from '../../../platform/native';
 import { redactValue } from '../../../platform/redact';
-import { saveBytesFile, type SaveOutcome } from '../../../platform/saveBytesFile';
-import { saveTextWithDialog } from '../../../platform/saveFile';
-import { app } from '../../../platform/services';
+import { saveBytesWithDialog, saveTextWithDialog, type SaveOutcome } from '../../../platform/saveFile';
+import { APP_VERSION } from '../../../platform/version';
 import { loadAppSettings } from '../../../shell/settings';
 import { useAppStore } from '../../../shell/store';
-import packageInfo from '../../../package.json';
-
-/** The program's own build version: the native program's, else this front end's. */
-export async function programVersion(): Promise<string> {
-  if (isDesktop()) {
-    try {
-      return await app.getVersion();
-    } catch {
-      // The front end's version is the same build's.
-    }
-  }
-  return packageInfo.version;
-}
 
 /** The logger's entries for a file: redacted again, as the redaction rules may have grown since they were kept. */
 export function exportedLogs(): unknown[] {
   return redactValue(logger.getLogs()) as unknown[];
 }
 
-export async function makeArchive(now = new Date()): Promise<{ bytes: Uint8Array; filename: string }> {
-  const [lists, appSettings, aiSettings, appVersion] = await Promise.all([
-    collectBackupLists(localStorage),
-    loadAppSettings(),
-    dbGetAiSettings(),
-    programVersion(),
-  ]);
+export async function makeArchive(now = new Date(), onProgress?: (fraction: number) => void): Promise<{ bytes: Uint8Array; filename: string }> {
+  const [lists, appSettings, aiSettings] = await Promise.all([collectBackupLists(localStorage), loadAppSettings(), dbGetAiSettings()]);
   return buildArchive({
     lists,
-    appVersion,
+    appVersion: APP_VERSION,
+    onProgress,
     platform: navigator.userAgent,
     now,
     appSettings,
@@ -60,14 +41,17 @@ export async function makeArchive(now = new Date()): Promise<{ bytes: Uint8Array
   });
 }
 
-const ZIP = { name: 'zip', extensions: ['zip'], mime: 'application/zip' };
-const SEALED = { name: 'qsbak', extensions: ['qsbak', 'bin'], mime: 'application/octet-stream' };
+const ZIP = { filterName: 'zip', extensions: ['zip'], mimeType: 'application/zip' };
+const SEALED = { filterName: 'qsbak', extensions: ['qsbak', 'bin'], mimeType: 'application/octet-stream' };
 
-/** Saves the archive, sealed when a password is given; says whether anything was written. */
+/**
+ * Saves the archive through the save dialog, sealed when a password is given;
+ * says whether anything was written, and throws when the writing failed.
+ */
 export async function saveBackup(archive: { bytes: Uint8Array; filename: string }, password?: string): Promise<SaveOutcome> {
-  if (!password) return saveBytesFile(archive.filename, archive.bytes, ZIP);
+  if (!password) return saveBytesWithDialog(archive.bytes, archive.filename, ZIP);
   const sealed = await sealEnvelope(password, archive.bytes);
-  return saveBytesFile(sealedFileName(archive.filename), sealed, SEALED);
+  return saveBytesWithDialog(sealed, sealedFileName(archive.filename), SEALED);
 }
 
 export { isEnvelope };
@@ -77,14 +61,14 @@ export async function previewBackup(bytes: Uint8Array, password?: string): Promi
 }
 
 export async function applyBackup(preview: RestorePreview, onProgress: (fraction: number) => void): Promise<void> {
-  await restoreBackup(preview.data, { buildSafetyArchive: () => makeArchive(), onProgress });
+  await restoreBackup(preview.data, { buildSafetyArchive: (progress) => makeArchive(new Date(), progress), onProgress });
 }
 
 const fileTime = (now: Date) => now.toISOString().replace(/\.\d+Z$/, '').replace(/:/g, '-');
 const JSON_FILE = { name: 'JSON', extensions: ['json'], mime: 'application/json' };
 
-export async function exportLogs(now = new Date()): Promise<void> {
-  await saveTextWithDialog(JSON.stringify(exportedLogs(), null, 2), `quillstead_logs_${fileTime(now)}.json`, JSON_FILE.extensions, { mimeType: JSON_FILE.mime });
+export function exportLogs(now = new Date()): Promise<SaveOutcome> {
+  return saveTextWithDialog(JSON.stringify(exportedLogs(), null, 2), `quillstead_logs_${fileTime(now)}.json`, JSON_FILE.extensions, { mimeType: JSON_FILE.mime });
 }
 
 export function storageKeyCount(): number {
@@ -94,7 +78,7 @@ export function storageKeyCount(): number {
 export async function diagnosticsText(locale: string, now = new Date()): Promise<string> {
   const ui = useAppStore.getState().ui;
   const environment = {
-    appVersion: await programVersion(),
+    appVersion: APP_VERSION,
     schemaVersion: DATA_SCHEMA_VERSION,
     platform: navigator.userAgent,
     locale,
@@ -108,6 +92,6 @@ export async function diagnosticsText(locale: string, now = new Date()): Promise
   return JSON.stringify(redactValue({ environment, logs: logger.getLogs() }), null, 2);
 }
 
-export async function exportDiagnostics(locale: string, now = new Date()): Promise<void> {
-  await saveTextWithDialog(await diagnosticsText(locale, now), `quillstead_diagnostics_${now.toISOString().slice(0, 10)}.json`, JSON_FILE.extensions, { mimeType: JSON_FILE.mime });
+export async function exportDiagnostics(locale: string, now = new Date()): Promise<SaveOutcome> {
+  return saveTextWithDialog(await diagnosticsText(locale, now), `quillstead_diagnostics_${now.toISOString().slice(0, 10)}.json`, JSON_FILE.extensions, { mimeType: JSON_FILE.mime });
 }
