@@ -1,12 +1,14 @@
-// The real program under Xvfb: a backup made from the Settings page lands in
-// the data folder, opens with Python's zipfile and matches sha256sum; after
+// The real program under Xvfb: a backup made from the Settings page is saved
+// where the writer answers the save dialog (a cancelled dialog saves nothing),
+// opens with Python's zipfile and matches sha256sum; after
 // the text changes, restoring it brings the old text back in every window;
 // and a program killed with SIGKILL while it restores starts again with the
 // store whole: either the old texts or the restored ones, never a mix.
 //   node --experimental-websocket tests/desktop/backup-restore.test.mjs
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFile, execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import {
   assert,
   assertEqual,
@@ -56,7 +58,23 @@ function newHome() {
   return home;
 }
 const backupsOf = (home) => join(home, 'com.quillstead.app', 'backups');
-const withProgram = (home, fn) => withProgramIn({ display: display.display, dataHome: home }, fn);
+// GTK's own chooser: no portal answers inside this test's session.
+const PROGRAM_ENV = { GTK_USE_PORTAL: '0' };
+const withProgram = (home, fn) => withProgramIn({ display: display.display, dataHome: home, env: PROGRAM_ENV }, fn);
+const xdotool = (...args) => promisify(execFile)('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
+
+/** The save dialog once it is mapped, with the keyboard on it. */
+async function answerSaveDialog(answer) {
+  const { stdout } = await xdotool('search', '--sync', '--onlyvisible', '--name', '^Save$');
+  await xdotool('windowfocus', '--sync', stdout.trim().split('\n')[0]);
+  if (answer === 'cancel') return xdotool('key', 'Escape');
+  await xdotool('key', '--clearmodifiers', 'ctrl+a');
+  await xdotool('type', '--delay', '20', answer);
+  await xdotool('key', 'Return');
+}
+
+const clickButton = (page, label) =>
+  page.evaluate(`[...document.querySelectorAll('#settings button')].find((b) => b.textContent === ${JSON.stringify(label)}).click()`);
 
 async function openBackupGroup(page) {
   await waitFor(page, READY, 'the frame to be ready', 60000);
@@ -67,13 +85,14 @@ async function openBackupGroup(page) {
   await waitFor(page, "!![...document.querySelectorAll('#settings button')].find((b) => b.textContent === 'Create backup (.zip)')", 'the backup block');
 }
 
-/** Clicks "Create backup (.zip)" and answers the archive's path once the program says it is made. */
-async function makeBackup(page, home) {
-  await page.evaluate("[...document.querySelectorAll('#settings button')].find((b) => b.textContent === 'Create backup (.zip)').click()");
+/** Clicks "Create backup (.zip)", saves it where the writer types, and answers that path once the program says it is made. */
+async function makeBackup(page, home, name = 'My backup.zip') {
+  await clickButton(page, 'Create backup (.zip)');
+  const file = join(home, name);
+  await answerSaveDialog(file);
   await waitFor(page, "document.body.textContent.includes('Backup created')", 'the notice "Backup created"', 60000);
-  const name = readdirSync(backupsOf(home)).find((n) => /^Quillstead_backup_\d{4}-\d{2}-\d{2}\.zip$/.test(n));
-  assert(name, 'the archive is in backups/');
-  return join(backupsOf(home), name);
+  assert(existsSync(file), 'the archive is where the writer saved it');
+  return file;
 }
 
 /** Hands the file to the restore picker, as choosing it would, and confirms the preview. */
@@ -150,18 +169,39 @@ try {
       },
     ],
     [
+      'a cancelled save dialog saves no backup and says so; the logs go where the writer saves them',
+      async () => {
+        const home = newHome();
+        await withProgram(home, async (main) => {
+          await openBackupGroup(main);
+          await clickButton(main, 'Create backup (.zip)');
+          await answerSaveDialog('cancel');
+          await waitFor(main, "document.body.textContent.includes('Backup not saved')", 'the notice "Backup not saved"', 60000);
+          assert(!(await main.evaluate('document.body.textContent')).includes('backups created this session'), 'a cancelled backup is not counted');
+          const kept = existsSync(backupsOf(home)) ? readdirSync(backupsOf(home)).filter((n) => n.startsWith('Quillstead_backup_')) : [];
+          assertEqual(kept, [], 'nothing written into backups/');
+
+          await clickButton(main, 'Export logs');
+          const logs = join(home, 'logs.json');
+          await answerSaveDialog(logs);
+          await waitFor(main, "document.body.textContent.includes('Logs exported')", 'the notice "Logs exported"', 60000);
+          assert(Array.isArray(JSON.parse(readFileSync(logs, 'utf8'))), 'the logs file is a list of entries');
+        });
+      },
+    ],
+    [
       'killed with SIGKILL while restoring, the program starts again with the store whole',
       async () => {
         const home = newHome();
         for (const delay of [0, 15, 60, 250]) {
-          const program = await startProgram({ display: display.display, dataHome: home });
+          const program = await startProgram({ display: display.display, dataHome: home, env: PROGRAM_ENV });
           let restored;
           let changed;
           try {
             const page = await connectPage(program.port);
             await openBackupGroup(page);
             restored = await page.evaluate(TEXTS);
-            const file = await makeBackup(page, home);
+            const file = await makeBackup(page, home, `before-kill-${delay}.zip`);
             await page.evaluate(CHANGE_TEXT);
             changed = await page.evaluate(TEXTS);
             await restore(page, file);

@@ -1,5 +1,13 @@
 import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNativeHost';
-import { AutoBackup, backupFileName, buildBackupContent, defaultBackupEnvironment, planBackupPrune } from './autoBackup';
+import {
+  AutoBackup,
+  backupFileName,
+  buildBackupText,
+  defaultBackupEnvironment,
+  dismissAutoBackupProblem,
+  getAutoBackupProblem,
+  planBackupPrune,
+} from './autoBackup';
 
 const name = (day: number) => `quillstead-2025-03-${String(day).padStart(2, '0')}T10-00-00Z.json`;
 
@@ -23,20 +31,31 @@ describe('backup names and pruning', () => {
 });
 
 describe('automatic backup', () => {
-  it('copies every quillstead: key, parsed where it is JSON, and leaves qs_ keys out', () => {
-    localStorage.setItem('quillstead:db:acts', '{"schemaVersion":1,"savedAt":"x","data":[]}');
+  it('copies every quillstead: key, parsed where it is JSON, and leaves qs_ keys out', async () => {
+    localStorage.clear();
+    localStorage.setItem('quillstead:db:acts', '{"schemaVersion":1,"savedAt":"x","data":[{"id":"a","nested":{"deep":[1,2]}}]}');
     localStorage.setItem('quillstead:locale', 'ru');
     localStorage.setItem('quillstead:empty', '');
     localStorage.setItem('qs_crdt_outbox_v1', '[]');
-    const content = buildBackupContent(localStorage, new Date('2025-01-01T00:00:00Z'));
+    const text = await buildBackupText(localStorage, new Date('2025-01-01T00:00:00Z'));
+    const content = JSON.parse(text) as Record<string, unknown>;
+    // The same text as the whole object written with two-space indentation.
+    expect(text).toBe(JSON.stringify(content, null, 2));
     expect(Object.keys(content).slice(0, 2)).toEqual(['exportedAt', 'source']);
     expect(content).toMatchObject({
       source: 'auto-backup',
-      'quillstead:db:acts': { schemaVersion: 1, savedAt: 'x', data: [] },
+      'quillstead:db:acts': { schemaVersion: 1, savedAt: 'x', data: [{ id: 'a', nested: { deep: [1, 2] } }] },
       'quillstead:locale': 'ru',
       'quillstead:empty': null,
     });
     expect('qs_crdt_outbox_v1' in content).toBe(false);
+
+    // A slow machine: the copy pauses before each key, and comes out the same.
+    let now = 0;
+    const timeouts = vi.spyOn(globalThis, 'setTimeout');
+    const slow = await buildBackupText(localStorage, new Date('2025-01-01T00:00:00Z'), () => (now += 10));
+    expect(slow).toBe(text);
+    expect(timeouts.mock.calls.filter(([, delay]) => delay === 0).length).toBeGreaterThanOrEqual(3);
   });
 
   it('writes one file on every tenth flush of the main window and keeps the newest five', async () => {
@@ -73,5 +92,13 @@ describe('automatic backup', () => {
     for (let i = 0; i < 10; i += 1) run = backup.countFlush() ?? run;
     await expect(run).resolves.toBeUndefined();
     expect(errors.mock.calls[0][0]).toContain('auto-backup failed');
+
+    // The failure stays reported for the lasting notice until a copy is written again.
+    expect(getAutoBackupProblem()?.message).toContain('disk full');
+    host.failing.delete('write_text_file');
+    for (let i = 0; i < 10; i += 1) run = backup.countFlush() ?? run;
+    await run;
+    expect(getAutoBackupProblem()).toBeNull();
+    dismissAutoBackupProblem();
   });
 });

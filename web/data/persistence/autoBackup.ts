@@ -1,6 +1,8 @@
 // Every tenth successful flush of the main window writes a copy of all
 // `quillstead:` keys to backups/ in the application data directory; the
-// newest five files are kept.
+// newest five files are kept. The copy is put together key by key with
+// pauses between, so a large library never stalls typing; a copy that could
+// not be written stays reported (a lasting notice) until one is written.
 import logger from '../../platform/logger';
 import { isDesktop, windowLabel } from '../../platform/native';
 import { fs as shellFs } from '../../platform/services';
@@ -50,28 +52,78 @@ export function planBackupPrune(names: string[], keep = AUTO_BACKUP_KEEP): { kee
   return { keep: sorted.slice(0, keep), remove: sorted.slice(keep) };
 }
 
-export function buildBackupContent(storage: Storage, now: Date): Record<string, unknown> {
-  const content: Record<string, unknown> = { exportedAt: now.toISOString(), source: 'auto-backup' };
+function storedValue(raw: string | null): unknown {
+  if (!raw) return null;
+  try {
+    return JSON.parse(raw);
+  } catch {
+    return raw;
+  }
+}
+
+/** How long the copy is built before it lets the page handle input again. */
+export const AUTO_BACKUP_SLICE_MS = 8;
+
+const pause = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/**
+ * The file's text: `JSON.stringify(content, null, 2)` of {exportedAt, source,
+ * every `quillstead:` key}, built one key at a time with pauses between.
+ */
+export async function buildBackupText(storage: Storage, now: Date, clock: () => number = () => performance.now()): Promise<string> {
+  const member = (name: string, value: unknown) => `  ${JSON.stringify(name)}: ${JSON.stringify(value, null, 2).replace(/\n/g, '\n  ')}`;
+  const parts = [member('exportedAt', now.toISOString()), member('source', 'auto-backup')];
+  const keys: string[] = [];
   for (let i = 0; i < storage.length; i += 1) {
     const key = storage.key(i);
-    if (!key || !key.startsWith('quillstead:')) continue;
-    const raw = storage.getItem(key);
-    if (!raw) {
-      content[key] = null;
-      continue;
-    }
-    try {
-      content[key] = JSON.parse(raw);
-    } catch {
-      content[key] = raw;
-    }
+    if (key?.startsWith('quillstead:')) keys.push(key);
   }
-  return content;
+  let sliceStart = clock();
+  for (const key of keys) {
+    if (clock() - sliceStart >= AUTO_BACKUP_SLICE_MS) {
+      await pause();
+      sliceStart = clock();
+    }
+    const raw = storage.getItem(key);
+    // A key removed during a pause is simply not in this copy.
+    if (raw === null) continue;
+    parts.push(member(key, storedValue(raw)));
+  }
+  return `{\n${parts.join(',\n')}\n}`;
+}
+
+export interface AutoBackupProblem {
+  message: string;
+  at: string;
+}
+
+let problem: AutoBackupProblem | null = null;
+const problemListeners = new Set<() => void>();
+
+function setProblem(next: AutoBackupProblem | null): void {
+  if (problem === next) return;
+  problem = next;
+  for (const listener of [...problemListeners]) listener();
+}
+
+/** The last automatic backup's failure, until one is written again (or the writer dismisses it). */
+export function getAutoBackupProblem(): AutoBackupProblem | null {
+  return problem;
+}
+
+export function subscribeAutoBackupProblem(listener: () => void): () => void {
+  problemListeners.add(listener);
+  return () => problemListeners.delete(listener);
+}
+
+export function dismissAutoBackupProblem(): void {
+  setProblem(null);
 }
 
 export class AutoBackup {
   private flushCount = 0;
   private warnedNoShell = false;
+  private running: Promise<void> | null = null;
 
   constructor(private readonly env: AutoBackupEnvironment = defaultBackupEnvironment()) {}
 
@@ -92,12 +144,20 @@ export class AutoBackup {
     }
     // Detached windows may touch app-settings.json only; the main window backs up for all.
     if (where === 'detached') return null;
-    return this.write().then(
-      () => undefined,
+    // One copy at a time: a slow disk must not pile copies up.
+    if (this.running) return this.running;
+    this.running = this.write().then(
+      () => {
+        setProblem(null);
+      },
       (error) => {
         logger.error('auto-backup failed', 'auto-backup', { error });
+        setProblem({ message: error instanceof Error ? error.message : String(error), at: new Date().toISOString() });
       },
-    );
+    ).finally(() => {
+      this.running = null;
+    });
+    return this.running;
   }
 
   async write(now = new Date()): Promise<string> {
@@ -108,8 +168,8 @@ export class AutoBackup {
       // It usually exists already; the write below reports a real problem.
     }
     const name = backupFileName(now);
-    const content = buildBackupContent(this.env.storage(), now);
-    await fs.writeTextFile(`${AUTO_BACKUP_FOLDER}/${name}`, JSON.stringify(content, null, 2));
+    const text = await buildBackupText(this.env.storage(), now);
+    await fs.writeTextFile(`${AUTO_BACKUP_FOLDER}/${name}`, text);
     logger.info(`auto-backup written: ${name}`, 'auto-backup');
     await this.prune();
     return name;

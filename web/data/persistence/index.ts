@@ -49,4 +49,13 @@ export {
   type PersistenceStatus,
 } from './status';
 export { listQuarantined, QUARANTINE_PREFIX } from './quarantine';
-export { AutoBackup, AUTO_BACKUP_FOLDER, backupFileName, planBackupPrune } from './autoBackup';
+export {
+  AutoBackup,
+  AUTO_BACKUP_FOLDER,
+  backupFileName,
+  planBackupPrune,
+  getAutoBackupProblem,
+  subscribeAutoBackupProblem,
+  dismissAutoBackupProblem,
+  type AutoBackupProblem,
+} from './autoBackup';

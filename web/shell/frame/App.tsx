@@ -13,6 +13,7 @@ import { useAiConnection } from '../../workspace/ai/useAiConnection';
 import { useWritingReminders } from '../../workspace/settings/reminders/useWritingReminders';
 import { CloseFailedDialog } from './CloseFailedDialog';
 import { CrashRecoveryDialog } from './CrashRecoveryDialog';
+import { AutoBackupNotice } from './AutoBackupNotice';
 import { DataProblemNotice } from './DataProblemNotice';
 import { ErrorBoundary } from './kit';
 import { OfflineBanner } from './OfflineBanner';
@@ -147,6 +148,7 @@ export function App() {
           <StoreRecoveryNotice />
           {ready && <DataProblemNotice onReadAgain={boot.retry} />}
           <SaveProblemNotice />
+          <AutoBackupNotice />
           {boot.loadFailure && (
             <div className="qs-notice qs-notice--danger qs-load-failure" role="alert">
               <span>{LOAD_FAILURE_TEXTS[boot.loadFailure.step] ?? boot.loadFailure.message}</span>

@@ -5,7 +5,10 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { resetCrdtStoreForTests } from '../../data/crdt';
 import * as db from '../../data/functions';
 import { startFreshWindow } from '../../data/testing/freshWindow';
-import { getPersistenceStatus, type PersistenceEngine } from '../../data/persistence';
+import { AutoBackup, getPersistenceStatus, type PersistenceEngine } from '../../data/persistence';
+import { defaultBackupEnvironment } from '../../data/persistence/autoBackup';
+import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNativeHost';
+import { AutoBackupNotice } from './AutoBackupNotice';
 import { I18nProvider } from '../../i18n';
 import { useAppStore } from '../store';
 import { resetDataProblemsForTests } from './dataProblems';
@@ -133,5 +136,32 @@ describe('the store-recovery notice', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Dismiss' }));
     expect(screen.queryByRole('alert')).toBeNull();
     expect(localStorage.getItem(STORE_RECOVERY_KEY)).toBeNull();
+  });
+});
+
+describe('the automatic-backup notice', () => {
+  afterEach(() => removeFakeHost());
+
+  it('stands from a failed automatic backup until the next one is written', async () => {
+    const host = installFakeHost('main');
+    host.failing.set('write_text_file', 'No space left on device');
+    const backup = new AutoBackup(defaultBackupEnvironment());
+    inEnglish(<AutoBackupNotice />);
+    expect(screen.queryByRole('alert')).toBeNull();
+    const tenFlushes = async () => {
+      let run: Promise<void> | null = null;
+      for (let i = 0; i < 10; i += 1) run = backup.countFlush() ?? run;
+      await act(async () => {
+        await run;
+      });
+    };
+    await tenFlushes();
+    const notice = await screen.findByRole('alert', {}, UNTIL);
+    expect(notice.textContent).toContain('The automatic backup could not be written');
+    expect(notice.textContent).toContain('No space left on device');
+
+    host.failing.delete('write_text_file');
+    await tenFlushes();
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull(), UNTIL);
   });
 });

@@ -61,6 +61,11 @@ const crashRecovery: Dictionary = {
     keptAt: "الملف التالف محفوظ في {path}.",
     dismiss: "إغلاق",
   },
+  autoBackup: {
+    title: "تعذّرت كتابة النسخة الاحتياطية التلقائية",
+    body: "عملك محفوظ، لكن النسخة في مجلد backups غير موجودة. تحقّق من المساحة الحرة أو أنشئ نسخة يدويًا من الإعدادات ← النسخ الاحتياطي والتشخيص.",
+    dismiss: "إغلاق",
+  },
 };
 
 export default crashRecovery;

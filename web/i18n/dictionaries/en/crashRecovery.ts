@@ -61,6 +61,11 @@ const crashRecovery: Dictionary = {
     keptAt: "The damaged file is kept at {path}.",
     dismiss: "Dismiss",
   },
+  autoBackup: {
+    title: "The automatic backup could not be written",
+    body: "Your work is saved, but the copy in the backups folder is missing. Check the free space, or make a backup by hand in Settings → Backup & Diagnostics.",
+    dismiss: "Dismiss",
+  },
 };
 
 export default crashRecovery;

@@ -61,6 +61,11 @@ const crashRecovery: Dictionary = {
     keptAt: "损坏的文件保存在 {path}。",
     dismiss: "关闭",
   },
+  autoBackup: {
+    title: "无法写入自动备份",
+    body: "你的作品已保存，但 backups 文件夹中缺少副本。请检查剩余空间，或在“设置 → 备份与诊断”中手动创建备份。",
+    dismiss: "关闭",
+  },
 };
 
 export default crashRecovery;
