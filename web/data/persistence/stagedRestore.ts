@@ -111,6 +111,9 @@ export async function applyStagedRestoreInSteps(
 ): Promise<StagedRestore | null> {
   const staged = stagedOrNone(storage);
   if (!staged) return null;
+  // The staged write was the long step: its end is shown before the apply starts.
+  onProgress?.(0);
+  await nextPaint();
   let sliceStart = clock();
   for (const fraction of restoreSteps(storage, staged)) {
     if (clock() - sliceStart < RESTORE_SLICE_MS) continue;

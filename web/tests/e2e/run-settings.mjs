@@ -1,11 +1,12 @@
 // Browser tests of the Settings page against the production build in Debian's
 // chromium (a plain browser: no desktop bridge): every setting the page
 // writes is found again after a reload, a theme file is imported and applied,
-// a hostile one is refused and changes nothing, and a writing reminder shows
-// at its time without the page ever being opened.
+// a hostile one is refused and changes nothing, a writing reminder shows
+// at its time without the page ever being opened, and a backup downloaded
+// from the page restores with moving progress into every open tab.
 // Build first: cd web && npx vite build. Run: node tests/e2e/run-settings.mjs
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runSuite } from './harness-server.mjs';
@@ -221,6 +222,76 @@ test('a writing reminder shows at its time though the Settings page was never op
   await page.waitForFunction(() => window.__shown.length === 1);
   assert.deepEqual(await page.evaluate(() => window.__shown), [['Time to write', 'Your daily writing goal is waiting.']]);
   assert.equal(await page.locator('#settings').count(), 0);
+});
+
+const RECORDS_KEY = 'quillstead:db:scene-records';
+/** The stored scene texts, as one comparable text. */
+const storedTexts = (page) => page.evaluate((key) => JSON.stringify((JSON.parse(localStorage.getItem(key) ?? 'null')?.data ?? []).map((r) => [r.id, r.content])), RECORDS_KEY);
+
+test('a downloaded backup restores with moving progress, and every open tab reloads with the old texts', async ({ context, url }) => {
+  const page = await newPage(context, url);
+  const content = await openSettings(page, 'Backup & Diagnostics');
+  await page.waitForFunction((key) => !!localStorage.getItem(key), RECORDS_KEY);
+  const before = await storedTexts(page);
+
+  const download = page.waitForEvent('download');
+  await content.getByRole('button', { name: 'Create backup (.zip)' }).first().click();
+  const archive = await (await download).path();
+  assert.match((await download).suggestedFilename(), /^Quillstead_backup_\d{4}-\d{2}-\d{2}\.zip$/);
+  await page.getByText('1 backups created this session').waitFor();
+
+  // Another tab rewrites the first scene's text as a window that read the stored copy does.
+  const other = await newPage(context, url);
+  await other.evaluate((key) => {
+    const env = JSON.parse(localStorage.getItem(key));
+    const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Rewritten after the backup' }] }] };
+    env.data[0] = { ...env.data[0], content: JSON.stringify(doc), wordCount: 4 };
+    env.parent = env.rev ?? null;
+    env.rev = `other-tab-${Date.now().toString(36)}`;
+    env.savedAt = new Date().toISOString();
+    localStorage.setItem(key, JSON.stringify(env));
+  }, RECORDS_KEY);
+  // Tabs see each other's writes a moment later.
+  await page.waitForFunction((key) => localStorage.getItem(key).includes('Rewritten after the backup'), RECORDS_KEY);
+  await other.evaluate(() => (window.__beforeRestore = true));
+  await page.evaluate(() => (window.__beforeRestore = true));
+
+  await page.locator('#settings input[type=file][accept=".zip,.qsbak"]').setInputFiles(archive);
+  const preview = page.getByRole('dialog', { name: 'Restore preview' });
+  await preview.waitFor();
+  // Every percentage the preview shows while it restores, kept across the reload that follows.
+  await page.evaluate(() => {
+    const seen = [];
+    new MutationObserver(() => {
+      const shown = document.body.textContent.match(/Restoring… (\d+)%/);
+      if (!shown || seen.at(-1) === Number(shown[1])) return;
+      seen.push(Number(shown[1]));
+      sessionStorage.setItem('restore-progress', JSON.stringify(seen));
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+  await preview.getByRole('button', { name: 'Confirm restore' }).click();
+
+  for (const tab of [page, other]) {
+    await tab.waitForFunction(() => !window.__beforeRestore && document.querySelector('main#main-content')?.dataset.bootstrap === 'ready', null, { timeout: 30000 });
+    assert.equal(await storedTexts(tab), before);
+  }
+  const progress = JSON.parse(await page.evaluate(() => sessionStorage.getItem('restore-progress')));
+  assert.ok(progress.length >= 3, `the progress moved in steps: ${progress}`);
+  assert.deepEqual([...progress].sort((a, b) => a - b), progress);
+  // The preview closes with the last step (it shows "Backup validated" then); the staging's end was shown before the apply.
+  assert.ok(progress.at(-1) >= 45, `the bar went past the safety copy: ${progress}`);
+});
+
+test('the About group shows the build version and the privacy switch sets only its key', async ({ context, url }) => {
+  const page = await newPage(context, url);
+  const about = await openSettings(page, 'About');
+  const version = JSON.parse(readFileSync(join(distDir, '..', 'web', 'package.json'), 'utf8')).version;
+  assert.equal(await about.getByTestId('about-version').textContent(), version);
+  const backup = await openSettings(page, 'Backup & Diagnostics');
+  await setSwitch(backup, 'Share anonymous usage data', true);
+  assert.equal(await page.evaluate(() => localStorage.getItem('qs_telemetry_enabled')), '1');
+  await setSwitch(backup, 'Share anonymous usage data', false);
+  assert.equal(await page.evaluate(() => localStorage.getItem('qs_telemetry_enabled')), null);
 });
 
 await runSuite(tests, { root: distDir });
