@@ -63,14 +63,30 @@ const PROGRAM_ENV = { GTK_USE_PORTAL: '0' };
 const withProgram = (home, fn) => withProgramIn({ display: display.display, dataHome: home, env: PROGRAM_ENV }, fn);
 const xdotool = (...args) => promisify(execFile)('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
 
-/** The save dialog once it is mapped, with the keyboard on it. */
+const answered = new Set();
+const visibleSaveDialogs = () =>
+  xdotool('search', '--onlyvisible', '--name', '^Save$').then(({ stdout }) => stdout.trim().split('\n').filter(Boolean), () => []);
+
+/** A save dialog not answered before, once it is mapped, with the keyboard on it; answered, and waited for until it is gone. */
 async function answerSaveDialog(answer) {
-  const { stdout } = await xdotool('search', '--sync', '--onlyvisible', '--name', '^Save$');
-  await xdotool('windowfocus', '--sync', stdout.trim().split('\n')[0]);
-  if (answer === 'cancel') return xdotool('key', 'Escape');
-  await xdotool('key', '--clearmodifiers', 'ctrl+a');
-  await xdotool('type', '--delay', '20', answer);
-  await xdotool('key', 'Return');
+  const deadline = Date.now() + 60000;
+  let id;
+  while (!(id = (await visibleSaveDialogs()).find((w) => !answered.has(w)))) {
+    if (Date.now() > deadline) throw new Error('no save dialog appeared');
+    await sleep(200);
+  }
+  answered.add(id);
+  await xdotool('windowfocus', '--sync', id);
+  if (answer === 'cancel') await xdotool('key', 'Escape');
+  else {
+    await xdotool('key', '--clearmodifiers', 'ctrl+a');
+    await xdotool('type', '--delay', '20', answer);
+    await xdotool('key', 'Return');
+  }
+  while ((await visibleSaveDialogs()).includes(id)) {
+    if (Date.now() > deadline) throw new Error('the save dialog did not close');
+    await sleep(200);
+  }
 }
 
 const clickButton = (page, label) =>
@@ -86,9 +102,11 @@ async function openBackupGroup(page) {
 }
 
 /** Clicks "Create backup (.zip)", saves it where the writer types, and answers that path once the program says it is made. */
-async function makeBackup(page, home, name = 'My backup.zip') {
+async function makeBackup(page, home, folder = 'saved') {
   await clickButton(page, 'Create backup (.zip)');
-  const file = join(home, name);
+  // A folder of its own each time: the chooser's completion never meets an earlier name.
+  mkdirSync(join(home, folder), { recursive: true });
+  const file = join(home, folder, 'My backup.zip');
   await answerSaveDialog(file);
   await waitFor(page, "document.body.textContent.includes('Backup created')", 'the notice "Backup created"', 60000);
   assert(existsSync(file), 'the archive is where the writer saved it');
@@ -201,7 +219,7 @@ try {
             const page = await connectPage(program.port);
             await openBackupGroup(page);
             restored = await page.evaluate(TEXTS);
-            const file = await makeBackup(page, home, `before-kill-${delay}.zip`);
+            const file = await makeBackup(page, home, `before-kill-${delay}`);
             await page.evaluate(CHANGE_TEXT);
             changed = await page.evaluate(TEXTS);
             await restore(page, file);
