@@ -87,6 +87,8 @@ async function answerSaveDialog(answer) {
     if (Date.now() > deadline) throw new Error('the save dialog did not close');
     await sleep(200);
   }
+  // Gone: a later program may be given the same window id.
+  answered.delete(id);
 }
 
 const clickButton = (page, label) =>
