@@ -213,15 +213,20 @@ try {
       'killed with SIGKILL while restoring, the program starts again with the store whole',
       async () => {
         const home = newHome();
+        // One backup, made once through the save dialog; each round restores it over a changed text.
+        let file;
+        let restored;
+        await withProgram(home, async (page) => {
+          await openBackupGroup(page);
+          restored = await page.evaluate(TEXTS);
+          file = await makeBackup(page, home, 'before-kill');
+        });
         for (const delay of [0, 15, 60, 250]) {
           const program = await startProgram({ display: display.display, dataHome: home, env: PROGRAM_ENV });
-          let restored;
           let changed;
           try {
             const page = await connectPage(program.port);
             await openBackupGroup(page);
-            restored = await page.evaluate(TEXTS);
-            const file = await makeBackup(page, home, `before-kill-${delay}`);
             await page.evaluate(CHANGE_TEXT);
             changed = await page.evaluate(TEXTS);
             await restore(page, file);
