@@ -8,6 +8,7 @@
 #include "shell/windows.h"
 #include "store/database_manager.h"
 #include "store/records.h"
+#include "update/updater.h"
 
 namespace qs::commands {
 
@@ -104,7 +105,13 @@ Answer with_key(const CallContext& c) {
     return Body(key.value());
 }
 
-Answer run_supports_self_update(const CallContext&) { return std::string("true"); }
+// True only where an update can really be installed: a valid key was built
+// in and this user may replace the program's file. Elsewhere the writer is
+// offered the download page instead.
+Answer run_supports_self_update(const CallContext& c) {
+    auto* updater = c.app.state<update::Updater>();
+    return std::string(updater && updater->supports_self_update() ? "true" : "false");
+}
 
 Answer as_answer(const Result<void>& done) {
     if (!done) return fail(done.error());

@@ -20,7 +20,7 @@ std::string content_security_policy() {
            connect + "; font-src 'self' data:";
 }
 
-std::string update_endpoint_template() { return QS_API_ORIGIN "/v1/updates/stable/{{target}}/{{current_version}}"; }
+std::string update_endpoint_template() { return QS_UPDATE_ENDPOINT; }
 
 std::string update_url(const std::string& target, const std::string& version) {
     std::string url = update_endpoint_template();
@@ -32,6 +32,8 @@ std::string update_url(const std::string& target, const std::string& version) {
     put("{{current_version}}", version);
     return url;
 }
+
+std::string update_check_url() { return update_url(QS_UPDATE_TARGET, kVersion); }
 
 namespace {
 

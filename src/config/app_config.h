@@ -16,10 +16,12 @@ inline constexpr const char* kPackageName = "quillstead";
 // The six directives, in order, before the shell adds the script hashes.
 std::string content_security_policy();
 
-// "/v1/updates/stable/{{target}}/{{current_version}}" on the API origin, and
-// that template filled for this build.
+// "/v1/updates/stable/{{target}}/{{current_version}}" on the API origin
+// (unless the build names another endpoint), and that template filled.
 std::string update_endpoint_template();
 std::string update_url(const std::string& target, const std::string& version);
+// The address this build asks for updates: its system ("linux") and version.
+std::string update_check_url();
 
 platform::AccessTable permissions();
 platform::ProgramScope program_scope();

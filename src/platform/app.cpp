@@ -71,6 +71,13 @@ void App::window_gone(const std::string& label) {
     if (windows().empty()) backend_->quit(0);
 }
 
+void App::close_every_window() {
+    auto main = window("main");
+    for (auto& w : windows())
+        if (w != main) w->close();
+    if (main) main->close();
+}
+
 void App::run_on_main(MainClosure work) {
     if (backend_->on_main_thread())
         work();

@@ -135,6 +135,10 @@ public:
     void emit_all(const std::string& event, const json& payload);
     void emit_to(const std::string& label, const std::string& event, const json& payload);
 
+    // Raises a close request on every window, the main window last, so each
+    // page saves through its own close protocol and none is left behind it.
+    void close_every_window();
+
     // Ends the event loop; the process then exits with `code`.
     void exit(int code = 0);
 

@@ -1,8 +1,11 @@
 #include "shell/run.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -19,6 +22,8 @@
 #include "shell/windows.h"
 #include "store/database_manager.h"
 #include "store/secure_store.h"
+#include "update/self_install.h"
+#include "update/updater.h"
 
 namespace qs::shell {
 
@@ -73,6 +78,31 @@ void setup(platform::App& app, std::chrono::steady_clock::time_point start) {
     app.runtime().spawn_in_order([] { store::secure::warm_up(); });
 }
 
+std::shared_ptr<update::Updater> make_updater(const platform::Context& context, int argc, char** argv) {
+    update::UpdaterSettings settings;
+    settings.check_url = config::update_check_url();
+    settings.public_key = context.update_pubkey;
+    settings.current_version = context.identity.version;
+    // Taken now: once an update is installed the running file is no longer at this path.
+    settings.executable = update::own_executable().value_or(std::filesystem::path());
+    settings.arguments.assign(argv, argv + argc);
+    return std::make_shared<update::Updater>(std::move(settings));
+}
+
+// Replaces this process with the program now at `relaunch`'s path (the
+// installed update), with the same command line; answers only on failure.
+int start_again(const update::Relaunch& relaunch) {
+    log().info("[update] starting {} again", relaunch.executable.string());
+    log().flush();
+    std::vector<char*> args;
+    for (const auto& argument : relaunch.arguments) args.push_back(const_cast<char*>(argument.c_str()));
+    if (args.empty()) args.push_back(const_cast<char*>(relaunch.executable.c_str()));
+    args.push_back(nullptr);
+    ::execv(relaunch.executable.c_str(), args.data());
+    std::fprintf(stderr, "the program could not be started again: %s\n", std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -89,6 +119,9 @@ int run(int argc, char** argv) {
     builder.setup([start](platform::App& app) { setup(app, start); });
 
     platform::Context context = build_context_on_own_thread();
+    // Before the toolkit takes its own options out of the command line.
+    auto updater = make_updater(context, argc, argv);
+    builder.manage(updater);
 
     try {
         auto backend = platform::make_gtk_backend(&argc, &argv);
@@ -99,7 +132,11 @@ int run(int argc, char** argv) {
             return 1;
         }
         auto app = builder.build(std::move(context), std::move(backend), data_dir);
-        return app->backend().run();
+        int code = app->backend().run();
+        auto relaunch = updater->take_restart();
+        // Every window is gone and the store released before the new program starts.
+        app.reset();
+        return relaunch ? start_again(*relaunch) : code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error while running the application: %s\n", e.what());
         return 1;

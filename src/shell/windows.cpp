@@ -156,10 +156,7 @@ platform::SignalHandler exit_after_flush() {
         log().info("[shutdown] {} received; every window saves, then the program ends", name);
         // The other windows first: if the main window goes at once (its page
         // holds no close), they are already saving and are left to finish.
-        auto main = app.window("main");
-        for (auto& window : app.windows())
-            if (window != main) window->close();
-        if (main) main->close();
+        app.close_every_window();
         app.after(kCloseWatchdog, [&app] {
             auto left = app.windows();
             if (left.empty()) return;

@@ -125,10 +125,10 @@ TEST(Dispatcher, ExtraKeysAreIgnoredAndIntegersAreNumbers) {
     EXPECT_TRUE(nodes["value"][0]["position_x"].is_number_float());
 }
 
-TEST(Dispatcher, SelfUpdateProbeAnswersTrueWhateverTheArguments) {
+TEST(Dispatcher, SelfUpdateProbeAnswersFalseWithoutAnUpdateService) {
     HeadlessApp app;
-    EXPECT_EQ(app.invoke("supports_self_update"), ok(true));
-    EXPECT_EQ(app.invoke("supports_self_update", {{"anything", {1, 2}}}), ok(true));
+    EXPECT_EQ(app.invoke("supports_self_update"), ok(false));
+    EXPECT_EQ(app.invoke("supports_self_update", {{"anything", {1, 2}}}), ok(false));
 }
 
 TEST(Dispatcher, OptionalProviderMayBeAbsentOrNull) {

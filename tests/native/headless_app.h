@@ -15,6 +15,7 @@
 #include "platform/headless/headless_backend.h"
 #include "shell/windows.h"
 #include "store/database_manager.h"
+#include "update/updater.h"
 
 namespace qs::testing {
 
@@ -30,10 +31,13 @@ struct HeadlessApp {
     platform::HeadlessBackend* backend = nullptr;
     std::unique_ptr<platform::App> app;
 
-    explicit HeadlessApp(const platform::AssetTable* assets = nullptr) {
+    // `updater`: the update service the program would manage (none by default).
+    explicit HeadlessApp(const platform::AssetTable* assets = nullptr,
+                         std::shared_ptr<update::Updater> updater = nullptr) {
         platform::AppBuilder builder;
         builder.invoke_handler(commands::dispatch_command);
         builder.manage(std::make_shared<store::DatabaseManager>());
+        if (updater) builder.manage(std::move(updater));
         builder.on_window_event(shell::on_close_requested);
         builder.on_termination_signal(shell::exit_after_flush());
         auto owned = std::make_unique<platform::HeadlessBackend>();

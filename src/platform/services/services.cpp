@@ -7,6 +7,7 @@
 #include "platform/services/notification_service.h"
 #include "platform/services/program_service.h"
 #include "platform/services/save_dialog.h"
+#include "platform/services/updater_service.h"
 
 namespace qs::platform::services {
 
@@ -92,6 +93,9 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"notification.permission_state", notification::permission_state},
         {"notification.request_permission", notification::request_permission},
         {"notification.is_permission_granted", notification::is_permission_granted},
+        {"updater.check", updater::check},
+        {"updater.download_and_install", updater::download_and_install},
+        {"process.restart", updater::restart},
     };
     return table;
 }

@@ -39,6 +39,8 @@ import { isPhoneLayout } from './viewport';
 import { useViewport } from './useViewport';
 import { useDetachedPageSync } from '../windows/detachedPages';
 import { usePageIntents } from '../windows/pageIntents';
+// Registers the update check the bootstrap starts after `ready`.
+import '../update/updateFlow';
 import { DetachHint } from '../windows/DetachHint';
 
 // The phone shell and its style sheet load the first time a window is phone-sized.

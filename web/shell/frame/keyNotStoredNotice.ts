@@ -33,7 +33,7 @@ const notices: Record<LocaleId, KeyNotStoredNotice> = {
 
 // Raised outside React's tree; the provider keeps the document's
 // `lang` on this window's locale, and the stored choice covers the time before it.
-function currentLocale(): LocaleId {
+export function currentLocale(): LocaleId {
   const lang = globalThis.document?.documentElement?.getAttribute('lang');
   return isLocaleId(lang) ? lang : readStoredLocale();
 }

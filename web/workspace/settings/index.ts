@@ -9,6 +9,7 @@ export { registerSettingsSection, type SettingsSlotId } from './slots';
 
 // Export and import of the manuscript and of all data sit in the data section.
 registerSettingsSection('data', ManuscriptDataSection);
-// The privacy block below the backups, and the About group.
+// The privacy block below the backups; About: the version, the update
+// check and a pending update's notes and action.
 registerSettingsSection('privacy', PrivacyBlock);
 registerSettingsSection('about', AboutSection);
