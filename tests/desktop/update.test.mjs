@@ -1,0 +1,241 @@
+// The update flow in the real program under Xvfb, against a stand-in update
+// server on 127.0.0.1. The program is built here (build-update-desktop/)
+// with the stand-in as its update endpoint and a signing key made on the
+// spot, and runs from a folder of its own that it may replace itself in. The
+// next release is that same program announcing version 0.5.66, signed with
+// the key; the tampered one differs from it by one byte.
+//   node --experimental-websocket tests/desktop/update.test.mjs
+import { createHash } from 'node:crypto';
+import { spawnSync } from 'node:child_process';
+import { chmodSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repoRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const buildDir = join(repoRoot, 'build-update-desktop');
+const keyDir = join(buildDir, 'signing-key');
+const portFile = join(buildDir, 'stand-in-port');
+const installDir = mkdtempSync(join(tmpdir(), 'qs-update-install-'));
+const installed = join(installDir, 'quillstead');
+process.env.QS_PROGRAM = installed;
+
+const harness = await import('./harness.mjs');
+const { assert, assertEqual, connectPage, dataHomes, inDesktopSession, removeDir, runTests, sleep, startDisplay, startProgram, waitFor } = harness;
+
+await inDesktopSession();
+
+const RUNNING = '0.5.65';
+const NEXT = '0.5.66';
+const CHECK_PATH = (version) => `/v1/updates/stable/linux/${version}`;
+const NOTES = '## Quicker saves\n<img src=x onerror="document.title=\'run\'">Notes stay text.';
+
+// ---- the stand-in update server
+
+const requests = [];
+let served = null; // the package bytes the download answers with
+let offer = null; // the release description, once the package is signed
+
+const server = createServer(async (request, response) => {
+  requests.push(request.url);
+  if (request.url === CHECK_PATH(RUNNING) && offer) {
+    response.writeHead(200, { 'Content-Type': 'application/json' });
+    return response.end(JSON.stringify(offer));
+  }
+  if (request.url.startsWith('/v1/updates/')) {
+    response.writeHead(204);
+    return response.end();
+  }
+  if (request.url === `/packages/quillstead-${NEXT}` && served) {
+    // In pieces with pauses, as a real download comes, so its progress shows.
+    response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': served.length });
+    const piece = Math.ceil(served.length / 120);
+    for (let at = 0; at < served.length; at += piece) {
+      if (!response.write(served.subarray(at, at + piece))) await new Promise((resolve) => response.once('drain', resolve));
+      await sleep(25);
+    }
+    return response.end();
+  }
+  response.writeHead(404);
+  response.end();
+});
+
+async function listen() {
+  const previous = existsSync(portFile) ? Number(readFileSync(portFile, 'utf8')) : 0;
+  for (const port of previous ? [previous, 0] : [0]) {
+    try {
+      await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', resolve);
+      });
+      return server.address().port;
+    } catch {
+      // Taken: another port, and a build that names it.
+    }
+  }
+  throw new Error('the stand-in update server could not listen');
+}
+
+// ---- the build, the key and the packages
+
+function run(command, args, options = {}) {
+  const result = spawnSync(command, args, { stdio: ['ignore', 'ignore', 'inherit'], ...options });
+  if (result.status !== 0) throw new Error(`${command} ${args.join(' ')} failed (${result.status})`);
+  return result;
+}
+
+function configure(port, publicKey) {
+  run('cmake', [
+    '-S', repoRoot, '-B', buildDir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo', `-DQS_WEB_DIST=${join(buildDir, 'front-end')}`,
+    '-DQS_STORE_TESTS=OFF', `-DQS_UPDATE_ENDPOINT=http://127.0.0.1:${port}/v1/updates/stable/{{target}}/{{current_version}}`,
+    `-DQS_UPDATE_PUBKEY=${publicKey}`,
+  ]);
+}
+
+const port = await listen();
+mkdirSync(buildDir, { recursive: true });
+run('npx', ['vite', 'build', '--outDir', join(buildDir, 'front-end'), '--emptyOutDir', '--logLevel', 'error'], { cwd: join(repoRoot, 'web') });
+const signTool = join(buildDir, 'qs_update_sign');
+if (!existsSync(join(keyDir, 'public-key'))) {
+  configure(port, '');
+  run('cmake', ['--build', buildDir, '--target', 'qs_update_sign']);
+  mkdirSync(keyDir, { recursive: true });
+  run(signTool, ['keygen', keyDir]);
+}
+configure(port, readFileSync(join(keyDir, 'public-key'), 'utf8').trim());
+run('cmake', ['--build', buildDir, '--target', 'quillstead', 'qs_update_sign']);
+writeFileSync(portFile, String(port));
+
+const current = readFileSync(join(buildDir, 'quillstead'));
+const next = Buffer.from(current);
+// The next release: the same program, announcing the next version wherever it names its own.
+let renamed = 0;
+for (let at = next.indexOf(`${RUNNING}\0`); at !== -1; at = next.indexOf(`${RUNNING}\0`, at + 1)) {
+  next.write(NEXT, at, 'latin1');
+  renamed += 1;
+}
+assert(renamed > 0, 'the program names its version');
+const packages = mkdtempSync(join(tmpdir(), 'qs-update-packages-'));
+writeFileSync(join(packages, 'next'), next);
+const signature = run(signTool, ['sign', keyDir, join(packages, 'next')], { stdio: ['ignore', 'pipe', 'inherit'] }).stdout.toString().trim();
+const tampered = Buffer.from(next);
+tampered[tampered.length - 100] ^= 0x20;
+offer = { version: NEXT, notes: NOTES, pub_date: '2026-12-01T00:00:00Z', url: `http://127.0.0.1:${port}/packages/quillstead-${NEXT}`, signature, size: next.length };
+
+copyFileSync(join(buildDir, 'quillstead'), installed);
+chmodSync(installed, 0o755);
+cpSync(join(buildDir, 'webext'), join(installDir, 'webext'), { recursive: true });
+const digest = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const installedDigest = () => digest(readFileSync(installed));
+
+// ---- the program
+
+const homes = dataHomes();
+const display = await startDisplay();
+const home = homes.fresh();
+mkdirSync(join(home, 'com.quillstead.app'), { recursive: true });
+writeFileSync(join(home, 'com.quillstead.app', 'app-settings.json'), JSON.stringify({ locale: 'en', localeSetByUser: true, onboardingComplete: true }));
+
+const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
+const button = (text) => `[...document.querySelectorAll('#settings button')].find((b) => b.textContent.trim() === ${JSON.stringify(text)})`;
+const toast = (title) => `[...document.querySelectorAll('.qs-toast')].find((t) => t.querySelector('.qs-toast__title')?.textContent === ${JSON.stringify(title)})`;
+
+async function openAbout(page) {
+  await page.evaluate(`window.dispatchEvent(new KeyboardEvent('keydown', { key: '8', code: 'Digit8', altKey: true, bubbles: true }))`);
+  await waitFor(page, "!!document.querySelector('#settings nav.settings-nav')", 'the Settings page');
+  await page.evaluate("[...document.querySelectorAll('#settings nav button')].find((b) => b.textContent === 'About').click()");
+  await waitFor(page, `!!${button('Check for updates')}`, 'the About section');
+}
+
+const startupLines = (log) => (log.match(/\[startup\] setup\(\) reached in \d+ms/g) ?? []).length;
+const session = {};
+
+try {
+  await runTests([
+    [
+      'a newer release is offered after start, with its notes as text; a tampered download is refused, nothing is replaced and the program keeps running',
+      async () => {
+        served = tampered;
+        session.program = await startProgram({ display: display.display, dataHome: home });
+        session.page = await connectPage(session.program.port);
+        const page = session.page;
+        await waitFor(page, READY, 'the frame to be ready', 60000);
+        await waitFor(page, "!!document.querySelector('.nav-tab--update-available')", 'the offer after start');
+        assert(requests.includes(CHECK_PATH(RUNNING)), 'the program asked for its own target and version');
+        await openAbout(page);
+        await waitFor(page, `document.body.textContent.includes('Update available — v${NEXT}')`, 'the offered version');
+        assertEqual(await page.evaluate("document.querySelector('[aria-label=Changelog]').textContent"), NOTES, 'the notes, as text');
+        assertEqual(await page.evaluate("document.querySelectorAll('#settings img').length"), 0, 'no markup from the notes');
+
+        const before = installedDigest();
+        await page.evaluate(`${button('Download & install update')}.click()`);
+        await waitFor(page, `!!${toast('Update failed')}`, 'the refusal', 120000);
+        const reason = await page.evaluate(`${toast('Update failed')}.querySelector('.qs-toast__description').textContent`);
+        assertEqual(reason, 'Nothing was installed: the signature does not match the update package.', 'the reason, in words');
+        assertEqual(installedDigest(), before, 'the program file is untouched');
+        assertEqual(readdirSync(installDir).sort(), ['quillstead', 'webext'], 'nothing is left beside the program');
+        // Still running, and the offer is still there to try again.
+        await waitFor(page, `!!${button('Download & install update')}`, 'the offer kept');
+        assertEqual(await page.evaluate("window.__QUILLSTEAD__.service('app', 'version')"), RUNNING, 'the running version');
+        assert(session.program.child.exitCode === null, 'the program is still running');
+      },
+    ],
+    [
+      'the signed release downloads with its progress, is installed, and the restarted program is the new version',
+      async () => {
+        const { page, program } = session;
+        assert(page, 'the program of the first test');
+        served = next;
+        await page.evaluate(`(() => {
+          window.__seen = [];
+          const read = () => {
+            const b = [...document.querySelectorAll('#settings button')].find((e) => /^Downloading \\d+%$/.test(e.textContent.trim()));
+            const p = b ? Number(b.textContent.match(/\\d+/)[0]) : null;
+            if (p !== null && window.__seen.at(-1) !== p) window.__seen.push(p);
+          };
+          new MutationObserver(read).observe(document.body, { subtree: true, childList: true, characterData: true });
+          return true;
+        })()`);
+        await page.evaluate(`${button('Download & install update')}.click()`);
+        await waitFor(page, `!!${button('Restart to apply update')}`, 'the install', 180000);
+        const seen = await page.evaluate('window.__seen');
+        assert(seen.some((p) => p > 0 && p < 100), `the figure moved through the download: ${JSON.stringify(seen)}`);
+        assert(seen.every((p, i) => p >= 0 && p <= 100 && (i === 0 || p >= seen[i - 1])), `the figure only rises, within 0–100: ${JSON.stringify(seen)}`);
+        assertEqual(installedDigest(), digest(next), 'the program file is the signed release');
+        assertEqual(readdirSync(installDir).sort(), ['quillstead', 'webext'], 'nothing is left beside the program');
+
+        const starts = startupLines(program.log);
+        // The page may be gone before its answer is: the wait below is what counts.
+        await Promise.race([page.evaluate(`${button('Restart to apply update')}.click(), true`).catch(() => null), sleep(5000)]);
+        page.close();
+        session.page = null;
+        const deadline = Date.now() + 60000;
+        while (startupLines(program.log) === starts) {
+          assert(program.child.exitCode === null, `the program ended instead of starting again:\n${program.log}`);
+          assert(Date.now() < deadline, 'the program did not start again');
+          await sleep(100);
+        }
+        const restarted = await connectPage(program.port, 'app://quillstead/', 60000);
+        session.page = restarted;
+        await waitFor(restarted, READY, 'the restarted frame', 60000);
+        assertEqual(await restarted.evaluate("window.__QUILLSTEAD__.service('app', 'version')"), NEXT, 'the restarted program reports');
+        const deadlineCheck = Date.now() + 30000;
+        while (!requests.includes(CHECK_PATH(NEXT))) {
+          assert(Date.now() < deadlineCheck, 'the restarted program asks for updates with its own version');
+          await sleep(100);
+        }
+        await openAbout(restarted);
+        await waitFor(restarted, `document.querySelector('.settings-about__version')?.textContent === '${NEXT}'`, 'the version in About');
+      },
+    ],
+  ]);
+} finally {
+  session.page?.close();
+  if (session.program) await session.program.stop();
+  display.stop();
+  server.close();
+  homes.removeAll();
+  removeDir(installDir);
+  removeDir(packages);
+}
