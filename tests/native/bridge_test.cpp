@@ -55,9 +55,10 @@ TEST(Bridge, DeeplyNestedMessagesAreRefusedNotOverflowed) {
 
 TEST(Bridge, OnlyOurOwnPagesReachTheCore) {
     HeadlessApp app;
+    // The probe answers false here: the test app has no update service.
     const json call = {{"kind", "invoke"}, {"cmd", "supports_self_update"}};
-    EXPECT_EQ(app.send("main", call, "app://quillstead/index.html"), ok(true));
-    EXPECT_EQ(app.send("main", call, "app://quillstead"), ok(true));
+    EXPECT_EQ(app.send("main", call, "app://quillstead/index.html"), ok(false));
+    EXPECT_EQ(app.send("main", call, "app://quillstead"), ok(false));
     for (const std::string page : {"https://example.test/", "app://quillstead.evil/", "app://other/", "",
                                    "about:blank", "data:text/html,hi", "http://localhost:1420/"}) {
         auto answer = app.send("main", call, page);
@@ -101,7 +102,7 @@ TEST(Bridge, ServicePermissionsFollowTheWindowLabel) {
             EXPECT_EQ(answer, error(refusal)) << c.label << " " << c.service << "." << c.op;
     }
     // Commands carry no permissions: any window of ours may run them.
-    EXPECT_EQ(app.invoke("supports_self_update", json::object(), "sidebar"), ok(true));
+    EXPECT_EQ(app.invoke("supports_self_update", json::object(), "sidebar"), ok(false));
 }
 
 TEST(Bridge, AppInformationAndLabel) {

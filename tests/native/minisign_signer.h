@@ -3,6 +3,7 @@
 // tool does, for tests only: fixtures are made fresh on every run.
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>

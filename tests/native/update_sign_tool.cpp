@@ -1,6 +1,7 @@
 // Signs update packages for the desktop test, with a key made on the spot:
 //   qs_update_sign keygen DIR       DIR/public-key (the build setting's form), DIR/secret-key
 //   qs_update_sign sign DIR FILE    prints FILE's signature (Base64 of the minisign file)
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>

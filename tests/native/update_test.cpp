@@ -146,7 +146,8 @@ TEST(UpdateSignature, PublicKeyForms) {
         EXPECT_TRUE(std::equal(signer.public_key.begin(), signer.public_key.end(), key.value().key.begin()));
     }
     // The build's default: no key, so nothing can be installed.
-    for (const std::string bad : {"", "   ", line.substr(0, 50), to_base64("untrusted comment: x\n")}) EXPECT_FALSE(parse_public_key(bad));
+    for (const std::string& bad : std::vector<std::string>{"", "   ", line.substr(0, 50), to_base64("untrusted comment: x\n")})
+        EXPECT_FALSE(parse_public_key(bad));
 }
 
 // ---- versions and release descriptions
