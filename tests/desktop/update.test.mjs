@@ -50,11 +50,13 @@ const server = createServer(async (request, response) => {
     return response.end();
   }
   if (request.url === `/packages/quillstead-${NEXT}` && served) {
-    // In pieces with pauses, as a real download comes, so its progress shows.
-    response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': served.length });
-    const piece = Math.ceil(served.length / 120);
-    for (let at = 0; at < served.length; at += piece) {
-      if (!response.write(served.subarray(at, at + piece))) await new Promise((resolve) => response.once('drain', resolve));
+    // In pieces with pauses, as a real download comes, so its progress shows;
+    // one download is one package from start to end.
+    const body = served;
+    response.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': body.length });
+    const piece = Math.ceil(body.length / 120);
+    for (let at = 0; at < body.length; at += piece) {
+      if (!response.write(body.subarray(at, at + piece))) await new Promise((resolve) => response.once('drain', resolve));
       await sleep(25);
     }
     return response.end();
