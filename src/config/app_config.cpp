@@ -20,8 +20,6 @@ std::string content_security_policy() {
            connect + "; font-src 'self' data:";
 }
 
-std::string update_endpoint_template() { return QS_UPDATE_ENDPOINT; }
-
 std::string update_url(const std::string& target, const std::string& version) {
     std::string url = update_endpoint_template();
     auto put = [&url](const std::string& key, const std::string& value) {
@@ -33,7 +31,7 @@ std::string update_url(const std::string& target, const std::string& version) {
     return url;
 }
 
-std::string update_check_url() { return update_url(QS_UPDATE_TARGET, kVersion); }
+std::string update_check_url() { return update_url(QS_UPDATE_TARGET, version()); }
 
 namespace {
 
@@ -97,7 +95,7 @@ platform::WindowSpec main_window() {
 
 platform::Context make_context(const platform::AssetTable* assets) {
     platform::Context context;
-    context.identity = {kProductName, kVersion, kIdentifier, kDescription, kPackageName};
+    context.identity = {kProductName, version(), kIdentifier, kDescription, kPackageName};
     context.windows = {main_window()};
     context.content_security_policy = content_security_policy();
     context.access = permissions();
@@ -105,7 +103,7 @@ platform::Context make_context(const platform::AssetTable* assets) {
     context.assets = assets;
     if (std::string(QS_DEV_URL).size()) context.dev_url = QS_DEV_URL;
     context.update_endpoint = update_endpoint_template();
-    context.update_pubkey = QS_UPDATE_PUBKEY;
+    context.update_pubkey = update_public_key();
     return context;
 }
 

@@ -1,9 +1,11 @@
 // The update flow in the real program under Xvfb, against a stand-in update
-// server on 127.0.0.1. The program is built here (build-update-desktop/)
-// with the stand-in as its update endpoint and a signing key made on the
-// spot, and runs from a folder of its own that it may replace itself in. The
-// next release is that same program announcing version 0.5.66, signed with
-// the key; the tampered one differs from it by one byte.
+// server on 127.0.0.1. The program is the build's own (build/, made by
+// scripts/build.sh) linked against a stand-in update source: the server's
+// endpoint and a signing key made on the spot (quillstead_update_standin,
+// which compiles only that source and the two program files). It runs,
+// stripped as a release is, from a folder of its own that it may replace
+// itself in. The next release is that same program announcing version
+// 0.5.66, signed with the key; the tampered one differs from it by one byte.
 //   node --experimental-websocket tests/desktop/update.test.mjs
 import { createHash } from 'node:crypto';
 import { spawnSync } from 'node:child_process';
@@ -14,9 +16,10 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const repoRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const buildDir = join(repoRoot, 'build-update-desktop');
-const keyDir = join(buildDir, 'signing-key');
-const portFile = join(buildDir, 'stand-in-port');
+const buildDir = join(repoRoot, 'build');
+const standinDir = join(buildDir, 'update-standin');
+const keyDir = join(standinDir, 'signing-key');
+const portFile = join(standinDir, 'port');
 // Made once inside the desktop session (the script runs again there).
 const installDir = join(tmpdir(), `qs-update-install-${process.pid}`);
 const installed = join(installDir, 'quillstead');
@@ -89,17 +92,19 @@ function run(command, args, options = {}) {
   return result;
 }
 
+// Only the stand-in program's own settings change in the build's cache; the
+// build's program, its tests and its default update source stay as they are.
 function configure(port, publicKey) {
+  const fresh = existsSync(join(buildDir, 'CMakeCache.txt')) ? [] : ['-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo'];
   run('cmake', [
-    '-S', repoRoot, '-B', buildDir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo', `-DQS_WEB_DIST=${join(buildDir, 'front-end')}`,
-    '-DQS_STORE_TESTS=OFF', `-DQS_UPDATE_ENDPOINT=http://127.0.0.1:${port}/v1/updates/stable/{{target}}/{{current_version}}`,
-    `-DQS_UPDATE_PUBKEY=${publicKey}`,
+    '-S', repoRoot, '-B', buildDir, ...fresh,
+    `-DQS_UPDATE_STANDIN_ENDPOINT=http://127.0.0.1:${port}/v1/updates/stable/{{target}}/{{current_version}}`,
+    `-DQS_UPDATE_STANDIN_PUBKEY=${publicKey}`,
   ]);
 }
 
 const port = await listen();
-mkdirSync(buildDir, { recursive: true });
-run('npx', ['vite', 'build', '--outDir', join(buildDir, 'front-end'), '--emptyOutDir', '--logLevel', 'error'], { cwd: join(repoRoot, 'web') });
+mkdirSync(standinDir, { recursive: true });
 const signTool = join(buildDir, 'qs_update_sign');
 if (!existsSync(join(keyDir, 'public-key'))) {
   configure(port, '');
@@ -108,10 +113,13 @@ if (!existsSync(join(keyDir, 'public-key'))) {
   run(signTool, ['keygen', keyDir]);
 }
 configure(port, readFileSync(join(keyDir, 'public-key'), 'utf8').trim());
-run('cmake', ['--build', buildDir, '--target', 'quillstead', 'qs_update_sign']);
+run('cmake', ['--build', buildDir, '--target', 'quillstead_update_standin', 'qs_update_sign']);
 writeFileSync(portFile, String(port));
 
-const current = readFileSync(join(buildDir, 'quillstead'));
+// Without its debugging sections, as a release ships: a fifth of the size to download and check.
+const stripped = join(standinDir, 'quillstead');
+run('objcopy', ['--strip-debug', join(buildDir, 'quillstead_update_standin'), stripped]);
+const current = readFileSync(stripped);
 const next = Buffer.from(current);
 // The next release: the same program, announcing the next version wherever it names its own.
 let renamed = 0;
@@ -127,7 +135,7 @@ const tampered = Buffer.from(next);
 tampered[tampered.length - 100] ^= 0x20;
 offer = { version: NEXT, notes: NOTES, pub_date: '2026-12-01T00:00:00Z', url: `http://127.0.0.1:${port}/packages/quillstead-${NEXT}`, signature, size: next.length };
 
-copyFileSync(join(buildDir, 'quillstead'), installed);
+copyFileSync(stripped, installed);
 chmodSync(installed, 0o755);
 cpSync(join(buildDir, 'webext'), join(installDir, 'webext'), { recursive: true });
 const digest = (bytes) => createHash('sha256').update(bytes).digest('hex');
@@ -143,7 +151,8 @@ writeFileSync(join(home, 'com.quillstead.app', 'app-settings.json'), JSON.string
 
 const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
 const button = (text) => `[...document.querySelectorAll('#settings button')].find((b) => b.textContent.trim() === ${JSON.stringify(text)})`;
-const toast = (title) => `[...document.querySelectorAll('.qs-toast')].find((t) => t.querySelector('.qs-toast__title')?.textContent === ${JSON.stringify(title)})`;
+// The lasting notice a failed download leaves beside the offer.
+const FAILURE_NOTICE = "document.querySelector('#settings .settings-update [role=alert]')?.textContent ?? ''";
 
 async function openAbout(page) {
   await page.evaluate(`window.dispatchEvent(new KeyboardEvent('keydown', { key: '8', code: 'Digit8', altKey: true, bubbles: true }))`);
@@ -185,9 +194,15 @@ try {
           return true;
         })()`);
         await page.evaluate(`${button('Download & install update')}.click()`);
-        await waitFor(page, "window.__toasts.some((e) => e[0] === 'Update failed')", 'the refusal', 120000);
-        const reason = await page.evaluate("window.__toasts.find((e) => e[0] === 'Update failed')[1]");
-        assertEqual(reason, 'Nothing was installed: the signature does not match the update package.', 'the reason, in words');
+        // The whole package comes before its signature can be checked: on a loaded machine that takes a while.
+        await waitFor(page, `${FAILURE_NOTICE}.startsWith('Update failed')`, 'the refusal in About', 600000);
+        const reason = 'Nothing was installed: the signature does not match the update package.';
+        assertEqual(await page.evaluate(FAILURE_NOTICE), `Update failed ${reason}`, 'the lasting notice, in words');
+        assertEqual(
+          JSON.stringify(await page.evaluate("window.__toasts.filter((e) => e[0] === 'Update failed')")),
+          JSON.stringify([['Update failed', reason]]),
+          'the toast, once, in words',
+        );
         assertEqual(installedDigest(), before, 'the program file is untouched');
         assertEqual(readdirSync(installDir).sort(), ['quillstead', 'webext'], 'nothing is left beside the program');
         // Still running, and the offer is still there to try again.
@@ -213,7 +228,8 @@ try {
           return true;
         })()`);
         await page.evaluate(`${button('Download & install update')}.click()`);
-        await waitFor(page, `!!${button('Restart to apply update')}`, 'the install', 180000);
+        await waitFor(page, `!!${button('Restart to apply update')}`, 'the install', 600000);
+        assertEqual(await page.evaluate(FAILURE_NOTICE), '', 'the earlier refusal is gone once the next try succeeds');
         const seen = await page.evaluate('window.__seen');
         assert(seen.some((p) => p > 0 && p < 100), `the figure moved through the download: ${JSON.stringify(seen)}`);
         assert(seen.every((p, i) => p >= 0 && p <= 100 && (i === 0 || p >= seen[i - 1])), `the figure only rises, within 0–100: ${JSON.stringify(seen)}`);

@@ -54,6 +54,8 @@ export interface UiSlice {
   updateDownloading: boolean;
   updateProgress: number;
   updateReady: boolean;
+  /** Why the last download and install failed, shown until the next try; null otherwise. */
+  updateFailure: string | null;
   editorDirty: boolean;
   pendingCodexEntryId: string | null;
   editorSaveRequested: boolean;
@@ -67,6 +69,7 @@ export interface UiSlice {
   setUpdateDownloading(flag: boolean): void;
   setUpdateProgress(percent: number): void;
   setUpdateReady(flag: boolean): void;
+  setUpdateFailure(reason: string | null): void;
   setEditorDirty(flag: boolean): void;
   setPendingCodexEntryId(id: string | null): void;
   requestEditorSave(): void;

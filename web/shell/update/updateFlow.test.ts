@@ -20,7 +20,7 @@ function release(download: OfferedRelease['downloadAndInstall'] = async () => {}
 beforeEach(() => {
   installFakeHost('main');
   resetUpdateFlow();
-  useAppStore.setState((s) => ({ ui: { ...s.ui, toasts: [], updateAvailable: null, updateDownloading: false, updateProgress: 0, updateReady: false } }));
+  useAppStore.setState((s) => ({ ui: { ...s.ui, toasts: [], updateAvailable: null, updateDownloading: false, updateProgress: 0, updateReady: false, updateFailure: null } }));
 });
 afterEach(() => {
   setUpdateFlowDeps(null);
@@ -106,16 +106,28 @@ describe('the download', () => {
     expect(ui().updateReady).toBe(true);
   });
 
-  it('a refused download says why in words and keeps the offer', async () => {
+  it('a refused download says why in words, keeps the offer and the reason until the next try', async () => {
     const reason = 'Nothing was installed: the signature does not match the update package.';
-    setUpdateFlowDeps({ supportsSelfUpdate: async () => true, check: async () => release(async () => Promise.reject(reason)) });
+    let attempt = 0;
+    const download = async () => {
+      attempt += 1;
+      expect(ui().updateFailure).toBeNull();
+      if (attempt === 1) throw reason;
+    };
+    setUpdateFlowDeps({ supportsSelfUpdate: async () => true, check: async () => release(download) });
     await checkForUpdates(false);
     useAppStore.setState((s) => ({ ui: { ...s.ui, toasts: [] } }));
     await downloadAndInstallUpdate();
     expect(toasts()).toEqual([{ tone: 'error', title: 'Update failed', description: reason }]);
+    expect(ui().updateFailure).toBe(reason);
     expect(ui().updateReady).toBe(false);
     expect(ui().updateDownloading).toBe(false);
     expect(ui().updateAvailable?.version).toBe('0.5.66');
+
+    await downloadAndInstallUpdate();
+    expect(attempt).toBe(2);
+    expect(ui().updateFailure).toBeNull();
+    expect(ui().updateReady).toBe(true);
   });
 });
 

@@ -61,6 +61,7 @@ export async function checkForUpdates(manual = false): Promise<void> {
     const [release, selfUpdateSupported] = await Promise.all([deps.check(), deps.supportsSelfUpdate()]);
     if (release && release.available) {
       offered = release;
+      ui().setUpdateFailure(null);
       ui().setUpdateAvailable({ version: release.version, notes: release.body ?? '', selfUpdateSupported });
       ui().pushToast({
         tone: 'info',
@@ -82,6 +83,7 @@ export async function downloadAndInstallUpdate(): Promise<void> {
   if (!release || ui().updateDownloading) return;
   const tracker = new UpdateProgressTracker();
   ui().setUpdateProgress(0);
+  ui().setUpdateFailure(null);
   ui().setUpdateDownloading(true);
   try {
     await release.downloadAndInstall((event) => ui().setUpdateProgress(tracker.next(event)));
@@ -89,9 +91,11 @@ export async function downloadAndInstallUpdate(): Promise<void> {
     ui().setUpdateReady(true);
   } catch (error) {
     ui().setUpdateDownloading(false);
-    logger.error('Update not installed', CONTEXT, { error: errorText(error) });
-    // The offer stays, so the writer can try again.
-    ui().pushToast({ tone: 'error', title: text('settings.updateError'), description: errorText(error) });
+    const reason = errorText(error);
+    logger.error('Update not installed', CONTEXT, { error: reason });
+    // The offer stays, so the writer can try again; the reason stays beside it in About.
+    ui().setUpdateFailure(reason);
+    ui().pushToast({ tone: 'error', title: text('settings.updateError'), description: reason });
   }
 }
 

@@ -29,7 +29,7 @@ describe('file names', () => {
 
 it('the version in exports is the build version of the native program, and the native one matches it too', () => {
   const cmake = readFileSync(resolve(__dirname, '../../../CMakeLists.txt'), 'utf8');
-  const config = readFileSync(resolve(__dirname, '../../../src/config/app_config.h'), 'utf8');
+  const config = readFileSync(resolve(__dirname, '../../../src/config/version.cpp'), 'utf8');
   expect(APP_VERSION).toBe(/project\(quillstead VERSION (\S+)/.exec(cmake)?.[1]);
   expect(APP_VERSION).toBe(/kVersion = "([^"]+)"/.exec(config)?.[1]);
 });

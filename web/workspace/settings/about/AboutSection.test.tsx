@@ -9,9 +9,11 @@ import { AboutSection } from './AboutSection';
 type Offer = { version: string; notes: string; selfUpdateSupported: boolean };
 
 /** Renders the section once the stored settings are read (the switch is enabled then). */
-async function show(offer: Offer | null, state: Partial<{ updateDownloading: boolean; updateProgress: number; updateReady: boolean }> = {}) {
+type UpdateState = Partial<{ updateDownloading: boolean; updateProgress: number; updateReady: boolean; updateFailure: string | null }>;
+
+async function show(offer: Offer | null, state: UpdateState = {}) {
   useAppStore.setState((s) => ({
-    ui: { ...s.ui, updateAvailable: offer, updateDownloading: false, updateProgress: 0, updateReady: false, ...state },
+    ui: { ...s.ui, updateAvailable: offer, updateDownloading: false, updateProgress: 0, updateReady: false, updateFailure: null, ...state },
   }));
   const view = render(
     <I18nProvider initialLocale="en">
@@ -46,7 +48,7 @@ describe('Settings > About', () => {
     expect(container.querySelector('img, b')).toBeNull();
   });
 
-  it.each<[string, Partial<{ updateDownloading: boolean; updateProgress: number; updateReady: boolean }>, string]>([
+  it.each<[string, UpdateState, string]>([
     ['offered', {}, 'Download & install update'],
     ['downloading', { updateDownloading: true, updateProgress: 42 }, 'Downloading 42%'],
     ['downloading past its announced length', { updateDownloading: true, updateProgress: 130 }, 'Downloading 100%'],
@@ -56,6 +58,16 @@ describe('Settings > About', () => {
     expect(screen.getByRole('button', { name: label })).toBeTruthy();
     for (const other of ['Download & install update', 'Restart to apply update'].filter((text) => text !== label))
       expect(screen.queryByRole('button', { name: other })).toBeNull();
+  });
+
+  it('keeps a refused download in view beside the offer, and not while the next try runs', async () => {
+    const reason = 'Nothing was installed: the signature does not match the update package.';
+    await show(offer(), { updateFailure: reason });
+    expect(screen.getByRole('alert').textContent).toBe(`Update failed ${reason}`);
+    expect(screen.getByRole('button', { name: 'Download & install update' })).toBeTruthy();
+    cleanup();
+    await show(offer(), { updateFailure: reason, updateDownloading: true, updateProgress: 3 });
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
   it('where this copy cannot replace itself, offers only the download page and says why', async () => {

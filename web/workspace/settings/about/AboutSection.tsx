@@ -2,7 +2,7 @@
 // switch for the one after start), the product's privacy and terms pages
 // and, while a release is offered, its notes with the one action that fits:
 // download, progress, restart, or where this copy cannot replace itself,
-// the download page.
+// the download page. A failed download stays in view until the next try.
 import { useEffect, useState } from 'react';
 import { useI18n } from '../../../i18n';
 import { isDesktop } from '../../../platform/native';
@@ -46,6 +46,7 @@ function UpdateOffer() {
   const downloading = useAppStore((s) => s.ui.updateDownloading);
   const progress = useAppStore((s) => s.ui.updateProgress);
   const ready = useAppStore((s) => s.ui.updateReady);
+  const failure = useAppStore((s) => s.ui.updateFailure);
   const [restarting, setRestarting] = useState(false);
   if (!offer) return null;
   const percent = Math.min(100, Math.max(0, Math.round(progress)));
@@ -92,6 +93,11 @@ function UpdateOffer() {
         <pre className="settings-update__notes" aria-label={t('settings.updateChangelog')}>
           {offer.notes}
         </pre>
+      ) : null}
+      {failure && !downloading ? (
+        <div className="settings-update__failure" role="alert">
+          <strong>{t('settings.updateError')}</strong> {failure}
+        </div>
       ) : null}
       <div className="settings-update__action">{action}</div>
     </SettingsBlock>
