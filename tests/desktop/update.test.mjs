@@ -186,8 +186,8 @@ try {
         await page.evaluate(`(() => {
           window.__toasts = [];
           new MutationObserver(() => {
-            for (const t of document.querySelectorAll('.qs-toast')) {
-              const entry = [t.querySelector('.qs-toast__title')?.textContent, t.querySelector('.qs-toast__description')?.textContent ?? ''];
+            for (const t of document.querySelectorAll('.toast-host .toast')) {
+              const entry = [t.querySelector('.toast-title')?.textContent, t.querySelector('.toast-description')?.textContent ?? ''];
               if (!window.__toasts.some((e) => e[0] === entry[0] && e[1] === entry[1])) window.__toasts.push(entry);
             }
           }).observe(document.body, { subtree: true, childList: true });
@@ -201,7 +201,7 @@ try {
         assertEqual(
           JSON.stringify(await page.evaluate("window.__toasts.filter((e) => e[0] === 'Update failed')")),
           JSON.stringify([['Update failed', reason]]),
-          'the toast, once, in words',
+          'the toast, in words',
         );
         assertEqual(installedDigest(), before, 'the program file is untouched');
         assertEqual(readdirSync(installDir).sort(), ['quillstead', 'webext'], 'nothing is left beside the program');
