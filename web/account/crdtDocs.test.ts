@@ -1,21 +1,20 @@
 // The codex document against the real CRDT store and data functions: what a
 // restart reads back, what other devices' changes do, and that every writer
 // of entries reaches the document once the codex's mirror is installed.
+import { forgetWindowState } from '@/platform/windowState';
 import * as Y from 'yjs';
-import { applyRemoteCrdtUpdates, crdtOutboxSettled, getCrdtDoc, readCrdtOutbox, resetCrdtStoreForTests } from '../data/crdt';
+import { applyRemoteCrdtUpdates, crdtOutboxSettled, getCrdtDoc, readCrdtOutbox } from '../data/crdt';
 import * as fn from '../data/functions';
 import { startFreshWindow } from '../data/testing/freshWindow';
 import type { PersistenceEngine } from '../data/persistence';
 import '../workspace/codex/data/docMirror';
 import { mergeCodexFromDoc, observeCodexDoc } from './crdtDocs';
-import { resetKeptCrdtDocsForTests } from './keptCrdtDoc';
 
 let engine: PersistenceEngine;
 const P = 'orchard';
 
 function restart(): void {
-  resetKeptCrdtDocsForTests();
-  resetCrdtStoreForTests();
+  forgetWindowState('kept crdt docs', 'crdt store');
 }
 
 /** An update as another device would send it: made on a copy of this document. */

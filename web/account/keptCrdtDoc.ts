@@ -7,6 +7,7 @@ import type * as Y from 'yjs';
 import { crdtDocKey, getCrdtDoc, observeCrdtDoc } from '../data/crdt';
 import type { CrdtDocType } from '../data/events';
 import { resolveCloudProjectId } from './services';
+import { keepWindowState } from '../platform/windowState';
 
 interface Keeper {
   doc: Y.Doc;
@@ -78,7 +79,7 @@ export function observeKeptCrdtDoc(projectId: string, cloudProjectId: string | n
   };
 }
 
-export function resetKeptCrdtDocsForTests(): void {
+keepWindowState('kept crdt docs', () => {
   for (const keeper of keepers.values()) keeper.stop();
   keepers.clear();
-}
+});

@@ -79,4 +79,11 @@ describe('the program build', () => {
   it('takes in no test file and nothing from a testing folder', () => {
     expect(reached.filter((file) => /(^|\/)testing\//.test(file) || /\.test\.tsx?$/.test(file))).toEqual([]);
   });
+
+  it('never drops window state: only a test starts a window afresh', () => {
+    const droppers = reached.filter(
+      (file) => file !== 'platform/windowState.ts' && /\bforgetWindowState\b/.test(readFileSync(join(webRoot, file), 'utf8')),
+    );
+    expect(droppers).toEqual([]);
+  });
 });

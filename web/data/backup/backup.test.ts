@@ -2,6 +2,7 @@
 // checksum as outside readers see them, the refusals of broken archives, and
 // a restore that puts back every domain, the CRDT states and the writer
 // memory, or changes nothing.
+import { forgetWindowState } from '@/platform/windowState';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, writeFileSync } from 'node:fs';
@@ -27,7 +28,7 @@ let engine: PersistenceEngine;
 
 beforeEach(() => {
   localStorage.clear();
-  crdt.resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   for (const level of ['info', 'warn', 'debug', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
   engine = startFreshWindow();
 });
@@ -286,7 +287,7 @@ describe('restore', () => {
 describe('writes outside the engine after a restore', () => {
   const writeSafely = async () => ({ bytes: new Uint8Array([1, 2, 3]), filename: 'now.zip' });
   const textOf = (projectId: string, sceneId: string) => {
-    crdt.resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     return crdt.getCrdtDoc(projectId, 'scene', sceneId).getText('body').toString();
   };
 

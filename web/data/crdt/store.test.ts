@@ -1,3 +1,4 @@
+import { forgetWindowState } from '@/platform/windowState';
 import * as Y from 'yjs';
 import { getPersistenceStatus, persistenceStatus } from '../persistence/status';
 import { base64ToBytes, bytesToBase64 } from '../../platform/base64';
@@ -14,7 +15,6 @@ import {
   getCrdtDoc,
   listChangedCrdtDocs,
   observeCrdtDoc,
-  resetCrdtStoreForTests,
   setCrdtHeadSeq,
 } from './store';
 import { isCrdtSyncEnabled } from './switch';
@@ -25,13 +25,13 @@ function type(doc: Y.Doc, text: string) {
 
 /** The text a restart would load: nothing in memory, only what storage holds. */
 function textAfterRestart(docType: 'scene' | 'codex', docId: string): string {
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   return getCrdtDoc('p', docType, docId).getText('t').toString();
 }
 
 afterEach(() => {
   vi.useRealTimers();
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   persistenceStatus.clearFault(CRDT_STATE_FAULT);
   persistenceStatus.set('saved');
   vi.restoreAllMocks();

@@ -26,6 +26,7 @@ import {
 } from './localState';
 import { appendCrdtOutboxEntry, CRDT_OUTBOX_FAULT } from './outbox';
 import { sha256Hex } from './sha256';
+import { keepWindowState } from '../../platform/windowState';
 
 export const REMOTE_ORIGIN = 'remote';
 
@@ -316,7 +317,7 @@ export function clearCrdtChangedMark(projectId: string, docType: CrdtDocType, do
 export const evictCrdtDoc = forgetCrdtDoc;
 export const clearCrdtDocChanged = clearCrdtChangedMark;
 
-export function resetCrdtStoreForTests(): void {
+keepWindowState('crdt store', () => {
   for (const stops of observerStops.values()) for (const stop of [...stops]) stop();
   observerStops.clear();
   registry.clear();
@@ -325,4 +326,4 @@ export function resetCrdtStoreForTests(): void {
   for (const key of [...pendingCompactions.keys()]) cancelCompaction(key);
   fullWriteNeeded.clear();
   outboxChain = Promise.resolve();
-}
+});

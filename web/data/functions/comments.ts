@@ -7,6 +7,7 @@ import { queryCache } from '../queryCache';
 import { changed, copy, nowIso, state } from './context';
 import { ensureStarted } from './startup';
 import type { LocalComment, LocalCommentCategory } from './types';
+import { keepWindowState } from '../../platform/windowState';
 
 export type ChangeKind = 'upsert' | 'delete';
 export type ChangeListener = (id: string, kind: ChangeKind) => void;
@@ -226,7 +227,7 @@ export function dbSoftDeleteCategory(id: string): void {
   announce(categoryListeners, id, 'delete');
 }
 
-export function resetCommentListenersForTests(): void {
+keepWindowState('comment listeners', () => {
   commentListeners.length = 0;
   categoryListeners.length = 0;
-}
+});

@@ -1,5 +1,6 @@
 // Deleting a project takes everything of it along, in the domains, the CRDT
 // store and local storage, and nothing of any other project.
+import { forgetWindowState } from '@/platform/windowState';
 import * as fn from './index';
 import { startFreshWindow, traceChanges } from '../testing/freshWindow';
 import { isProjectKey, SCENE_HISTORY_KEY } from './projectStorage';
@@ -10,7 +11,6 @@ import {
   listChangedCrdtDocs,
   observeCrdtDoc,
   readCrdtOutbox,
-  resetCrdtStoreForTests,
 } from '../crdt';
 import { appEvents } from '../events';
 import type { PersistenceEngine } from '../persistence';
@@ -25,7 +25,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   engine.dispose();
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   vi.restoreAllMocks();
 });
 

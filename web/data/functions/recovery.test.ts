@@ -1,4 +1,5 @@
 // Repair, whole-project replacement, comments and categories.
+import { forgetWindowState } from '@/platform/windowState';
 import * as fn from './index';
 import { startFreshWindow } from '../testing/freshWindow';
 import type { PersistenceEngine } from '../persistence';
@@ -16,7 +17,7 @@ afterEach(() => {
   engine.dispose();
   vi.useRealTimers();
   vi.restoreAllMocks();
-  fn.resetCommentListenersForTests();
+  forgetWindowState('comment listeners');
 });
 
 const doc = (text: string) => JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text }] }] });

@@ -2,11 +2,12 @@
 // text in the records and in the CRDT document, the history, the placement,
 // the comments, the unsent outbox entries and the "last scene" mark; the
 // scene beside it keeps all of its own.
+import { forgetWindowState } from '@/platform/windowState';
 import * as fn from './index';
 import { startFreshWindow } from '../testing/freshWindow';
 import { sceneHistoryKey } from '../history/sceneVersions';
 import { SCENE_HISTORY_KEY } from './projectStorage';
-import { crdtOutboxSettled, getCrdtDoc, listChangedCrdtDocs, observeCrdtDoc, readCrdtOutbox, resetCrdtStoreForTests } from '../crdt';
+import { crdtOutboxSettled, getCrdtDoc, listChangedCrdtDocs, observeCrdtDoc, readCrdtOutbox } from '../crdt';
 import type { PersistenceEngine } from '../persistence';
 
 let engine: PersistenceEngine;
@@ -19,7 +20,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   engine.dispose();
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   vi.restoreAllMocks();
 });
 

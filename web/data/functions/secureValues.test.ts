@@ -1,11 +1,10 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNativeHost';
-import { resetNativeDbForTests } from '../native/nativeDb';
 import {
   AI_KEY_SECURE_NAME,
   prefetchSecureValue,
   readSecureValue,
   removeSecureValue,
-  resetSecureValuePrefetchForTests,
   storeSecureValue,
 } from './secureValues';
 
@@ -26,8 +25,7 @@ function keyring() {
 }
 
 beforeEach(() => {
-  resetNativeDbForTests();
-  resetSecureValuePrefetchForTests();
+  forgetWindowState('native db warnings', 'secure value prefetch');
 });
 afterEach(() => {
   removeFakeHost();

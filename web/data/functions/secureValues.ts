@@ -3,6 +3,7 @@
 // session storage, which ends with the tab.
 import { isDesktop } from '../../platform/native';
 import { nativeDb } from '../native';
+import { keepWindowState } from '../../platform/windowState';
 
 const SESSION_PREFIX = 'quillstead:secure:';
 
@@ -74,7 +75,6 @@ export async function removeSecureValue(key: string): Promise<void> {
   await nativeDb.deleteSecureValue(key);
 }
 
-/** For tests: forgets every read started early. */
-export function resetSecureValuePrefetchForTests(): void {
+keepWindowState('secure value prefetch', () => {
   early.clear();
-}
+});

@@ -1,3 +1,4 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   addSceneVersion,
@@ -6,7 +7,6 @@ import {
   LEGACY_SCENE_HISTORY_KEY,
   readSceneVersions,
   renameSceneVersion,
-  resetSceneHistoryMigrationForTests,
   sceneHistoryKey,
 } from './sceneVersions';
 import { RECENT_KEPT_WHOLE, thinVersions, VERSIONS_KEPT } from './thinning';
@@ -52,7 +52,7 @@ const fields = (sceneId: string, label?: string) => ({ projectId: 'p1', sceneId,
 describe('scene versions in storage', () => {
   beforeEach(() => {
     localStorage.clear();
-    resetSceneHistoryMigrationForTests();
+    forgetWindowState('scene history migration');
   });
   afterEach(() => vi.restoreAllMocks());
 

@@ -6,6 +6,7 @@ import { makeId } from '../ids';
 import logger from '../../platform/logger';
 import { storeWritesHeld } from '../persistence/restoreGate';
 import { thinVersions } from './thinning';
+import { keepWindowState } from '../../platform/windowState';
 
 export interface StoredSceneVersion {
   id: string;
@@ -155,7 +156,6 @@ export function forgetSceneHistory(projectId: string, sceneId: string): void {
   storage()?.removeItem(sceneHistoryKey(projectId, sceneId));
 }
 
-/** Test seam: look for the old shared value again. */
-export function resetSceneHistoryMigrationForTests(): void {
+keepWindowState('scene history migration', () => {
   legacyChecked = false;
-}
+});

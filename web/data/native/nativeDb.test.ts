@@ -1,6 +1,7 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { installFakeHost, removeFakeHost, type FakeHost } from '../../platform/testing/fakeNativeHost';
 import logger from '../../platform/logger';
-import { nativeDb, resetNativeDbForTests } from './nativeDb';
+import { nativeDb } from './nativeDb';
 import { DATA_SCHEMA_VERSION } from './schema';
 import { zeroTotals } from './records';
 
@@ -27,7 +28,7 @@ let host: FakeHost | null = null;
 beforeEach(() => {
   logger.clear();
   logger.setLevel('debug');
-  resetNativeDbForTests();
+  forgetWindowState('native db warnings');
 });
 afterEach(() => {
   removeFakeHost();

@@ -20,6 +20,7 @@ import {
   type NativeWritingPlan,
   type NativeWritingStats,
 } from './records';
+import { keepWindowState } from '../../platform/windowState';
 
 /** Tag of the facade's own log entries. */
 export const NATIVE_DB_CONTEXT = 'nativeDb';
@@ -358,7 +359,6 @@ async function refuseSecureKey(key: string, rethrow: boolean): Promise<void> {
 
 export type NativeDb = typeof nativeDb;
 
-/** Lets tests see the one-warning rule afresh. */
-export function resetNativeDbForTests(): void {
+keepWindowState('native db warnings', () => {
   statsFailureWarned = false;
-}
+});

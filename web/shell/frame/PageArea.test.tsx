@@ -1,3 +1,4 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { act, render, screen } from '@testing-library/react';
 import { useAppStore } from '../store';
 
@@ -28,7 +29,7 @@ vi.mock('./pageModules', () => ({
   PAGE_MODULES: { dashboard: page('dashboard'), editor: page('editor') },
 }));
 
-const { PageArea, resetLoadedPagesForTests } = await import('./PageArea');
+const { PageArea } = await import('./PageArea');
 
 const setBootstrap = (state: 'loading' | 'ready') => act(() => useAppStore.getState().ui.setBootstrapState(state));
 const openGate = (name: string) => act(async () => gateFor(name).open());
@@ -37,7 +38,7 @@ describe('the page area at start-up', () => {
   beforeEach(() => {
     gates.clear();
     loads.length = 0;
-    resetLoadedPagesForTests();
+    forgetWindowState('loaded pages');
   });
   afterEach(() => {
     act(() => {

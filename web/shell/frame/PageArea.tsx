@@ -7,6 +7,7 @@ import { ErrorBoundary } from './kit';
 import { PAGE_MODULES } from './pageModules';
 import { PagePlaceholder } from './PagePlaceholder';
 import { ERROR_BOUNDARY_NAMES, initialMountedPages, isDetachable, nextMountedPages, PAGE_IDS, readMountedPageLimit, type PageId } from './pages';
+import { keepWindowState } from '../../platform/windowState';
 
 // Each page's code, loaded once. A page renders only once its code is here,
 // through a plain state change: a lazy component would suspend, and React
@@ -45,12 +46,11 @@ function subscribeToLoads(listener: () => void): () => void {
   return () => loadListeners.delete(listener);
 }
 
-/** For tests: forgets every loaded page. */
-export function resetLoadedPagesForTests(): void {
+keepWindowState('loaded pages', () => {
   loadedPages.clear();
   loadingPages.clear();
   announceLoad();
-}
+});
 
 function FailedPage({ error }: { error: unknown }): never {
   throw error instanceof Error ? error : new Error(String(error));

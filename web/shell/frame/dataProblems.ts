@@ -4,6 +4,7 @@ import { useSyncExternalStore } from 'react';
 import { appEvents } from '../../data/events';
 import { localDataMissing } from '../../data/functions';
 import { dataEngine } from '../../data/functions/context';
+import { keepWindowState } from '../../platform/windowState';
 
 export interface DataProblems {
   /** Domains whose stored text could not be read: memory holds their defaults. */
@@ -64,6 +65,6 @@ export function retryDataProblems(): boolean {
   return snapshot().unreadable.length === 0;
 }
 
-export function resetDataProblemsForTests(): void {
+keepWindowState('data problems', () => {
   current = null;
-}
+});

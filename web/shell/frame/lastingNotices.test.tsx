@@ -1,8 +1,8 @@
 // The frame's lasting notices on the real data layer: a failed save, data that
 // could not be read, and a store the native side recovered. Each stands until
 // what it reports is solved (or, for the recovery, dismissed).
+import { forgetWindowState } from '@/platform/windowState';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { resetCrdtStoreForTests } from '../../data/crdt';
 import * as db from '../../data/functions';
 import { startFreshWindow } from '../../data/testing/freshWindow';
 import { AutoBackup, getPersistenceStatus, type PersistenceEngine } from '../../data/persistence';
@@ -11,10 +11,9 @@ import { installFakeHost, removeFakeHost } from '../../platform/testing/fakeNati
 import { AutoBackupNotice } from './AutoBackupNotice';
 import { I18nProvider } from '../../i18n';
 import { useAppStore } from '../store';
-import { resetDataProblemsForTests } from './dataProblems';
 import { DataProblemNotice } from './DataProblemNotice';
 import { SaveProblemNotice } from './SaveProblemNotice';
-import { combineSaveStates, publishEditorSaveState, resetEditorSaveStateForTests } from './saveStatus';
+import { combineSaveStates, publishEditorSaveState } from './saveStatus';
 import { STORE_RECOVERY_KEY } from './storeRecovery';
 import { StoreRecoveryNotice } from './StoreRecoveryNotice';
 import { useSaveStatusBridge } from './useFrameEffects';
@@ -40,9 +39,7 @@ const inEnglish = (ui: React.ReactElement) => render(<I18nProvider initialLocale
 beforeEach(() => {
   for (const method of ['info', 'debug', 'warn', 'error'] as const) vi.spyOn(console, method).mockImplementation(() => {});
   localStorage.clear();
-  resetCrdtStoreForTests();
-  resetDataProblemsForTests();
-  resetEditorSaveStateForTests();
+  forgetWindowState('crdt store', 'data problems', 'editor save state');
 });
 afterEach(() => {
   engine?.dispose();

@@ -4,6 +4,7 @@
 // editor both show this one, so they never disagree.
 import { useSyncExternalStore } from 'react';
 import { getPersistenceStatus, subscribePersistenceStatus, type PersistenceStatus } from '../../data/persistence';
+import { keepWindowState } from '../../platform/windowState';
 
 export type SaveState = PersistenceStatus;
 
@@ -48,6 +49,6 @@ export function useSaveState(): SaveState {
   return useSyncExternalStore(subscribeSaveState, currentSaveState, currentSaveState);
 }
 
-export function resetEditorSaveStateForTests(): void {
+keepWindowState('editor save state', () => {
   editorState = 'saved';
-}
+});

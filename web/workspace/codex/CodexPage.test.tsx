@@ -1,6 +1,5 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { resetKeptCrdtDocsForTests } from '../../account/keptCrdtDoc';
-import { resetCrdtStoreForTests } from '../../data/crdt';
 import * as db from '../../data/functions';
 import { startFreshWindow } from '../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../data/persistence';
@@ -49,8 +48,7 @@ beforeEach(async () => {
   vi.spyOn(console, 'info').mockImplementation(() => {});
   vi.spyOn(console, 'debug').mockImplementation(() => {});
   localStorage.setItem('qs_crdt_sync', '0');
-  resetCrdtStoreForTests();
-  resetKeptCrdtDocsForTests();
+  forgetWindowState('crdt store', 'kept crdt docs');
   engine = startFreshWindow();
   await openProject();
 });

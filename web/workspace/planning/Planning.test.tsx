@@ -1,12 +1,11 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { resetCrdtStoreForTests } from '@/data/crdt';
 import * as db from '@/data/functions';
 import { startFreshWindow } from '@/data/testing/freshWindow';
 import type { PersistenceEngine } from '@/data/persistence';
 import { I18nProvider } from '@/i18n';
 import { useAppStore } from '@/shell/store';
 import { appointmentInput } from './model/appointmentForm';
-import { resetTimelineDocsForTests } from './data/timelineDoc';
 import { Planning, viewAfterKey } from './Planning';
 
 // The page loads its data and drag library before it shows: on a machine
@@ -48,8 +47,7 @@ beforeEach(() => {
   vi.spyOn(console, 'info').mockImplementation(() => {});
   vi.spyOn(console, 'debug').mockImplementation(() => {});
   localStorage.setItem('qs_crdt_sync', '0');
-  resetCrdtStoreForTests();
-  resetTimelineDocsForTests();
+  forgetWindowState('crdt store', 'kept crdt docs');
   engine = startFreshWindow();
   act(() => {
     for (const toast of store().ui.toasts) store().ui.removeToast(toast.id);

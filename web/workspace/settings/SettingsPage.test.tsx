@@ -3,7 +3,10 @@ import { I18nProvider } from '../../i18n';
 import { loadAppSettings, saveAppSettings } from '../../shell/settings';
 import { useAppStore } from '../../shell/store';
 import { Settings } from './SettingsPage';
-import { cancelWritingReminder, pendingWritingReminder, setNotificationServiceForTests } from './reminders';
+import { cancelWritingReminder, pendingWritingReminder } from './reminders';
+
+// The window has no notification service: reminders ask and send nothing.
+vi.mock('./reminders/notificationService', () => ({ notificationService: () => null }));
 
 const saves = vi.hoisted(() => ({ list: [] as Record<string, unknown>[] }));
 vi.mock('../../data/functions', async (importOriginal) => {
@@ -33,12 +36,10 @@ async function openGroup(name: string) {
 
 beforeEach(() => {
   saves.list = [];
-  setNotificationServiceForTests(null);
 });
 afterEach(() => {
   cleanup();
   cancelWritingReminder();
-  setNotificationServiceForTests(undefined);
 });
 
 describe('the AI keys', () => {

@@ -1,9 +1,10 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { beforeEach, describe, expect, it } from 'vitest';
 import * as Y from 'yjs';
 import { mergeCodexFromDoc } from '../../../account/crdtDocs';
 import { mergeCanvasEdgesFromDoc, mergeCanvasNodesFromDoc } from '../../canvas/crdt/canvasDoc';
 import { mergeTimelineFromDoc } from '../../planning/data/timelineDoc';
-import { getCrdtDoc, resetCrdtStoreForTests } from '../../../data/crdt';
+import { getCrdtDoc } from '../../../data/crdt';
 import { dbCreateCanvas, dbCreateCodexEntry, dbCreateProject, dbGetCanvas, dbGetCodexEntries, dbGetTimeline, dbUpsertCanvasNode, dbUpsertTimelineRow } from '../../../data/functions';
 import { startFreshWindow } from '../../../data/testing/freshWindow';
 import { readWriterMemorySync, writeWriterMemory } from '../memory';
@@ -114,7 +115,7 @@ describe.each([
 ])('applying accepted actions, $mode', ({ crdt }) => {
   beforeEach(async () => {
     localStorage.setItem('qs_crdt_sync', crdt);
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     startFreshWindow();
     provideSmartLayout(null);
     await dbCreateProject(project('p1'));
@@ -205,7 +206,7 @@ describe.each([
 describe('CRDT documents are seeded before the first AI write', () => {
   it('a codex document that never held anything gets the local entries with the new card', async () => {
     localStorage.setItem('qs_crdt_sync', '1');
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     startFreshWindow();
     await dbCreateProject(project('p2'));
     await dbCreateCodexEntry('p2', { type: 'location', name: 'Port', emoji: '⚓', description: '', tags: [], aliases: [], linkedScenes: [] });

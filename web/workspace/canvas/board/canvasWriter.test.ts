@@ -1,7 +1,7 @@
 // The board's writes reach the records and, with CRDT sync on, the canvas
 // document, so a reload shows the same canvas either way.
+import { forgetWindowState } from '@/platform/windowState';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { resetCrdtStoreForTests } from '../../../data/crdt';
 import { dbCreateCanvas, dbGetCanvas, type LocalCanvasNode } from '../../../data/functions';
 import { startFreshWindow } from '../../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../../data/persistence';
@@ -17,7 +17,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   engine.dispose();
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   vi.restoreAllMocks();
 });
 
@@ -48,7 +48,7 @@ describe.each([false, true])('canvas writer (CRDT %s)', (crdt) => {
       edges: ['at-a:a>reroute-t', 'ct-a:c>reroute-t', 'reroute-t-out:reroute-t>t'],
     };
     expect(await summary(() => dbGetCanvas(P, canvas.id))).toEqual(expected);
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     expect(await summary(() => createCanvasWriter(P, canvas.id, crdt).load())).toEqual(expected);
   });
 
@@ -59,7 +59,7 @@ describe.each([false, true])('canvas writer (CRDT %s)', (crdt) => {
     for (const id of ['a', 'b']) await writer.saveNode(node(id, from.id));
     await writer.saveEdge({ id: 'ab', projectId: P, canvasId: from.id, source: 'a', target: 'b', label: '' });
     await writer.moveNodes(['a'], to.id);
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     expect(await summary(() => createCanvasWriter(P, from.id, crdt).load())).toEqual({ nodes: [['b', 0]], edges: [] });
     expect(await summary(() => createCanvasWriter(P, to.id, crdt).load())).toEqual({ nodes: [['a', 0]], edges: [] });
   });

@@ -1,8 +1,8 @@
 // An accepted brainstorm on the data functions: where its cards go, what is
 // skipped, and that taking it back removes exactly what it added, with the
 // CRDT path on and off, as a reloaded board reads it.
+import { forgetWindowState } from '@/platform/windowState';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { resetCrdtStoreForTests } from '../../../data/crdt';
 import { dbCreateCanvas } from '../../../data/functions';
 import { startFreshWindow } from '../../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../../data/persistence';
@@ -74,7 +74,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   engine.dispose();
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   vi.restoreAllMocks();
 });
 
@@ -87,7 +87,7 @@ describe.each([false, true])('an accepted brainstorm (CRDT %s)', (crdt) => {
 
   /** The canvas as a board opened after a restart shows it. */
   const reloaded = async () => {
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     const { nodes, edges } = await createCanvasWriter(P, canvasId, crdt).load();
     return { nodes: nodes.map((n) => [n.id, n.data.label]).sort(), edges: edges.map((e) => `${e.source}>${e.target}:${e.label}`).sort() };
   };
@@ -133,7 +133,7 @@ describe.each([false, true])('an accepted brainstorm (CRDT %s)', (crdt) => {
     expect((await reloaded()).edges).toEqual(
       [`${applied.nodes[0].id}>${applied.nodes[1].id}:hides`, `${applied.nodes[1].id}>${applied.nodes[2].id}:guides`, `${applied.nodes[0].id}>n-old:causes`].sort(),
     );
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     const stored = (await createCanvasWriter(P, canvasId, crdt).load()).edges.find((e) => e.label === 'hides');
     expect(stored).toMatchObject({ style: 'dotted', color: '#a0b1c2' });
   });
@@ -150,7 +150,7 @@ describe.each([false, true])('an accepted brainstorm (CRDT %s)', (crdt) => {
       expect(distance).toBeLessThan(320 + 45);
     }
     expect(applied.nodes[0].position.y).toBeLessThan(500 - 250);
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     const { nodes } = await createCanvasWriter(P, canvasId, crdt).load();
     expect(nodes.find((n) => n.id === 'n-old')?.position).toEqual({ x: 500, y: 500 });
     expect(nodes.filter((n) => applied.batch.nodeIds.includes(n.id)).map((n) => n.position)).toEqual(applied.nodes.map((n) => n.position));

@@ -1,6 +1,7 @@
+import { forgetWindowState } from '@/platform/windowState';
 import * as Y from 'yjs';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { applyRemoteCrdtUpdates, getCrdtDoc, resetCrdtStoreForTests } from '../../../data/crdt';
+import { applyRemoteCrdtUpdates, getCrdtDoc } from '../../../data/crdt';
 import type { LocalCanvasEdge, LocalCanvasNode } from '../../../data/functions';
 import {
   deleteCanvasDocEdge,
@@ -31,7 +32,7 @@ const edge = (id: string, source: string, target: string, canvasId = A): LocalCa
 
 /** What a restart finds: nothing in memory, only what storage holds. */
 function restart(): void {
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
 }
 
 const ids = (list: { id: string }[]) => list.map((item) => item.id);

@@ -1,5 +1,6 @@
+import { forgetWindowState } from '@/platform/windowState';
 import * as Y from 'yjs';
-import { crdtOutboxSettled, readCrdtLocalState, readCrdtOutbox, resetCrdtStoreForTests } from '../../../data/crdt';
+import { crdtOutboxSettled, readCrdtLocalState, readCrdtOutbox } from '../../../data/crdt';
 import { editorComparableText, editorSceneContent } from './editorContent';
 import { comparableDocText } from './normalizeText';
 import { parseSceneContent } from './parseSceneContent';
@@ -28,11 +29,11 @@ const record = (...texts: string[]) =>
     })),
   });
 
-beforeEach(() => resetCrdtStoreForTests());
+beforeEach(() => forgetWindowState('crdt store'));
 
 /** Simulates a restart: the window forgets its documents and rebuilds them from storage. */
 function restart(): void {
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
 }
 
 describe('seeding a scene document from its record', () => {

@@ -1,12 +1,12 @@
+import { forgetWindowState } from '@/platform/windowState';
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { resetCrdtStoreForTests } from '../../../data/crdt';
 import { bindSceneCrdtDoc } from './sceneCrdt';
 import { editorComparableText } from './editorContent';
 import { useSceneEditor, type UseSceneEditorOptions } from './useSceneEditor';
 
 const content = JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Bound text.' }] }] });
 
-beforeEach(() => resetCrdtStoreForTests());
+beforeEach(() => forgetWindowState('crdt store'));
 
 describe('useSceneEditor', () => {
   it('reports bound only once the CRDT document is rendered, and follows the editable flag', async () => {

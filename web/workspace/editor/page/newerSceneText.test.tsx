@@ -2,8 +2,8 @@
 // record. A failed write of one document is reported until that document is
 // stored; at the next load the newer of the two texts wins and the other is
 // kept aside.
+import { forgetWindowState } from '@/platform/windowState';
 import { act, renderHook, waitFor } from '@testing-library/react';
-import { resetCrdtStoreForTests } from '../../../data/crdt';
 import { startFreshWindow } from '../../../data/testing/freshWindow';
 import { getPersistenceStatus, type PersistenceEngine } from '../../../data/persistence';
 import { persistenceStatus } from '../../../data/persistence/status';
@@ -32,7 +32,7 @@ function refuse(prefix: string) {
 async function reopen(previous: { unmount(): void }, sceneId: string) {
   previous.unmount();
   engine.dispose();
-  resetCrdtStoreForTests();
+  forgetWindowState('crdt store');
   engine = startFreshWindow();
   act(() => useAppStore.getState().projects.setActiveScene(sceneId));
   const hook = mount();

@@ -1,6 +1,6 @@
 // A small project for the page's tests: one chapter with scenes A and B, one
 // of them holding stored text, opened in the editor with A active.
-import { resetCrdtStoreForTests } from '../../../data/crdt';
+import { forgetWindowState } from '@/platform/windowState';
 import * as db from '../../../data/functions';
 import { startFreshWindow } from '../../../data/testing/freshWindow';
 import type { PersistenceEngine } from '../../../data/persistence';
@@ -45,7 +45,7 @@ export function freshWindowPerTest(sync: string): () => PersistenceEngine {
     vi.spyOn(console, 'debug').mockImplementation(() => {});
     localStorage.clear();
     localStorage.setItem('qs_crdt_sync', sync);
-    resetCrdtStoreForTests();
+    forgetWindowState('crdt store');
     engine = startFreshWindow();
   });
   afterEach(() => {

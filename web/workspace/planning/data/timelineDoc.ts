@@ -2,7 +2,7 @@
 // name, color, order) and a map `placements` (scene id to a map of rowId,
 // offset, span), kept stored whether or not a page observes it.
 import * as Y from 'yjs';
-import { observeKeptCrdtDoc, resetKeptCrdtDocsForTests, writeKeptCrdtDoc } from '@/account/keptCrdtDoc';
+import { observeKeptCrdtDoc, writeKeptCrdtDoc } from '@/account/keptCrdtDoc';
 import { getCrdtDoc, readCrdtLocalState } from '@/data/crdt';
 import type { TimelinePlacement, TimelineRow } from '@/data/functions/types';
 import { DEFAULT_ROW_COLOR } from '../model/timeline';
@@ -126,8 +126,4 @@ export function deleteTimelineDocRow(projectId: string, rowId: string): void {
 /** Observes the document; `onRemote` runs after every update from elsewhere. */
 export function observeTimelineDoc(projectId: string, cloudProjectId: string | null, onRemote: () => void): () => void {
   return observeKeptCrdtDoc(projectId, cloudProjectId, DOC_TYPE, DOC_ID, onRemote);
-}
-
-export function resetTimelineDocsForTests(): void {
-  resetKeptCrdtDocsForTests();
 }

@@ -1,9 +1,9 @@
-import { applyRemoteCrdtUpdates, getCrdtDoc, resetCrdtStoreForTests } from '@/data/crdt';
+import { forgetWindowState } from '@/platform/windowState';
+import { applyRemoteCrdtUpdates, getCrdtDoc } from '@/data/crdt';
 import * as Y from 'yjs';
 import * as db from '@/data/functions';
 import { startFreshWindow } from '@/data/testing/freshWindow';
 import type { PersistenceEngine } from '@/data/persistence';
-import { resetTimelineDocsForTests } from './timelineDoc';
 import { addTimelineRow, deleteTimelineRow, loadTimeline, renameTimelineRow, storePlacement } from './timelineStore';
 
 const name = (n: number) => `Timeline ${n}`;
@@ -11,16 +11,14 @@ let engine: PersistenceEngine;
 
 function freshWindow(sync: '0' | '1') {
   engine?.dispose();
-  resetTimelineDocsForTests();
-  resetCrdtStoreForTests();
+  forgetWindowState('kept crdt docs', 'crdt store');
   localStorage.setItem('qs_crdt_sync', sync);
   engine = startFreshWindow();
 }
 
 afterEach(() => {
   engine?.dispose();
-  resetTimelineDocsForTests();
-  resetCrdtStoreForTests();
+  forgetWindowState('kept crdt docs', 'crdt store');
 });
 
 const layout = (t: { placements: { sceneId: string; rowId: string; offset: number; span: number }[] }) =>

@@ -4,7 +4,6 @@ export {
   askNotificationPermission,
   notificationPermission,
   sendNotification,
-  setNotificationServiceForTests,
   type NotificationService,
   type PermissionState,
 } from './notifications';

@@ -6,10 +6,13 @@ import {
   pendingWritingReminder,
   scheduleWritingReminder,
   sendNotification,
-  setNotificationServiceForTests,
   type NotificationService,
   type PermissionState,
 } from '.';
+
+// The window's notification service is the test's stand-in; null: there is none.
+const notifier = vi.hoisted(() => ({ service: null as import('.').NotificationService | null }));
+vi.mock('./notificationService', () => ({ notificationService: () => notifier.service }));
 
 // Local dates: 2026-03-06 is a Friday, 2026-03-09 a Monday.
 const at = (day: number, hours: number, minutes: number, seconds = 0) => new Date(2026, 2, day, hours, minutes, seconds);
@@ -42,7 +45,7 @@ function standIn(permission: PermissionState, answer: PermissionState = permissi
       shown.push([title, body]);
     },
   };
-  setNotificationServiceForTests(service);
+  notifier.service = service;
   return shown;
 }
 
@@ -62,7 +65,7 @@ describe('the reminder scheduler', () => {
   });
   afterEach(() => {
     cancelWritingReminder();
-    setNotificationServiceForTests(undefined);
+    notifier.service = null;
     vi.useRealTimers();
   });
 
@@ -111,10 +114,12 @@ describe('the reminder scheduler', () => {
 });
 
 describe('permission and sending', () => {
-  afterEach(() => setNotificationServiceForTests(undefined));
+  afterEach(() => {
+    notifier.service = null;
+  });
 
   it('without a notification service: unknown, never granted, nothing sent', async () => {
-    setNotificationServiceForTests(null);
+    notifier.service = null;
     expect(await notificationPermission()).toBe('unknown');
     expect(await askNotificationPermission()).toBe(false);
     await expect(sendNotification('a', 'b')).resolves.toBeUndefined();
@@ -130,11 +135,11 @@ describe('permission and sending', () => {
   });
 
   it('answers unknown and sends nothing when the service fails', async () => {
-    setNotificationServiceForTests({
+    notifier.service = {
       permissionState: () => Promise.reject(new Error('no bus')),
       requestPermission: () => Promise.reject(new Error('no bus')),
       show: () => Promise.reject(new Error('no bus')),
-    });
+    };
     expect(await notificationPermission()).toBe('unknown');
     expect(await askNotificationPermission()).toBe(false);
     await expect(sendNotification('a', 'b')).resolves.toBeUndefined();

@@ -1,2 +1,0 @@
-// The settings module under the name the rest of the shell imports.
-export * from './settings';
