@@ -10,6 +10,7 @@ import type { LocalCanvasEdge, LocalCanvasNode } from '../functions/types';
 import { readStoredDomain } from '../persistence/envelope';
 import { CRDT_UPDATES_SUFFIX, DOMAIN_OF_LIST, PREFERENCE_KEYS, WRITER_MEMORY_PREFIX } from './lists';
 import { DATA_LISTS, listProblem, type DataListName } from './records';
+import { storageKeys } from '../storageKeys';
 
 type Lists = { [K in DataListName]?: unknown };
 
@@ -20,15 +21,6 @@ function storedValue(storage: Storage, id: string): unknown {
   if (stored.kind === 'ok') return stored.value;
   if (stored.kind === 'missing') return descriptor.defaultValue();
   throw new Error(`${id} could not be read, so it cannot be backed up`);
-}
-
-function storageKeys(storage: Storage): string[] {
-  const keys: string[] = [];
-  for (let i = 0; i < storage.length; i++) {
-    const key = storage.key(i);
-    if (key !== null) keys.push(key);
-  }
-  return keys;
 }
 
 function crdtEntries(storage: Storage): { states: Record<string, unknown>; logs: Record<string, unknown> } {

@@ -12,6 +12,7 @@ import type { BackupData } from './archive';
 import { RestoreValidationError } from './archive';
 import { CRDT_UPDATES_SUFFIX, DOMAIN_OF_LIST, WRITER_MEMORY_AHEAD_PREFIX, WRITER_MEMORY_PREFIX } from './lists';
 import type { DataListName } from './records';
+import { storageKeys } from '../storageKeys';
 
 export interface DomainCheck {
   domain: string;
@@ -49,15 +50,6 @@ export function validateForRestore(data: BackupData, storage: Storage): DomainCh
     if (!descriptor) return { domain, valid: false, reason: 'unregistered domain' };
     return descriptor.validate(value) ? { domain, valid: true } : { domain, valid: false, reason: 'validation failed' };
   });
-}
-
-function storageKeys(storage: Storage): string[] {
-  const keys: string[] = [];
-  for (let i = 0; i < storage.length; i++) {
-    const key = storage.key(i);
-    if (key !== null) keys.push(key);
-  }
-  return keys;
 }
 
 export function planRestore(data: BackupData, storage: Storage, id: string, savedAt: string): StagedRestore {

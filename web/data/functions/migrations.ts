@@ -4,6 +4,7 @@ import logger from '../../platform/logger';
 import { makeId } from '../ids';
 import { nowIso, type DataState } from './context';
 import type { CanvasDomain, LocalCanvas } from './types';
+import { storageKeys } from '../storageKeys';
 
 const CONTEXT = 'data';
 export const LEGACY_CUSTOM_TYPES_PREFIX = 'quillstead:codex-custom-types:';
@@ -39,11 +40,7 @@ export function migrateLegacyCustomTypes(next: DataState): boolean {
   } catch {
     return false;
   }
-  const keys: string[] = [];
-  for (let i = 0; i < storage.length; i += 1) {
-    const key = storage.key(i);
-    if (key?.startsWith(LEGACY_CUSTOM_TYPES_PREFIX)) keys.push(key);
-  }
+  const keys = storageKeys(storage).filter((key) => key.startsWith(LEGACY_CUSTOM_TYPES_PREFIX));
   let added = false;
   for (const key of keys) {
     const projectId = key.slice(LEGACY_CUSTOM_TYPES_PREFIX.length);

@@ -7,6 +7,7 @@ import { CRDT_STATE_PREFIX } from '../crdt/localState';
 import { CRDT_OUTBOX_KEY } from '../crdt/outbox';
 import { QUARANTINE_PREFIX } from '../persistence/quarantine';
 import { isProjectSceneHistoryKey, sceneHistoryKey } from '../history/sceneVersions';
+import { storageKeys } from '../storageKeys';
 
 export const SCENE_HISTORY_KEY = 'quillstead:crdt:scene-history:v1';
 export const LAST_PROJECT_KEY = 'quillstead:lastProject';
@@ -78,15 +79,6 @@ function writeJson(storage: Storage, key: string, value: unknown): boolean {
   }
 }
 
-function allKeys(storage: Storage): string[] {
-  const keys: string[] = [];
-  for (let i = 0; i < storage.length; i += 1) {
-    const key = storage.key(i);
-    if (key !== null) keys.push(key);
-  }
-  return keys;
-}
-
 function dropSceneHistory(storage: Storage, projectId: string): boolean {
   const history = readJson(storage, SCENE_HISTORY_KEY);
   if (!history || typeof history !== 'object' || Array.isArray(history)) return false;
@@ -118,7 +110,7 @@ export function forgetSceneStorage(storage: Storage, projectId: string, sceneIds
   if (projectId === '' || sceneIds.length === 0) return [];
   const ids = new Set(sceneIds);
   const touched: string[] = [];
-  for (const key of allKeys(storage)) {
+  for (const key of storageKeys(storage)) {
     if (!isSceneKey(key, projectId, ids)) continue;
     storage.removeItem(key);
     touched.push(key);
@@ -158,7 +150,7 @@ export function forgetSceneStorage(storage: Storage, projectId: string, sceneIds
 export function forgetProjectStorage(storage: Storage, projectId: string): string[] {
   if (projectId === '') return [];
   const touched: string[] = [];
-  for (const key of allKeys(storage)) {
+  for (const key of storageKeys(storage)) {
     if (!isProjectKey(key, projectId)) continue;
     storage.removeItem(key);
     touched.push(key);

@@ -9,6 +9,7 @@ import { removeWhere, state, type DomainName } from './context';
 import { CRDT_STATE_PREFIX } from '../crdt/localState';
 import { loadCrdtStore } from './crdtStore';
 import { forgetSceneStorage, windowStorage } from './projectStorage';
+import { storageKeys } from '../storageKeys';
 
 export interface SceneRemoval {
   domains: DomainName[];
@@ -65,9 +66,8 @@ export async function forgetSceneTraces(projectId: string | null, sceneIds: read
 function projectsHoldingScenes(storage: Storage, sceneIds: readonly string[]): string[] {
   const prefix = CRDT_STATE_PREFIX;
   const found = new Set<string>();
-  for (let i = 0; i < storage.length; i += 1) {
-    const key = storage.key(i);
-    if (!key?.startsWith(prefix)) continue;
+  for (const key of storageKeys(storage)) {
+    if (!key.startsWith(prefix)) continue;
     const rest = key.slice(prefix.length).replace(/#updates$/, '');
     for (const sceneId of sceneIds) {
       const tail = `:scene:${sceneId}`;

@@ -3,10 +3,11 @@
 // into a "More" menu, so every window size keeps a way to reach the pages
 // with the pointer (until the phone shell lands, phone-sized windows show
 // this bar in that form too).
-import { memo, useEffect, useRef, useState } from 'react';
+import { memo, useRef, useState } from 'react';
 import { BarChart3, BookOpen, GripVertical, LayoutDashboard, MessageSquare, MoreHorizontal, Network, PenLine, Settings, Table2 } from 'lucide-react';
 import type { LucideIcon } from 'lucide-react';
 import { useI18n } from '../../i18n';
+import { useDismissOnOutside } from '../../ui/kit';
 import { canSeePage, useAppStore } from '../store';
 import { SaveStatus } from './kit';
 import { openPage } from './useFrameEffects';
@@ -107,17 +108,7 @@ function MoreMenu({ tabs, current }: { tabs: TabModel[]; current: PageId }) {
   const { t } = useI18n();
   const [open, setOpen] = useState(false);
   const ref = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const onDown = (e: MouseEvent) => ref.current && !ref.current.contains(e.target as Node) && setOpen(false);
-    const onKey = (e: KeyboardEvent) => e.key === 'Escape' && setOpen(false);
-    window.addEventListener('mousedown', onDown);
-    window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('mousedown', onDown);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [open]);
+  useDismissOnOutside(open, ref, setOpen);
   return (
     <div className="topbar-more" ref={ref}>
       <button type="button" className="nav-tab topbar-more__trigger" aria-haspopup="menu" aria-expanded={open} onClick={() => setOpen((o) => !o)}>

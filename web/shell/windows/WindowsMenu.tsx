@@ -1,12 +1,12 @@
 // The top bar's Windows menu: which pages live in windows of their own, a
 // switch per page, and a way to bring them all back.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { AppWindow } from 'lucide-react';
 import { useI18n } from '../../i18n';
 import logger from '../../platform/logger';
 import { errorText } from '../../platform/native';
 import { canDetach } from '../../platform/windowBridge';
-import { Button, Toggle } from '../../ui/kit';
+import { Button, Toggle, useDismissOnOutside } from '../../ui/kit';
 import './windows.css';
 import { PAGE_ICONS } from '../frame/TopBar';
 import { useAppStore } from '../store';
@@ -18,17 +18,7 @@ export function WindowsMenu() {
   const hasProject = useAppStore((s) => s.projects.activeProjectId !== null);
   const [open, setOpen] = useState(false);
   const ref = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const onDown = (e: MouseEvent) => ref.current && !ref.current.contains(e.target as Node) && setOpen(false);
-    const onKey = (e: KeyboardEvent) => e.key === 'Escape' && setOpen(false);
-    window.addEventListener('mousedown', onDown);
-    window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('mousedown', onDown);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [open]);
+  useDismissOnOutside(open, ref, setOpen);
   if (!canDetach()) return null;
   const count = DETACHED_PAGES.filter((page) => detached[page]).length;
   const toggle = (page: (typeof DETACHED_PAGES)[number], on: boolean) =>

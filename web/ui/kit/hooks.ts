@@ -1,4 +1,5 @@
-// Focus trap, body scroll lock and the reduced-motion preference, shared by the overlays.
+// Focus trap, body scroll lock, closing on a press outside and the reduced-motion
+// preference, shared by the overlays and menus.
 import { useEffect, useRef, useState, type RefObject } from 'react';
 
 const FOCUSABLE = [
@@ -108,4 +109,19 @@ export function usePrefersReducedMotion(): boolean {
     return () => query.removeEventListener?.('change', onChange);
   }, []);
   return reduced;
+}
+
+/** While `open`, a press outside `inside` or Escape closes it through `setOpen(false)`. */
+export function useDismissOnOutside(open: boolean, inside: RefObject<HTMLElement | null>, setOpen: (open: boolean) => void): void {
+  useEffect(() => {
+    if (!open) return;
+    const onDown = (e: MouseEvent) => inside.current && !inside.current.contains(e.target as Node) && setOpen(false);
+    const onKey = (e: KeyboardEvent) => e.key === 'Escape' && setOpen(false);
+    window.addEventListener('mousedown', onDown);
+    window.addEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('mousedown', onDown);
+      window.removeEventListener('keydown', onKey);
+    };
+  }, [open, inside, setOpen]);
 }

@@ -22,4 +22,4 @@ export type { TabItem } from './Tabs';
 export { Chip } from './Chip';
 export { BottomSheet } from './BottomSheet';
 export { ToastStack } from './Toasts';
-export { useFocusTrap, useBodyScrollLock, usePrefersReducedMotion } from './hooks';
+export { useFocusTrap, useBodyScrollLock, useDismissOnOutside, usePrefersReducedMotion } from './hooks';

@@ -36,6 +36,21 @@ export interface NewEditorComment {
 
 const live = (editor: Editor | null | undefined): editor is Editor => !!editor && !editor.isDestroyed;
 
+const authorFields = (author: CommentAuthor) => ({ authorUserId: author.id, authorRole: author.role, authorName: author.name });
+
+/** What a new comment or margin note takes from the writer's input: where, what, and who wrote it. */
+function newCommentFields(input: Omit<NewEditorComment, 'editor'>) {
+  return {
+    projectId: input.projectId,
+    sceneId: input.sceneId,
+    type: input.type,
+    body: input.body,
+    ...(input.category ? { category: input.category } : {}),
+    ...(input.color ? { color: input.color } : {}),
+    ...authorFields(input.author),
+  };
+}
+
 function addMark(editor: Editor, from: number, to: number, attrs: { id: string; category: string | null; color: string | null }): boolean {
   const type = editor.schema.marks.comment;
   if (!type) {
@@ -75,15 +90,7 @@ export function addComment(input: NewEditorComment): LocalComment | null {
   if (empty) return null;
   const anchor = computeCommentAnchor(editor.state.doc, from, to);
   const created = dbCreateComment({
-    projectId: input.projectId,
-    sceneId: input.sceneId,
-    type: input.type,
-    body: input.body,
-    ...(input.category ? { category: input.category } : {}),
-    ...(input.color ? { color: input.color } : {}),
-    authorUserId: input.author.id,
-    authorRole: input.author.role,
-    authorName: input.author.name,
+    ...newCommentFields(input),
     anchor: { ...anchor, markId: '' },
     ...(input.type === 'ai' ? { aiStatus: 'pending' as const } : {}),
   });
@@ -95,16 +102,8 @@ export function addComment(input: NewEditorComment): LocalComment | null {
 
 export function addMarginNote(input: Omit<NewEditorComment, 'editor'>): LocalComment {
   return dbCreateComment({
-    projectId: input.projectId,
-    sceneId: input.sceneId,
-    type: input.type,
+    ...newCommentFields(input),
     kind: 'margin',
-    body: input.body,
-    ...(input.category ? { category: input.category } : {}),
-    ...(input.color ? { color: input.color } : {}),
-    authorUserId: input.author.id,
-    authorRole: input.author.role,
-    authorName: input.author.name,
     anchor: { markId: '', quote: '', prefix: '', suffix: '' },
   });
 }
@@ -120,9 +119,7 @@ export function addReply(parentId: string, body: string, author: CommentAuthor, 
     anchor: parent.anchor,
     parentId: parent.id,
     body: text,
-    authorUserId: author.id,
-    authorRole: author.role,
-    authorName: author.name,
+    ...authorFields(author),
     ...(mentions.length ? { mentions } : {}),
   });
 }

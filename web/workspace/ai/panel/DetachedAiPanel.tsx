@@ -8,8 +8,10 @@ import { useI18n } from '../../../i18n';
 import { invoke, windowLabel } from '../../../platform/native';
 import { canDetach, emitPanelIntent, onFlushBeforeClose, onPanelSnapshot } from '../../../platform/windowBridge';
 import { applyThemeById } from '../../../shell/theme';
-import { Button, Icon, IconButton, Tabs } from '../../../ui/kit';
+import { Button, Icon, IconButton } from '../../../ui/kit';
 import type { FeedbackItem } from '../prompts';
+import { AiTabs } from './AiTabs';
+import type { AiTab } from './panelStore';
 import type { PanelIntent, PanelSnapshot } from './snapshot';
 import './panel.css';
 
@@ -140,7 +142,7 @@ function ChatInput({ value, locked }: { value: string; locked: boolean }) {
 export function DetachedAiPanel() {
   const { t } = useI18n();
   const s = usePanelMirror();
-  const [tab, setTab] = useState<'actions' | 'chat'>('actions');
+  const [tab, setTab] = useState<AiTab>('actions');
   const disabled = !s.connected || s.isStreaming || s.aiDisabled;
   return (
     <div className="ai-rail ai-rail--detached">
@@ -158,14 +160,7 @@ export function DetachedAiPanel() {
         </div>
       )}
       <div className="ai-rail__tabs">
-        <Tabs
-          items={[
-            { key: 'actions', label: t('editor.aiTabActions') },
-            { key: 'chat', label: t('editor.aiTabChat') },
-          ]}
-          value={tab}
-          onChange={(key) => setTab(key as 'actions' | 'chat')}
-        />
+        <AiTabs value={tab} onChange={setTab} />
       </div>
       <div className="ai-rail__body">
         {tab === 'actions' ? (

@@ -4,14 +4,15 @@ import type { Editor } from '@tiptap/core';
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { useI18n } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';
-import { Icon, IconButton, Tabs } from '../../../ui/kit';
+import { Icon, IconButton } from '../../../ui/kit';
 import type { EditorRightPanelProps } from '../../editor/layout/rightPanelSlot';
 import { ChatPanel } from '../chat/ChatPanel';
 import { loadMentionEntities, type MentionEntity } from '../chat/mentions';
 import { QuickActions } from '../quick/QuickActions';
 import { stopStream } from '../stream/streamRunner';
+import { AiTabs } from './AiTabs';
 import { commentsPanel, subscribeCommentsPanel } from './commentsSlot';
-import { setPanel, useAiPanel, type AiTab } from './panelStore';
+import { setPanel, useAiPanel } from './panelStore';
 import { useAvailability } from './useAvailability';
 
 const BANNER_KEYS = {
@@ -76,14 +77,7 @@ function AiRail({ editor, breadcrumb, onCollapse, onDetach }: { editor: Editor |
       </div>
       <div className="editor-right-crumb">{breadcrumb}</div>
       <div className="ai-rail__tabs">
-        <Tabs
-          items={[
-            { key: 'actions', label: t('editor.aiTabActions') },
-            { key: 'chat', label: t('editor.aiTabChat') },
-          ]}
-          value={tab}
-          onChange={(key) => setPanel({ tab: key as AiTab })}
-        />
+        <AiTabs value={tab} onChange={(next) => setPanel({ tab: next })} />
         {connected && hasKey && SYNC_KEYS[syncStatus] && (
           <span className={`ai-rail__sync is-${syncStatus}`} title={t(SYNC_KEYS[syncStatus])} aria-label={t(SYNC_KEYS[syncStatus])}>
             <Icon name={syncStatus === 'error' ? 'close' : syncStatus === 'syncing' ? 'refresh' : 'check'} size={12} />

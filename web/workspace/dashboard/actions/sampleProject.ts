@@ -1,21 +1,11 @@
 import type { LocalProject } from '@/data/functions/types';
+import { freshProjectRecord } from '../model/freshProject';
 import type { PlannedChapter } from '../model/templates';
 
 type Translate = (key: string) => string;
 
 export function sampleProjectRecord(id: string, t: Translate, now: Date = new Date()): LocalProject {
-  return {
-    id,
-    title: t('dashboard.sampleTitle'),
-    genre: t('genres.fantasy'),
-    emoji: '📖',
-    cover: '',
-    words: 0,
-    chapters: 0,
-    progress: 0,
-    updatedAt: now.toISOString(),
-    goal: 80000,
-  };
+  return freshProjectRecord({ id, title: t('dashboard.sampleTitle'), genre: t('genres.fantasy'), emoji: '📖', cover: '', goal: 80000 }, now);
 }
 
 /** Two chapters, three scenes; the scenes keep their list order (no `order`). */

@@ -5,6 +5,7 @@ import type { LocalProject } from '../../../data/functions/types';
 import { makeUuid } from '../../../data/ids';
 import { useAppStore } from '../../../shell/store';
 import { createProjectWithStructure, type StructureWriter } from '../../dashboard/actions/createWithStructure';
+import { freshProjectRecord } from '../../dashboard/model/freshProject';
 import { plannedStructure } from '../../dashboard/model/templates';
 
 const writer: StructureWriter = { createProject: dbCreateProject, createChapter: dbCreateChapter, createScene: dbCreateScene, deleteProject: dbDeleteProject };
@@ -16,18 +17,7 @@ export interface NewNovel {
 }
 
 export async function createNovel(form: NewNovel, fallbackTitle: string, now = new Date()): Promise<LocalProject> {
-  const record: LocalProject = {
-    id: makeUuid(),
-    title: form.title.trim() || fallbackTitle,
-    genre: form.genre,
-    emoji: '📖',
-    cover: '',
-    words: 0,
-    chapters: 0,
-    progress: 0,
-    updatedAt: now.toISOString(),
-    goal: form.goal,
-  };
+  const record = freshProjectRecord({ id: makeUuid(), title: form.title.trim() || fallbackTitle, genre: form.genre, emoji: '📖', cover: '', goal: form.goal }, now);
   const created = await createProjectWithStructure(writer, record, plannedStructure(null, { chapterTitle: 'Chapter 1', sceneTitle: 'Scene 1' }));
   const { projects } = useAppStore.getState();
   projects.addProject(created.project);
