@@ -76,8 +76,10 @@ describe('the program build', () => {
     expect(reached).toContain('data/functions/startup.ts');
   });
 
-  it('takes in no test file and nothing from a testing folder', () => {
-    expect(reached.filter((file) => /(^|\/)testing\//.test(file) || /\.test\.tsx?$/.test(file))).toEqual([]);
+  it('takes in no test file, no test helper and nothing from a testing folder', () => {
+    // Helpers beside the tests they serve are named testSomething (testEditor, testProject).
+    const testOnly = (file: string) => /(^|\/)testing\//.test(file) || /\.test\.tsx?$/.test(file) || /(^|\/)test[A-Z][^/]*\.tsx?$/.test(file);
+    expect(reached.filter(testOnly)).toEqual([]);
   });
 
   it('never drops window state: only a test starts a window afresh', () => {

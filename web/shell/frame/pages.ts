@@ -17,10 +17,6 @@ export const ERROR_BOUNDARY_NAMES: Readonly<Record<PageId, string>> = {
   settings: 'Settings',
 };
 
-export function isPageId(value: unknown): value is PageId {
-  return typeof value === 'string' && (PAGE_IDS as readonly string[]).includes(value);
-}
-
 export function needsProject(page: PageId): boolean {
   return page !== 'dashboard' && page !== 'settings';
 }

@@ -96,5 +96,3 @@ export function selectionAfterDelete(state: ThemeSelection, id: string): ThemeSe
     removedBuiltInThemes,
   };
 }
-
-export const BUILT_IN_IDS: readonly string[] = BUILT_IN_THEME_IDS;

@@ -90,10 +90,6 @@ export function groupChapters(chapters: readonly LocalChapter[], acts: readonly 
   return groups;
 }
 
-export function scenesOfChapter(scenes: readonly LocalScene[], chapterId: string): LocalScene[] {
-  return scenes.filter((s) => s.chapterId === chapterId);
-}
-
 /**
  * The scenes of every chapter, in store order. A chapter whose scenes are the
  * same objects as in `previous` keeps the previous list itself, so its row
