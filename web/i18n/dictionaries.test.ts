@@ -40,7 +40,7 @@ function keysNamedInCode(namespaces: Set<string>): { file: string; key: string }
 }
 
 // Namespaces a Chinese or Arabic writer sees wholly in their own language.
-const WHOLLY_TRANSLATED = ['bootstrap', 'crashRecovery', 'themes', 'genres', 'planning', 'canvas', 'analytics', 'commentsOverview', 'categoriesSettings'];
+const WHOLLY_TRANSLATED = ['bootstrap', 'crashRecovery', 'themes', 'genres', 'planning', 'canvas', 'analytics', 'commentsOverview', 'categoriesSettings', 'mobile'];
 
 // Comments, the AI review, scene history and the windows pages live in: every
 // text they show is in the writer's language. Their code names keys in
