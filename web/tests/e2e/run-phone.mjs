@@ -37,11 +37,11 @@ function fixture() {
   };
 }
 
-async function openPhone(context, url, { crdt = false } = {}) {
+async function openPhone(context, url, { crdt = false, scene = 's-1', domains = {} } = {}) {
   const page = await context.newPage();
   await seedStorage(page, {
-    domains: fixture(),
-    keys: { 'quillstead:lastProject': PROJECT_ID, [`quillstead:lastScene:${PROJECT_ID}`]: 's-1', qs_crdt_sync: crdt ? '1' : '0' },
+    domains: { ...fixture(), ...domains },
+    keys: { 'quillstead:lastProject': PROJECT_ID, [`quillstead:lastScene:${PROJECT_ID}`]: scene, qs_crdt_sync: crdt ? '1' : '0' },
   });
   await page.goto(url);
   await waitForApp(page);
@@ -281,6 +281,69 @@ test('a note needs selected text; its mark opens the thread, which takes a reply
   await sheet.getByRole('button', { name: 'Send' }).click();
   await sheet.getByText('1 replies').waitFor();
   await sheet.getByText('Done, high tide at six').waitFor();
+  await page.close();
+});
+
+/** Scene s-2 with an AI suggestion on "that night" and a task on "Nobody", both marked in its text. */
+function commentedStorm() {
+  const marked = (text, id) => ({ type: 'text', text, marks: [{ type: 'comment', attrs: { id } }] });
+  const content = JSON.stringify({ type: 'doc', content: [{ type: 'paragraph', content: [marked('Nobody', 'c-task'), { type: 'text', text: ' slept ' }, marked('that night', 'c-ai'), { type: 'text', text: ' at all.' }] }] });
+  const note = (id, fields) => ({
+    id, projectId: PROJECT_ID, sceneId: 's-2', threadRootId: id, authorRole: 'author', createdAt: AT, updatedAt: AT,
+    anchor: { markId: id, quote: '', prefix: '', suffix: '' }, ...fields,
+  });
+  const { 'scene-records': records } = fixture();
+  return {
+    'scene-records': records.map((r) => (r.id === 's-2' ? { ...r, content } : r)),
+    comments: [
+      note('c-ai', { type: 'ai', body: 'Say how long', authorUserId: 'ai', authorName: 'AI', aiStatus: 'pending', suggestedReplace: 'the whole night', anchor: { markId: 'c-ai', quote: 'that night', prefix: '', suffix: '' } }),
+      note('c-task', { type: 'todo', body: 'Name them', authorUserId: 'local-user', authorName: 'Local User', anchor: { markId: 'c-task', quote: 'Nobody', prefix: '', suffix: '' } }),
+    ],
+  };
+}
+
+test('a tapped comment mark opens its thread: an AI suggestion accepted into the text, a task assigned, replied to and deleted', async ({ context, url }) => {
+  const page = await openPhone(context, url, { scene: 's-2', domains: commentedStorm() });
+  const stored = (id) => page.evaluate((cid) => (JSON.parse(localStorage.getItem('quillstead:db:comments') ?? '{"data":[]}').data ?? []).find((c) => c.id === cid) ?? null, id);
+  const storedWhen = (test) => page.waitForFunction(test, null, { polling: 100 });
+  await page.getByTestId('mobile-tab-editor').click();
+  await onScreen(page, 'editor');
+  const text = page.locator('[data-testid="mobile-editor-text"] .ProseMirror');
+  await text.locator('[data-comment="c-ai"]').tap();
+  const sheet = page.getByRole('dialog', { name: 'Comment' });
+  await sheet.getByText('"that night"').waitFor();
+  await sheet.getByText('Chapter 1 → Storm').waitFor();
+  await sheet.getByRole('button', { name: 'Reject' }).waitFor();
+  await sheet.getByRole('button', { name: 'Accept' }).tap();
+  await text.getByText('Nobody slept the whole night at all.').waitFor();
+  await storedWhen(() => JSON.parse(localStorage.getItem('quillstead:db:comments')).data.find((c) => c.id === 'c-ai')?.aiStatus === 'accepted');
+  // Accepted, the note is an ordinary one: resolved rather than accepted again.
+  await sheet.getByRole('button', { name: 'Resolve' }).waitFor();
+  assert.equal(await sheet.getByRole('button', { name: 'Accept' }).count(), 0);
+  await page.keyboard.press('Escape');
+  await sheet.waitFor({ state: 'detached' });
+
+  await text.locator('[data-comment="c-task"]').tap();
+  await sheet.getByText('Name them').waitFor();
+  assert.equal(await sheet.getByRole('checkbox', { name: 'Done' }).isChecked(), false);
+  await sheet.getByRole('button', { name: 'Assign' }).tap();
+  await sheet.getByRole('menuitemradio', { name: /You/ }).tap();
+  await storedWhen(() => JSON.parse(localStorage.getItem('quillstead:db:comments')).data.find((c) => c.id === 'c-task')?.assigneeUserId === 'local-user');
+  await sheet.locator('.comments-assignee__chip.is-assigned', { hasText: 'You' }).waitFor();
+
+  const reply = sheet.getByPlaceholder('Write a reply…');
+  await reply.tap();
+  await reply.fill('On it');
+  await page.keyboard.press('Enter');
+  await sheet.getByText('1 replies').waitFor();
+  await sheet.getByText('On it').waitFor();
+  await storedWhen(() => JSON.parse(localStorage.getItem('quillstead:db:comments')).data.some((c) => c.parentId === 'c-task' && c.body === 'On it' && c.type === 'todo'));
+
+  await sheet.getByRole('button', { name: 'Delete' }).tap();
+  await page.locator('.qs-mob-toast.is-shown', { hasText: 'Comment deleted' }).waitFor();
+  await sheet.waitFor({ state: 'detached' });
+  await storedWhen(() => Boolean(JSON.parse(localStorage.getItem('quillstead:db:comments')).data.find((c) => c.id === 'c-task')?.deletedAt));
+  assert.equal((await stored('c-ai')).aiStatus, 'accepted');
   await page.close();
 });
 

@@ -1,37 +1,40 @@
 // The editor's Notes tab: the scene's top-level comments, open or resolved,
 // and a note or task on the selected text.
 import type { Editor } from '@tiptap/core';
-import { useEffect, useState } from 'react';
-import { dbGetCommentsByScene, dbResolveComment, dbSoftDeleteComment, onCommentChange } from '../../../data/functions';
+import { useMemo, useState } from 'react';
+import type { AccessCaps } from '../../../account/types';
+import { dbResolveComment, dbSoftDeleteComment } from '../../../data/functions';
 import type { LocalComment } from '../../../data/functions/types';
 import { Card, ChromeButton } from '../../../shell/phone/blocks';
 import { useAppStore } from '../../../shell/store';
 import { Chip, Icon } from '../../../ui/kit';
-import { addComment } from '../../comments/commentOps';
+import { addComment, type CommentAuthor } from '../../comments/commentOps';
 import { jumpToComment } from '../../comments/jumpToComment';
+import { commentRights } from '../../comments/model/access';
 import { useCurrentCommenter } from '../../comments/useCommentContext';
+import { useProjectComments } from '../../comments/useProjectComments';
 import { ageText } from '../model/scenes';
 import { useMobileText } from '../useMobileText';
 
-/** The scene's top-level comments, read again whenever any comment changes. */
-export function useSceneComments(sceneId: string | null): LocalComment[] {
-  const [list, setList] = useState<LocalComment[]>([]);
-  useEffect(() => {
-    if (!sceneId) {
-      setList([]);
-      return;
-    }
-    const read = () => setList(dbGetCommentsByScene(sceneId).filter((c) => !c.parentId));
-    read();
-    return onCommentChange(read);
-  }, [sceneId]);
-  return list;
+export interface SceneComments {
+  comments: LocalComment[];
+  caps: AccessCaps;
+  author: CommentAuthor;
 }
 
-export function NotesTab({ editor, sceneId, comments, toast, onJump }: { editor: Editor | null; sceneId: string; comments: LocalComment[]; toast: (t: string) => void; onJump: () => void }) {
-  const m = useMobileText();
+/** The scene's top-level comments the writer may see, read again whenever any comment changes. */
+export function useSceneComments(sceneId: string | null): SceneComments {
   const projectId = useAppStore((s) => s.projects.activeProjectId);
   const author = useCurrentCommenter('Local User');
+  const { comments, caps } = useProjectComments(projectId, author.id);
+  const scenes = useMemo(() => comments.filter((c) => c.sceneId === sceneId && !c.parentId), [comments, sceneId]);
+  return { comments: scenes, caps, author };
+}
+
+export function NotesTab({ editor, sceneId, notes, toast, onJump }: { editor: Editor | null; sceneId: string; notes: SceneComments; toast: (t: string) => void; onJump: () => void }) {
+  const m = useMobileText();
+  const projectId = useAppStore((s) => s.projects.activeProjectId);
+  const { comments, caps, author } = notes;
   const [filter, setFilter] = useState<'open' | 'resolved'>('open');
   const [adding, setAdding] = useState(false);
   const [type, setType] = useState<'note' | 'todo'>('note');
@@ -42,7 +45,7 @@ export function NotesTab({ editor, sceneId, comments, toast, onJump }: { editor:
 
   const submit = () => {
     const text = body.trim();
-    if (!text || !projectId) return;
+    if (!text || !projectId || !caps.canComment) return;
     if (!editor || editor.state.selection.empty) {
       toast(m('editorSelectTextFirst'));
       return;
@@ -63,9 +66,9 @@ export function NotesTab({ editor, sceneId, comments, toast, onJump }: { editor:
         <Chip active={filter === 'open'} onClick={() => setFilter('open')}>{m('editorOpenFilter', { n: open.length })}</Chip>
         <Chip active={filter === 'resolved'} onClick={() => setFilter('resolved')}>{m('editorResolvedFilter', { n: resolved.length })}</Chip>
         <span style={{ flex: 1 }} />
-        <ChromeButton icon="plus" size={38} active={adding} aria-label={m('editorAddNotePlaceholder')} onClick={() => setAdding((v) => !v)} />
+        {caps.canComment ? <ChromeButton icon="plus" size={38} active={adding} aria-label={m('editorAddNotePlaceholder')} onClick={() => setAdding((v) => !v)} /> : null}
       </div>
-      {adding ? (
+      {adding && caps.canComment ? (
         <div className="qs-mob-ed-noteform">
           <div className="qs-mob-chips">
             <Chip active={type === 'note'} onClick={() => setType('note')}>{m('editorTypeNote')}</Chip>
@@ -83,7 +86,9 @@ export function NotesTab({ editor, sceneId, comments, toast, onJump }: { editor:
           <p>{m('editorAddNote')}</p>
         </div>
       ) : (
-        shown.map((c) => (
+        shown.map((c) => {
+          const rights = commentRights(caps, author.id, c);
+          return (
           <Card key={c.id} pad={12} style={{ marginTop: 10 }} testId="mobile-note">
             {c.anchor.quote ? (
               <button type="button" className="qs-mob-ed-quote" onClick={() => { onJump(); setTimeout(() => jumpToComment(editor, c.anchor.markId || c.id), 0); }}>
@@ -94,15 +99,20 @@ export function NotesTab({ editor, sceneId, comments, toast, onJump }: { editor:
             <div className="qs-mob-ed-note-foot">
               <span className="qs-mob-avatar">{(c.authorName || '?').charAt(0)}</span>
               <span className="qs-mob-muted" style={{ flex: 1 }}>{`${c.authorName} · ${ageText(c.createdAt)}`}</span>
-              <button type="button" className="qs-mob-icon-btn qs-press" aria-label={c.resolved ? m('editorThreadReopen') : m('editorThreadResolve')} onClick={() => dbResolveComment(c.id, !c.resolved)}>
-                <Icon name={c.resolved ? 'refresh' : 'check'} size={16} c="var(--qs-lime)" />
-              </button>
-              <button type="button" className="qs-mob-icon-btn qs-press" aria-label={m('editorThreadDelete')} onClick={() => { dbSoftDeleteComment(c.id); toast(m('editorCommentDeleted')); }}>
-                <Icon name="close" size={16} c="var(--qs-rust-alt)" />
-              </button>
+              {rights.canChange ? (
+                <button type="button" className="qs-mob-icon-btn qs-press" aria-label={c.resolved ? m('editorThreadReopen') : m('editorThreadResolve')} onClick={() => dbResolveComment(c.id, !c.resolved)}>
+                  <Icon name={c.resolved ? 'refresh' : 'check'} size={16} c="var(--qs-lime)" />
+                </button>
+              ) : null}
+              {rights.canDelete ? (
+                <button type="button" className="qs-mob-icon-btn qs-press" aria-label={m('editorThreadDelete')} onClick={() => { dbSoftDeleteComment(c.id); toast(m('editorCommentDeleted')); }}>
+                  <Icon name="close" size={16} c="var(--qs-rust-alt)" />
+                </button>
+              ) : null}
             </div>
           </Card>
-        ))
+          );
+        })
       )}
     </div>
   );
