@@ -347,6 +347,37 @@ test('a tapped comment mark opens its thread: an AI suggestion accepted into the
   await page.close();
 });
 
+test('two fingers pinch the canvas within its limits; the zoom buttons step from there', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.getByTestId('mobile-tab-canvas').click();
+  await onScreen(page, 'canvas');
+  const board = page.getByTestId('mobile-canvas-board');
+  await board.waitFor();
+  const scale = () => page.locator('.qs-mob-cv-plane').evaluate((plane) => Number(/scale\(([\d.]+)\)/.exec(plane.style.transform)?.[1]));
+  const box = await board.boundingBox();
+  const cx = box.x + box.width / 2;
+  const cy = box.y + box.height / 2;
+  const cdp = await context.newCDPSession(page);
+  const fingers = (spread) => [{ x: cx - spread / 2, y: cy, id: 1 }, { x: cx + spread / 2, y: cy, id: 2 }];
+  /** Two fingers put down `from` px apart and moved to `to` px apart in steps. */
+  const pinch = async (from, to) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(from) });
+    for (let i = 1; i <= 5; i += 1) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(from + ((to - from) * i) / 5) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  assert.equal(await scale(), 1);
+  await pinch(100, 150);
+  await page.waitForFunction(() => /scale\(1\.5\)/.test(document.querySelector('.qs-mob-cv-plane').style.transform));
+  await pinch(100, 400);
+  await page.waitForFunction(() => /scale\(1\.8\)/.test(document.querySelector('.qs-mob-cv-plane').style.transform));
+  await pinch(200, 20);
+  await page.waitForFunction(() => /scale\(0\.5\)/.test(document.querySelector('.qs-mob-cv-plane').style.transform));
+  await page.getByRole('button', { name: 'Zoom in' }).tap();
+  await page.waitForFunction(() => /scale\(0\.7\)/.test(document.querySelector('.qs-mob-cv-plane').style.transform));
+  assert.equal(await scale(), 0.7);
+  await page.close();
+});
+
 test('the dashboard card shows the goal its progress implies and a stored "edits" scene reads as Revision', async ({ context, url }) => {
   const page = await openPhone(context, url);
   await page.getByTestId('mobile-novel-card').getByText('12,000 / 30,000').waitFor();

@@ -9,7 +9,7 @@ import type { PhoneScreenProps } from '../../../shell/phone/screenProps';
 import { useAppStore } from '../../../shell/store';
 import { BottomSheet, Icon } from '../../../ui/kit';
 import { aiReady } from '../editor/aiReady';
-import { boardPoint, clampScale, fitView, KIND_LOOK, linked, nodeKind, NODE_KINDS, NODE_WIDTH, type View } from '../model/canvasBoard';
+import { boardPoint, clampScale, fitView, KIND_LOOK, linked, nodeKind, NODE_KINDS, NODE_WIDTH, pinchView, type Point, type View } from '../model/canvasBoard';
 import { useMobileText } from '../useMobileText';
 import { addNode, brainstormIdeas, connectNodes, loadBoard, openCanvas, renameNode } from './canvasActions';
 
@@ -24,6 +24,21 @@ export default function CanvasScreen({ go, toast }: PhoneScreenProps) {
   const [nodes, setNodes] = useState<LocalCanvasNode[]>([]);
   const [edges, setEdges] = useState<LocalCanvasEdge[]>([]);
   const [view, setView] = useState<View>({ x: 0, y: 0, scale: 1 });
+  // The view as last asked for; the screen draws it once per animation frame.
+  const viewRef = useRef<View>(view);
+  const viewFrame = useRef(0);
+  const changeView = useCallback((next: View | ((v: View) => View)) => {
+    viewRef.current = typeof next === 'function' ? next(viewRef.current) : next;
+    if (!viewFrame.current) {
+      viewFrame.current = requestAnimationFrame(() => {
+        viewFrame.current = 0;
+        setView(viewRef.current);
+      });
+    }
+  }, []);
+  useEffect(() => () => cancelAnimationFrame(viewFrame.current), []);
+  const fingers = useRef(new Map<number, Point>());
+  const pinch = useRef<{ start: View; from: [Point, Point] } | null>(null);
   const [fitted, setFitted] = useState(false);
   const [nodeSheet, setNodeSheet] = useState<string | null>(null);
   const [edgeSheet, setEdgeSheet] = useState<string | null>(null);
@@ -60,40 +75,74 @@ export default function CanvasScreen({ go, toast }: PhoneScreenProps) {
   useEffect(() => {
     if (fitted || !canvasId || nodes.length === 0) return;
     const box = boardRef.current?.getBoundingClientRect();
-    setView(fitView(nodes, box?.width ?? window.innerWidth, box?.height ?? window.innerHeight));
+    changeView(fitView(nodes, box?.width ?? window.innerWidth, box?.height ?? window.innerHeight));
     setFitted(true);
-  }, [fitted, canvasId, nodes]);
+  }, [fitted, canvasId, nodes, changeView]);
 
   const here = (px: number, py: number) => boardPoint(view, px, py);
 
+  /** A finger's point on the board, in view coordinates. */
+  const inView = (e: ReactPointerEvent): Point => {
+    const box = boardRef.current?.getBoundingClientRect();
+    return { x: e.clientX - (box?.left ?? 0), y: e.clientY - (box?.top ?? 0) };
+  };
+  const twoFingers = (): [Point, Point] => {
+    const [a, b] = [...fingers.current.values()];
+    return [a, b];
+  };
+  const storeDrag = (g: NonNullable<typeof gesture.current>) => {
+    if (g.kind !== 'node' || !g.id || !g.moved) return;
+    const moved = nodes.find((n) => n.id === g.id);
+    if (moved) void dbUpdateCanvasNodePosition(moved.id, moved.position).then(() => toast(m('nodeMoved')));
+  };
+
   const onPointerDown = (e: ReactPointerEvent, node?: LocalCanvasNode) => {
     e.stopPropagation();
+    fingers.current.set(e.pointerId, inView(e));
+    (e.currentTarget as Element).setPointerCapture?.(e.pointerId);
+    if (fingers.current.size === 2) {
+      // A second finger turns whatever the first was doing into a pinch; a node dragged so far stays where it is.
+      if (gesture.current) storeDrag(gesture.current);
+      gesture.current = null;
+      pinch.current = { start: viewRef.current, from: twoFingers() };
+      return;
+    }
+    if (fingers.current.size > 2 || pinch.current) return;
     gesture.current = node
       ? { kind: 'node', id: node.id, startX: e.clientX, startY: e.clientY, origin: { ...node.position }, moved: false }
-      : { kind: 'pan', startX: e.clientX, startY: e.clientY, origin: { x: view.x, y: view.y }, moved: false };
-    (e.currentTarget as Element).setPointerCapture?.(e.pointerId);
+      : { kind: 'pan', startX: e.clientX, startY: e.clientY, origin: { x: viewRef.current.x, y: viewRef.current.y }, moved: false };
   };
   const onPointerMove = (e: ReactPointerEvent) => {
+    if (fingers.current.has(e.pointerId)) fingers.current.set(e.pointerId, inView(e));
+    const p = pinch.current;
+    if (p) {
+      if (fingers.current.size >= 2) changeView(pinchView(p.start, p.from, twoFingers()));
+      return;
+    }
     const g = gesture.current;
     if (!g) return;
     const dx = e.clientX - g.startX;
     const dy = e.clientY - g.startY;
     if (!g.moved && Math.hypot(dx, dy) < DRAG_START) return;
     g.moved = true;
-    if (g.kind === 'pan') setView((v) => ({ ...v, x: g.origin.x + dx, y: g.origin.y + dy }));
+    if (g.kind === 'pan') changeView((v) => ({ ...v, x: g.origin.x + dx, y: g.origin.y + dy }));
     else setNodes((list) => list.map((n) => (n.id === g.id ? { ...n, position: { x: Math.round(g.origin.x + dx / view.scale), y: Math.round(g.origin.y + dy / view.scale) } } : n)));
   };
-  const onPointerUp = () => {
+  const onPointerUp = (e: ReactPointerEvent) => {
+    fingers.current.delete(e.pointerId);
+    if (pinch.current) {
+      // The pinch ends with its first lifted finger; the other pans nothing until it is lifted too.
+      if (fingers.current.size === 0) pinch.current = null;
+      lastTap.current = Date.now();
+      return;
+    }
     const g = gesture.current;
     gesture.current = null;
     if (!g) return;
     const now = Date.now();
     if (g.moved) {
       lastTap.current = now;
-      if (g.kind === 'node' && g.id) {
-        const moved = nodes.find((n) => n.id === g.id);
-        if (moved) void dbUpdateCanvasNodePosition(moved.id, moved.position).then(() => toast(m('nodeMoved')));
-      }
+      storeDrag(g);
       return;
     }
     if (g.kind !== 'node' || !g.id || now - lastTap.current < TAP_GUARD_MS) return;
@@ -154,7 +203,7 @@ export default function CanvasScreen({ go, toast }: PhoneScreenProps) {
           <button type="button" aria-label="Cancel" onClick={() => setConnectFrom(null)}><Icon name="close" size={14} c="var(--qs-text)" /></button>
         </div>
       ) : null}
-      <div ref={boardRef} className="qs-mob-cv-board" data-testid="mobile-canvas-board" onPointerDown={(e) => onPointerDown(e)} onPointerMove={onPointerMove} onPointerUp={onPointerUp} onTouchStart={(e) => e.stopPropagation()} onTouchEnd={(e) => e.stopPropagation()}>
+      <div ref={boardRef} className="qs-mob-cv-board" data-testid="mobile-canvas-board" onPointerDown={(e) => onPointerDown(e)} onPointerMove={onPointerMove} onPointerUp={onPointerUp} onPointerCancel={onPointerUp} onTouchStart={(e) => e.stopPropagation()} onTouchEnd={(e) => e.stopPropagation()}>
         <div className="qs-mob-cv-plane" style={{ transform: `translate(${view.x}px, ${view.y}px) scale(${view.scale})` }}>
           <svg className="qs-mob-cv-links" width="1" height="1" overflow="visible">
             {edges.map((e) => {
@@ -195,8 +244,8 @@ export default function CanvasScreen({ go, toast }: PhoneScreenProps) {
           {nodes.map((n) => <span key={n.id} style={{ left: n.position.x * 0.11 + 4, top: n.position.y * 0.1 + 4, background: n.data.color ?? KIND_LOOK[nodeKind(n.type)].color }} />)}
         </div>
         <div className="qs-mob-cv-zoom" onPointerDown={(e) => e.stopPropagation()}>
-          <button type="button" aria-label="Zoom in" onClick={() => setView((v) => ({ ...v, scale: clampScale(v.scale + 0.2) }))}><Icon name="plus" size={18} c="var(--qs-text)" /></button>
-          <button type="button" aria-label="Zoom out" onClick={() => setView((v) => ({ ...v, scale: clampScale(v.scale - 0.2) }))}><Icon name="minus" size={18} c="var(--qs-text)" /></button>
+          <button type="button" aria-label="Zoom in" onClick={() => changeView((v) => ({ ...v, scale: clampScale(v.scale + 0.2) }))}><Icon name="plus" size={18} c="var(--qs-text)" /></button>
+          <button type="button" aria-label="Zoom out" onClick={() => changeView((v) => ({ ...v, scale: clampScale(v.scale - 0.2) }))}><Icon name="minus" size={18} c="var(--qs-text)" /></button>
         </div>
       </div>
       <Fab bottom={24} ariaLabel={m('addToCanvas')} onClick={() => setAdding(true)} />

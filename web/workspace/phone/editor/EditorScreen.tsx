@@ -17,6 +17,7 @@ import { useMobileText } from '../useMobileText';
 import { useProjectStructure } from '../useProjectStructure';
 import { AiTab } from './AiTab';
 import { FormatBar } from './FormatBar';
+import { useFormatBarPlacement } from './useFormatBarPlacement';
 import { NotesTab, useSceneComments } from './NotesTab';
 import { SceneSheet } from './SceneSheets';
 import { ThreadSheet } from './ThreadSheet';
@@ -25,6 +26,8 @@ import { ScenesTab } from './ScenesTab';
 import * as structure from './structureActions';
 
 export const PHONE_AUTOSAVE_MS = 800;
+/** Long enough for the turned window to have its new size. */
+const ORIENTATION_REFOCUS_MS = 180;
 type EditorTab = 'scenes' | 'write' | 'notes' | 'ai';
 
 export default function EditorScreen({ go, toast }: PhoneScreenProps) {
@@ -39,6 +42,8 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
   const [tab, setTab] = useState<EditorTab>('write');
   const [sheet, setSheet] = useState(false);
   const [thread, setThread] = useState<string | null>(null);
+  const [toolsExpanded, setToolsExpanded] = useState(false);
+  const barPlacement = useFormatBarPlacement(toolsExpanded);
   const life = useSceneLifecycle({
     editable: canEdit,
     typewriterMode: false,
@@ -63,7 +68,23 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
     if (life.saveStatus === 'saved' && was !== 'saved' && life.words > 0) toast(m('editorSaved'));
   }, [life.saveStatus, life.words, m, toast]);
 
-  const comments = useSceneComments(scene?.id ?? null);
+  // Turning the phone loses the caret on some systems: the Write tab takes it back.
+  const editor = life.editor;
+  useEffect(() => {
+    if (tab !== 'write' || !editor) return;
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const refocus = () => {
+      if (timer !== null) clearTimeout(timer);
+      timer = setTimeout(() => !editor.isDestroyed && editor.commands.focus(), ORIENTATION_REFOCUS_MS);
+    };
+    window.addEventListener('orientationchange', refocus);
+    return () => {
+      window.removeEventListener('orientationchange', refocus);
+      if (timer !== null) clearTimeout(timer);
+    };
+  }, [tab, editor]);
+
+  const notes = useSceneComments(scene?.id ?? null);
   const chapter = chapters.find((c) => c.id === scene?.chapterId);
 
   const addScene = async (chapterId: string) => {
@@ -102,7 +123,7 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
 
   const status = sceneStatus(scene.status);
   const look = STATUS_LOOK[status];
-  const openNotes = comments.filter((c) => !c.resolved).length;
+  const openNotes = notes.comments.filter((c) => !c.resolved).length;
 
   return (
     <div className="qs-mob-ed">
@@ -126,7 +147,7 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
           onChange={(k) => setTab(k as EditorTab)}
         />
       </div>
-      <div ref={scrollRef} className="qs-scroll qs-mob-ed-body" hidden={tab !== 'write'}>
+      <div ref={scrollRef} className="qs-scroll qs-mob-ed-body" hidden={tab !== 'write'} style={barPlacement ? { paddingBottom: barPlacement.textRoom } : undefined}>
         <div className="qs-mob-ed-head">
           <h2 className="qs-mob-ed-scene-title">{scene.title}</h2>
           <span className="qs-mob-badge" style={{ color: look.color, background: look.tint }}>{look.label.toUpperCase()}</span>
@@ -143,7 +164,7 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
           }}
         />
       </div>
-      {tab === 'write' && life.editor ? <FormatBar editor={life.editor} words={life.words} keyboard={false} expandLabel={m('expandToolbar')} collapseLabel={m('collapseToolbar')} /> : null}
+      {tab === 'write' && life.editor ? <FormatBar editor={life.editor} words={life.words} expanded={toolsExpanded} onExpandedChange={setToolsExpanded} placement={barPlacement} expandLabel={m('expandToolbar')} collapseLabel={m('collapseToolbar')} /> : null}
       {tab === 'scenes' ? (
         <div className="qs-scroll qs-mob-ed-body">
           <ScenesTab go={go} toast={toast} onWrite={() => setTab('write')} onAddScene={(id) => void addScene(id)} onAddChapter={() => void addChapter()} />
@@ -151,7 +172,7 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
       ) : null}
       {tab === 'notes' ? (
         <div className="qs-scroll qs-mob-ed-body">
-          <NotesTab editor={life.editor} sceneId={scene.id} comments={comments} toast={toast} onJump={() => setTab('write')} />
+          <NotesTab editor={life.editor} sceneId={scene.id} notes={notes} toast={toast} onJump={() => setTab('write')} />
         </div>
       ) : null}
       {tab === 'ai' ? (
@@ -161,6 +182,7 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
       ) : null}
       <ThreadSheet
         commentId={thread}
+        editor={life.editor}
         onClose={() => setThread(null)}
         toast={toast}
         onShow={(markId) => {

@@ -1,8 +1,8 @@
 // The Write tab's format bar, over the keyboard while one is open.
 import type { Editor } from '@tiptap/core';
-import { useState } from 'react';
 import { Icon } from '../../../ui/kit';
 import { clearFormatting } from '../../editor/core/clearFormatting';
+import type { BarPlacement } from '../model/formatBarPlacement';
 
 interface Tool {
   icon: string;
@@ -54,13 +54,24 @@ function ToolButton({ tool, editor }: { tool: Tool; editor: Editor }) {
   );
 }
 
-export function FormatBar({ editor, words, keyboard, expandLabel, collapseLabel }: { editor: Editor; words: number; keyboard: boolean; expandLabel: string; collapseLabel: string }) {
-  const [expanded, setExpanded] = useState(false);
+export interface FormatBarProps {
+  editor: Editor;
+  words: number;
+  expanded: boolean;
+  onExpandedChange: (expanded: boolean) => void;
+  /** Set while a keyboard covers the page: the bar is fixed just above it. */
+  placement: BarPlacement | null;
+  expandLabel: string;
+  collapseLabel: string;
+}
+
+export function FormatBar({ editor, words, expanded, onExpandedChange, placement, expandLabel, collapseLabel }: FormatBarProps) {
+  const over = placement ? { position: 'fixed' as const, left: 0, right: 0, bottom: placement.bottom, zIndex: 500 } : undefined;
   return (
-    <div className={`qs-mob-format-bar${keyboard ? ' is-over-keyboard' : ''}`}>
+    <div className={`qs-mob-format-bar${placement ? ' is-over-keyboard' : ''}`} style={over} data-testid="mobile-format-bar">
       <div className="qs-mob-format-row">
         {FIRST_ROW.map((tool) => <ToolButton key={tool.label} tool={tool} editor={editor} />)}
-        <button type="button" className="qs-press qs-mob-format-btn" aria-label={expanded ? collapseLabel : expandLabel} aria-expanded={expanded} onClick={() => setExpanded((v) => !v)}>
+        <button type="button" className="qs-press qs-mob-format-btn" aria-label={expanded ? collapseLabel : expandLabel} aria-expanded={expanded} onClick={() => onExpandedChange(!expanded)}>
           <Icon name={expanded ? 'chevU' : 'chevD'} size={17} c="var(--qs-text-alt)" />
         </button>
         <span className="qs-mob-ed-words">{`${words}w`}</span>

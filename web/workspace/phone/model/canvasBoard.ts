@@ -71,3 +71,27 @@ export function fitView(nodes: readonly LocalCanvasNode[], width: number, height
 export function boardPoint(view: View, px: number, py: number): { x: number; y: number } {
   return { x: (px - view.x) / view.scale, y: (py - view.y) / view.scale };
 }
+
+export interface Point {
+  x: number;
+  y: number;
+}
+
+const distance = (a: Point, b: Point) => Math.hypot(b.x - a.x, b.y - a.y);
+const midpoint = (a: Point, b: Point): Point => ({ x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 });
+
+/**
+ * Two fingers on the board, in view coordinates: the scale follows the
+ * fingers' distance against where they started (held within the limits), and
+ * the board point that lay between them stays between them, so the pinch
+ * zooms around the fingers and moving both pans.
+ */
+export function pinchView(start: View, from: readonly [Point, Point], to: readonly [Point, Point]): View {
+  const startDistance = distance(from[0], from[1]);
+  if (startDistance < 1) return start;
+  const scale = clampScale((start.scale * distance(to[0], to[1])) / startDistance);
+  const before = midpoint(from[0], from[1]);
+  const anchor = boardPoint(start, before.x, before.y);
+  const now = midpoint(to[0], to[1]);
+  return { scale, x: now.x - anchor.x * scale, y: now.y - anchor.y * scale };
+}

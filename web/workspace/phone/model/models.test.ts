@@ -6,7 +6,7 @@ import { coverIndex, novelGoal } from './novels';
 import { ageText, sceneStatus } from './scenes';
 import { sectionFor } from './settingsSections';
 import { movedOffset, resizedSpan } from './timelineBars';
-import { fitView, ideaPositions } from './canvasBoard';
+import { boardPoint, fitView, ideaPositions, pinchView } from './canvasBoard';
 
 describe('novel cards', () => {
   it.each([
@@ -90,6 +90,35 @@ describe('the canvas view', () => {
 
   it('lays brainstormed ideas two per row, 180 across and 90 down', () => {
     expect(ideaPositions(3, { x: 10, y: 20 })).toEqual([{ x: 10, y: 20 }, { x: 190, y: 20 }, { x: 10, y: 110 }]);
+  });
+});
+
+describe('pinching the canvas', () => {
+  const start = { x: 40, y: -20, scale: 1 };
+  // Fingers 100 px apart about (200, 300), moved to the given spread about the same point.
+  const apart = (spread: number) => [{ x: 200 - spread / 2, y: 300 }, { x: 200 + spread / 2, y: 300 }] as const;
+
+  it.each([
+    ['spread to 150 px', 1, 150, 1.5],
+    ['narrowed to 60 px', 1, 60, 0.6],
+    ['spread far past the top limit', 1, 400, 1.8],
+    ['narrowed far past the bottom limit', 1, 20, 0.5],
+    ['from a zoomed-in start', 1.2, 120, 1.44],
+  ])('%s', (_label, startScale, spread, scale) => {
+    const view = pinchView({ ...start, scale: startScale }, apart(100), apart(spread));
+    expect(view.scale).toBeCloseTo(scale, 6);
+    // The board point between the fingers stays between them.
+    const under = boardPoint(view, 200, 300);
+    const before = boardPoint({ ...start, scale: startScale }, 200, 300);
+    expect(under.x).toBeCloseTo(before.x, 6);
+    expect(under.y).toBeCloseTo(before.y, 6);
+  });
+
+  it('pans with both fingers moved together, and ignores fingers on one point', () => {
+    const moved = pinchView(start, apart(100), [{ x: 180, y: 340 }, { x: 280, y: 340 }]);
+    expect(moved).toEqual({ x: 70, y: 20, scale: 1 });
+    const same = [{ x: 5, y: 5 }, { x: 5, y: 5 }] as const;
+    expect(pinchView(start, same, apart(100))).toEqual(start);
   });
 });
 
