@@ -378,6 +378,37 @@ test('two fingers pinch the canvas within its limits; the zoom buttons step from
   await page.close();
 });
 
+test('the format bar opens a second row upright; on its side, low, it has one sideways row with the alignments and numbered list', async ({ context, url }) => {
+  const page = await openPhone(context, url);
+  await page.getByTestId('mobile-tab-editor').click();
+  await onScreen(page, 'editor');
+  const bar = page.getByTestId('mobile-format-bar');
+  await bar.getByRole('button', { name: 'Expand toolbar' }).tap();
+  await bar.getByRole('button', { name: 'Justify' }).waitFor();
+  assert.equal(await bar.locator('.qs-mob-format-row').count(), 2);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await bar.getByRole('button', { name: 'Expand toolbar' }).or(bar.getByRole('button', { name: 'Collapse toolbar' })).waitFor({ state: 'detached' });
+  assert.equal(await bar.locator('.qs-mob-format-row').count(), 1);
+  for (const name of ['Bold', 'Align left', 'Align centre', 'Numbered list']) await bar.getByRole('button', { name }).waitFor();
+  assert.equal(await bar.getByRole('button', { name: 'Justify' }).count(), 0);
+  assert.equal(await bar.locator('.qs-mob-format-row').evaluate((row) => getComputedStyle(row).overflowX), 'auto');
+  await page.close();
+});
+
+test('a comment tapped on the Comments tab opens its scene at its text; a comment whose mark is gone is marked again by its quote', async ({ context, url }) => {
+  const domains = commentedStorm();
+  const lost = { ...domains.comments[1], id: 'c-lost', threadRootId: 'c-lost', type: 'note', body: 'Too flat', anchor: { markId: 'c-lost', quote: 'at all', prefix: '', suffix: '' } };
+  const page = await openPhone(context, url, { domains: { ...domains, comments: [...domains.comments, lost] } });
+  await page.getByTestId('mobile-tab-comments').click();
+  await onScreen(page, 'comments');
+  await page.locator('.comments-card[data-comment-id="c-ai"]').tap();
+  await onScreen(page, 'editor');
+  await page.getByTestId('mobile-editor-scene-title').getByText('Storm').waitFor();
+  await page.waitForFunction(() => window.getSelection().toString() === 'that night');
+  await page.locator('[data-testid="mobile-editor-text"] [data-comment="c-lost"]', { hasText: 'at all' }).waitFor();
+  await page.close();
+});
+
 test('the dashboard card shows the goal its progress implies and a stored "edits" scene reads as Revision', async ({ context, url }) => {
   const page = await openPhone(context, url);
   await page.getByTestId('mobile-novel-card').getByText('12,000 / 30,000').waitFor();

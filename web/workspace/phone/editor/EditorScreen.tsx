@@ -3,12 +3,13 @@
 // bound and saved by the desktop editor's own lifecycle.
 import '../screens.css';
 import { EditorContent } from '@tiptap/react';
-import { useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { openExternalUrl } from '../../../shell/phone/externalLink';
 import { ChromeButton, Eyebrow } from '../../../shell/phone/blocks';
 import type { PhoneScreenProps } from '../../../shell/phone/screenProps';
 import { accessCaps } from '../../../shell/store/access';
 import { useAppStore } from '../../../shell/store';
+import { useI18n } from '../../../i18n';
 import { Tabs } from '../../../ui/kit';
 import { useSceneLifecycle } from '../../editor/page/useSceneLifecycle';
 import { insertAiText } from '../model/aiText';
@@ -16,7 +17,10 @@ import { chapterGroups, sceneStatus, STATUS_LOOK } from '../model/scenes';
 import { useMobileText } from '../useMobileText';
 import { useProjectStructure } from '../useProjectStructure';
 import { AiTab } from './AiTab';
+import { useViewport } from '../../../shell/frame/useViewport';
+import { singleRowToolbar } from '../model/formatBarPlacement';
 import { FormatBar } from './FormatBar';
+import { useCommentLanding } from './useCommentLanding';
 import { useFormatBarPlacement } from './useFormatBarPlacement';
 import { NotesTab, useSceneComments } from './NotesTab';
 import { SceneSheet } from './SceneSheets';
@@ -43,7 +47,8 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
   const [sheet, setSheet] = useState(false);
   const [thread, setThread] = useState<string | null>(null);
   const [toolsExpanded, setToolsExpanded] = useState(false);
-  const barPlacement = useFormatBarPlacement(toolsExpanded);
+  const oneRowTools = singleRowToolbar(useViewport());
+  const barPlacement = useFormatBarPlacement(toolsExpanded && !oneRowTools);
   const life = useSceneLifecycle({
     editable: canEdit,
     typewriterMode: false,
@@ -83,6 +88,14 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
       if (timer !== null) clearTimeout(timer);
     };
   }, [tab, editor]);
+
+  const { t } = useI18n();
+  useCommentLanding(
+    editor,
+    life.loadedSceneId,
+    useCallback(() => setTab('write'), []),
+    useCallback(() => toast(t('editor.commentJumpFailed')), [toast, t]),
+  );
 
   const notes = useSceneComments(scene?.id ?? null);
   const chapter = chapters.find((c) => c.id === scene?.chapterId);
@@ -164,7 +177,7 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
           }}
         />
       </div>
-      {tab === 'write' && life.editor ? <FormatBar editor={life.editor} words={life.words} expanded={toolsExpanded} onExpandedChange={setToolsExpanded} placement={barPlacement} expandLabel={m('expandToolbar')} collapseLabel={m('collapseToolbar')} /> : null}
+      {tab === 'write' && life.editor ? <FormatBar editor={life.editor} words={life.words} expanded={toolsExpanded} onExpandedChange={setToolsExpanded} placement={barPlacement} oneRow={oneRowTools} expandLabel={m('expandToolbar')} collapseLabel={m('collapseToolbar')} /> : null}
       {tab === 'scenes' ? (
         <div className="qs-scroll qs-mob-ed-body">
           <ScenesTab go={go} toast={toast} onWrite={() => setTab('write')} onAddScene={(id) => void addScene(id)} onAddChapter={() => void addChapter()} />

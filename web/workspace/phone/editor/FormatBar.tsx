@@ -29,13 +29,17 @@ const align = (value: string, icon: string, label: string): Tool => ({
   run: (e) => chain(e).setTextAlign(value).run(),
 });
 
+const ALIGN_LEFT = align('left', 'alignL', 'Align left');
+const ALIGN_CENTRE = align('center', 'alignC', 'Align centre');
+const NUMBERED_LIST: Tool = { icon: 'list', label: 'Numbered list', active: (e) => e.isActive('orderedList'), run: (e) => chain(e).toggleOrderedList().run() };
+
 const SECOND_ROW: readonly Tool[] = [
-  align('left', 'alignL', 'Align left'),
-  align('center', 'alignC', 'Align centre'),
+  ALIGN_LEFT,
+  ALIGN_CENTRE,
   align('right', 'alignR', 'Align right'),
   align('justify', 'alignJ', 'Justify'),
   { icon: 'list', label: 'Bullet list', active: (e) => e.isActive('bulletList'), run: (e) => chain(e).toggleBulletList().run() },
-  { icon: 'list', label: 'Numbered list', active: (e) => e.isActive('orderedList'), run: (e) => chain(e).toggleOrderedList().run() },
+  NUMBERED_LIST,
   {
     icon: 'palette',
     label: 'Accent colour',
@@ -44,6 +48,9 @@ const SECOND_ROW: readonly Tool[] = [
   },
   { icon: 'close', label: 'Clear formatting', active: () => false, run: (e) => void clearFormatting(e) },
 ];
+
+/** A phone on its side, too low for two rows: one row that scrolls sideways. */
+const ONE_ROW: readonly Tool[] = [...FIRST_ROW, ALIGN_LEFT, ALIGN_CENTRE, NUMBERED_LIST];
 
 function ToolButton({ tool, editor }: { tool: Tool; editor: Editor }) {
   const on = tool.active(editor);
@@ -61,22 +68,26 @@ export interface FormatBarProps {
   onExpandedChange: (expanded: boolean) => void;
   /** Set while a keyboard covers the page: the bar is fixed just above it. */
   placement: BarPlacement | null;
+  /** Low landscape: the tools in one row that scrolls sideways, no second row. */
+  oneRow: boolean;
   expandLabel: string;
   collapseLabel: string;
 }
 
-export function FormatBar({ editor, words, expanded, onExpandedChange, placement, expandLabel, collapseLabel }: FormatBarProps) {
+export function FormatBar({ editor, words, expanded, onExpandedChange, placement, oneRow, expandLabel, collapseLabel }: FormatBarProps) {
   const over = placement ? { position: 'fixed' as const, left: 0, right: 0, bottom: placement.bottom, zIndex: 500 } : undefined;
   return (
     <div className={`qs-mob-format-bar${placement ? ' is-over-keyboard' : ''}`} style={over} data-testid="mobile-format-bar">
       <div className="qs-mob-format-row">
-        {FIRST_ROW.map((tool) => <ToolButton key={tool.label} tool={tool} editor={editor} />)}
-        <button type="button" className="qs-press qs-mob-format-btn" aria-label={expanded ? collapseLabel : expandLabel} aria-expanded={expanded} onClick={() => onExpandedChange(!expanded)}>
-          <Icon name={expanded ? 'chevU' : 'chevD'} size={17} c="var(--qs-text-alt)" />
-        </button>
+        {(oneRow ? ONE_ROW : FIRST_ROW).map((tool) => <ToolButton key={tool.label} tool={tool} editor={editor} />)}
+        {oneRow ? null : (
+          <button type="button" className="qs-press qs-mob-format-btn" aria-label={expanded ? collapseLabel : expandLabel} aria-expanded={expanded} onClick={() => onExpandedChange(!expanded)}>
+            <Icon name={expanded ? 'chevU' : 'chevD'} size={17} c="var(--qs-text-alt)" />
+          </button>
+        )}
         <span className="qs-mob-ed-words">{`${words}w`}</span>
       </div>
-      {expanded ? <div className="qs-mob-format-row">{SECOND_ROW.map((tool) => <ToolButton key={tool.label} tool={tool} editor={editor} />)}</div> : null}
+      {expanded && !oneRow ? <div className="qs-mob-format-row">{SECOND_ROW.map((tool) => <ToolButton key={tool.label} tool={tool} editor={editor} />)}</div> : null}
     </div>
   );
 }

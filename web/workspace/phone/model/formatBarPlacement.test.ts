@@ -1,6 +1,6 @@
 // The format bar over the on-screen keyboard: when it moves, how far up, and
 // the room kept free below the text.
-import { formatBarPlacement, type ViewportMeasure } from './formatBarPlacement';
+import { formatBarPlacement, singleRowToolbar, type ViewportMeasure } from './formatBarPlacement';
 
 const phone = (fields: Partial<ViewportMeasure>): ViewportMeasure => ({
   innerHeight: 844,
@@ -25,5 +25,16 @@ describe('format bar placement', () => {
     ['a page pinched in, not covered', phone({ viewportHeight: 422, viewportScale: 2 }), false, null],
   ])('%s', (_label, measure, expanded, expected) => {
     expect(formatBarPlacement(measure, expanded)).toEqual(expected);
+  });
+});
+
+describe('the one-row toolbar', () => {
+  it.each([
+    ['landscape 844 × 390', 'landscape', 390, true],
+    ['landscape 1024 × 519', 'landscape', 519, true],
+    ['landscape 1024 × 520', 'landscape', 520, false],
+    ['portrait 390 × 480', 'portrait', 480, false],
+  ] as const)('%s', (_label, orientation, height, oneRow) => {
+    expect(singleRowToolbar({ orientation, height })).toBe(oneRow);
   });
 });

@@ -33,3 +33,10 @@ export function formatBarPlacement(m: ViewportMeasure, expanded: boolean): BarPl
 }
 
 export const samePlacement = (a: BarPlacement | null, b: BarPlacement | null) => a === b || (!!a && !!b && a.bottom === b.bottom && a.textRoom === b.textRoom);
+
+export const LOW_LANDSCAPE_HEIGHT = 520;
+
+/** A phone on its side, too low for two rows of tools: one row that scrolls sideways. */
+export function singleRowToolbar(viewport: { orientation: 'landscape' | 'portrait'; height: number }): boolean {
+  return viewport.orientation === 'landscape' && viewport.height < LOW_LANDSCAPE_HEIGHT;
+}
