@@ -194,7 +194,7 @@ export default function MobileApp() {
       <ScreenLayer key={screen} screen={screen} role="current" direction={direction} sliding={previous !== null} keyboard={keyboard} go={go} toast={toast} />
       <nav
         role="tablist"
-        aria-label="Main navigation"
+        aria-label={t('mobile.mainNavigation')}
         data-testid="mobile-bottomnav"
         className={`qs-mob-bottomnav${barHidden ? ' is-hidden' : ''}`}
         aria-hidden={barHidden ? true : undefined}

@@ -194,13 +194,13 @@ export default function CanvasScreen({ go, toast }: PhoneScreenProps) {
         title={project?.title ?? ''}
         onBack={() => go('dashboard')}
         backLabel={m('back')}
-        right={<ChromeButton icon={thinking ? 'refresh' : 'spark'} accent spin={thinking} aria-label="AI brainstorm" onClick={() => void brainstorm()} />}
+        right={<ChromeButton icon={thinking ? 'refresh' : 'spark'} accent spin={thinking} aria-label={m('aiBrainstorm')} onClick={() => void brainstorm()} />}
       />
       <button type="button" className="qs-mob-cv-switcher" onClick={() => go('dashboard')}>← Canvases</button>
       {connectFrom ? (
         <div className="qs-mob-cv-banner" role="status">
           {m('tapToConnect')}
-          <button type="button" aria-label="Cancel" onClick={() => setConnectFrom(null)}><Icon name="close" size={14} c="var(--qs-text)" /></button>
+          <button type="button" aria-label={m('cancel')} onClick={() => setConnectFrom(null)}><Icon name="close" size={14} c="var(--qs-text)" /></button>
         </div>
       ) : null}
       <div ref={boardRef} className="qs-mob-cv-board" data-testid="mobile-canvas-board" onPointerDown={(e) => onPointerDown(e)} onPointerMove={onPointerMove} onPointerUp={onPointerUp} onPointerCancel={onPointerUp} onTouchStart={(e) => e.stopPropagation()} onTouchEnd={(e) => e.stopPropagation()}>
@@ -244,8 +244,8 @@ export default function CanvasScreen({ go, toast }: PhoneScreenProps) {
           {nodes.map((n) => <span key={n.id} style={{ left: n.position.x * 0.11 + 4, top: n.position.y * 0.1 + 4, background: n.data.color ?? KIND_LOOK[nodeKind(n.type)].color }} />)}
         </div>
         <div className="qs-mob-cv-zoom" onPointerDown={(e) => e.stopPropagation()}>
-          <button type="button" aria-label="Zoom in" onClick={() => changeView((v) => ({ ...v, scale: clampScale(v.scale + 0.2) }))}><Icon name="plus" size={18} c="var(--qs-text)" /></button>
-          <button type="button" aria-label="Zoom out" onClick={() => changeView((v) => ({ ...v, scale: clampScale(v.scale - 0.2) }))}><Icon name="minus" size={18} c="var(--qs-text)" /></button>
+          <button type="button" aria-label={m('zoomIn')} onClick={() => changeView((v) => ({ ...v, scale: clampScale(v.scale + 0.2) }))}><Icon name="plus" size={18} c="var(--qs-text)" /></button>
+          <button type="button" aria-label={m('zoomOut')} onClick={() => changeView((v) => ({ ...v, scale: clampScale(v.scale - 0.2) }))}><Icon name="minus" size={18} c="var(--qs-text)" /></button>
         </div>
       </div>
       <Fab bottom={24} ariaLabel={m('addToCanvas')} onClick={() => setAdding(true)} />

@@ -88,7 +88,7 @@ export default function CodexScreen({ toast }: PhoneScreenProps) {
       <div className="qs-mob-cx-search">
         <Icon name="search" size={16} c="var(--qs-muted)" />
         <input className="qs-mob-input" value={query} placeholder={m('codexSearch')} onChange={(e) => setQuery(e.target.value)} aria-label={m('codexSearch')} />
-        {query ? <button type="button" aria-label="Clear" onClick={() => setQuery('')}><Icon name="close" size={14} c="var(--qs-muted)" /></button> : null}
+        {query ? <button type="button" aria-label={m('searchClear')} onClick={() => setQuery('')}><Icon name="close" size={14} c="var(--qs-muted)" /></button> : null}
       </div>
       <div className="qs-mob-chips qs-hscroll" style={{ margin: '12px 0' }}>
         <Chip active={tag === null} onClick={() => setTag(null)}>{`${m('codexAll')} ${rows.length}`}</Chip>

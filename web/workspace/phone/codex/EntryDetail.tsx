@@ -26,7 +26,7 @@ export function EntryDetail({ entry, onSave, onDelete }: { entry: LocalCodexEntr
       </div>
       <input
         className="qs-mob-input qs-mob-cx-name"
-        aria-label="Name"
+        aria-label={m('entryName')}
         value={name}
         onChange={(e) => setName(e.target.value)}
         onBlur={() => {
@@ -51,7 +51,7 @@ export function EntryDetail({ entry, onSave, onDelete }: { entry: LocalCodexEntr
         <div key={i} className="qs-mob-inline-form">
           <input className="qs-mob-input" placeholder="Key" value={key} onChange={(e) => setField(i, 0, e.target.value)} onBlur={() => saveFields(fields)} />
           <input className="qs-mob-input" placeholder="Value" value={value} onChange={(e) => setField(i, 1, e.target.value)} onBlur={() => saveFields(fields)} />
-          <button type="button" aria-label="Remove" onClick={() => { const next = fields.filter((_, j) => j !== i); setFields(next); saveFields(next); }}>
+          <button type="button" aria-label={m('fieldRemove')} onClick={() => { const next = fields.filter((_, j) => j !== i); setFields(next); saveFields(next); }}>
             <Icon name="close" size={14} c="var(--qs-muted)" />
           </button>
         </div>

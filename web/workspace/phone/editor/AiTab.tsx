@@ -67,7 +67,7 @@ export function AiTab({ sceneTitle, synopsis, toast, onInsert }: { sceneTitle: s
       </div>
       <div className="qs-mob-inline-form">
         <input className="qs-mob-input" value={prompt} placeholder={m('editorAiPromptPlaceholder')} onChange={(e) => setPrompt(e.target.value)} onKeyDown={(e) => e.key === 'Enter' && void send(prompt)} />
-        <button type="button" className="qs-mob-icon-btn qs-press" aria-label="Send" disabled={busy} onClick={() => void send(prompt)}>
+        <button type="button" className="qs-mob-icon-btn qs-press" aria-label={m('aiSend')} disabled={busy} onClick={() => void send(prompt)}>
           <Icon name="chevR" size={18} c="var(--qs-gold2)" />
         </button>
       </div>

@@ -60,7 +60,7 @@ export function ScenesTab({ go, toast, onWrite, onAddScene, onAddChapter }: { go
 
   return (
     <div className="qs-mob-ed-tab">
-      <Tabs items={[{ key: 'manuscript', label: 'Manuscript' }, { key: 'codex', label: 'Codex' }]} value={mode} onChange={(k) => setMode(k as typeof mode)} style={{ marginBottom: 14 }} />
+      <Tabs items={[{ key: 'manuscript', label: m('scenesManuscript') }, { key: 'codex', label: m('scenesCodex') }]} value={mode} onChange={(k) => setMode(k as typeof mode)} style={{ marginBottom: 14 }} />
       {mode === 'manuscript' ? (
         <>
           {groups.map((group) => (
@@ -70,7 +70,7 @@ export function ScenesTab({ go, toast, onWrite, onAddScene, onAddChapter }: { go
                   <strong>{group.title}</strong>
                   <div className="qs-mob-muted">{`${group.scenes.length} · ${group.words}w`}</div>
                 </div>
-                <button type="button" className="qs-press qs-mob-icon-btn" aria-label={`${group.title} menu`} onClick={() => setSheetChapter(group.id)}>
+                <button type="button" className="qs-press qs-mob-icon-btn" aria-label={m('chapterMenu', { title: group.title })} onClick={() => setSheetChapter(group.id)}>
                   <Icon name="more" size={18} c="var(--qs-text-alt)" />
                 </button>
               </div>

@@ -233,8 +233,8 @@ export default function SettingsScreen({ go, toast }: PhoneScreenProps) {
                   </button>
                 ))}
               </div>
-              <Eyebrow style={{ margin: '16px 0 8px' }}>Interface Language</Eyebrow>
-              <select className="qs-mob-input" aria-label="Interface Language" value={locale} onChange={(e) => { setLocale(e.target.value); void saveAppSettings({ locale: e.target.value as never, localeSetByUser: true }); }}>
+              <Eyebrow style={{ margin: '16px 0 8px' }}>{m('interfaceLanguage')}</Eyebrow>
+              <select className="qs-mob-input" aria-label={m('interfaceLanguage')} value={locale} onChange={(e) => { setLocale(e.target.value); void saveAppSettings({ locale: e.target.value as never, localeSetByUser: true }); }}>
                 {LOCALE_IDS.map((id) => <option key={id} value={id}>{localeLabels[id]}</option>)}
               </select>
               <Eyebrow style={{ margin: '16px 0 8px' }}>{m('settingsReading')}</Eyebrow>
