@@ -173,7 +173,10 @@ export default function EditorScreen({ go, toast }: PhoneScreenProps) {
           onClick={(e) => {
             const mark = (e.target as HTMLElement).closest?.('[data-comment]');
             const id = mark?.getAttribute('data-comment');
-            if (id) setThread(id);
+            if (!id) return;
+            // The thread sheet, not the keyboard: a tap on a mark is not a start of typing.
+            life.editor?.commands.blur();
+            setThread(id);
           }}
         />
       </div>
