@@ -1,4 +1,5 @@
 import { configure } from '@testing-library/react';
+import { forgetWindowState } from '@/platform/windowState';
 
 // A wait ends as soon as the state it waits for is there; its bound only says
 // when the wait has failed. On a loaded machine a cold import (a locale's
@@ -9,6 +10,12 @@ configure({ asyncUtilTimeout: 30_000 });
 beforeEach(() => {
   localStorage.clear();
   sessionStorage.clear();
+});
+
+// A CRDT compaction still pending when a file's last test ends would fire after
+// its environment is gone (no localStorage) and fail the whole run.
+afterAll(() => {
+  forgetWindowState('crdt store');
 });
 
 // jsdom lays nothing out, and its ranges and text nodes have no boxes. The
