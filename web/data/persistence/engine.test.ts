@@ -317,6 +317,80 @@ describe('journal', () => {
   });
 });
 
+describe('a failed save found at start', () => {
+  const earlier = { startedAt: '2025-03-01T10:00:00.000Z', domains: ['scenes', 'chapters'], status: 'failed', error: 'QuotaExceededError' };
+  const journal = () => JSON.parse(localStorage.getItem(JOURNAL_KEY) ?? 'null');
+
+  it.each([
+    ['a flush', (w: ReturnType<typeof makeWindow>) => void w.engine.flushNow()],
+    ['a restore', (w: ReturnType<typeof makeWindow>) => w.engine.restoreDomains([['codex', [{ id: 'from-backup' }]]])],
+  ])('stays as it was through %s that ends well, until the writer answers it', (_n, write) => {
+    localStorage.setItem(JOURNAL_KEY, JSON.stringify(earlier));
+    const w = makeWindow();
+    w.edit('comment-categories', [{ id: 'cat' }]);
+    setItem.mockClear();
+    write(w);
+    expect(writtenKeys()).not.toContain(JOURNAL_KEY);
+    expect(journal()).toEqual(earlier);
+    // The next start still finds it, and offers it.
+    expect(makeWindow().engine.detectInterruptedSave()).toEqual(earlier);
+    w.engine.dispose();
+  });
+
+  it.each([
+    ['Discard', (w: ReturnType<typeof makeWindow>) => w.engine.discardPersistenceJournal()],
+    ['Keep', (w: ReturnType<typeof makeWindow>) => w.engine.recoverFromJournal()],
+  ])('once answered by %s, goes, and later flushes write and remove their own journal again', async (_n, answer) => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's' }]));
+    localStorage.setItem(JOURNAL_KEY, JSON.stringify(earlier));
+    const w = makeWindow();
+    expect(w.engine.detectInterruptedSave()).toEqual(earlier);
+    await answer(w);
+    expect(journal()).toBeNull();
+    w.edit('timeline', { rows: [], placements: [] });
+    setItem.mockClear();
+    expect(w.engine.flushNow().ok).toBe(true);
+    expect(writtenKeys()[0]).toBe(JOURNAL_KEY);
+    expect(journal()).toBeNull();
+    w.engine.dispose();
+  });
+
+  it('a flush that fails while it stands names its domains and the earlier ones, and a later clean flush leaves that', () => {
+    localStorage.setItem(JOURNAL_KEY, JSON.stringify(earlier));
+    const w = makeWindow();
+    const cyclic: Record<string, unknown> = { id: 'x' };
+    cyclic.self = cyclic;
+    w.edit('codex', [cyclic]);
+    expect(w.engine.flushNow().ok).toBe(false);
+    expect(journal()).toMatchObject({ status: 'failed', domains: ['scenes', 'chapters', 'codex'] });
+    w.edit('codex', [{ id: 'x' }]);
+    expect(w.engine.flushNow().ok).toBe(true);
+    expect(journal()).toMatchObject({ status: 'failed', domains: ['scenes', 'chapters', 'codex'] });
+    w.engine.dispose();
+  });
+
+  it.each([
+    ['"pending" one found at start (the window died while writing)', { startedAt: 't', domains: ['scenes'], status: 'pending' }],
+    ['failure of this window\'s own', null],
+  ])('a %s is removed by the next flush that ends well', (_n, found) => {
+    if (found) localStorage.setItem(JOURNAL_KEY, JSON.stringify(found));
+    const w = makeWindow();
+    if (!found) {
+      const cyclic: Record<string, unknown> = { id: 'x' };
+      cyclic.self = cyclic;
+      w.edit('codex', [cyclic]);
+      expect(w.engine.flushNow().ok).toBe(false);
+      expect(journal()).toMatchObject({ status: 'failed', domains: ['codex'] });
+      w.edit('codex', [{ id: 'x' }]);
+    } else {
+      w.edit('scenes', [{ id: 's' }]);
+    }
+    expect(w.engine.flushNow().ok).toBe(true);
+    expect(journal()).toBeNull();
+    w.engine.dispose();
+  });
+});
+
 describe('windows sharing one storage', () => {
   const announce = (id: string) =>
     window.dispatchEvent(new StorageEvent('storage', { key: storageKeyFor(id), storageArea: localStorage }));

@@ -396,7 +396,7 @@ export class PersistenceEngine {
     const ids = [...this.dirty];
     const startedAt = new Date().toISOString();
     this.status.set('saving');
-    this.journal.write({ startedAt, domains: ids, status: 'pending' });
+    this.journal.begin({ startedAt, domains: ids, status: 'pending' });
     const written: string[] = [];
     const refused: UnkeptDataError[] = [];
     try {
@@ -418,7 +418,7 @@ export class PersistenceEngine {
       return this.flushFailed(ids, startedAt, refused.map((e) => e.message).join('; '), written);
     }
     for (const id of ids) this.dirty.delete(id);
-    this.journal.discard();
+    this.journal.end();
     this.lastFlushFailed = false;
     this.status.setFlushError(null);
     this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
@@ -427,7 +427,7 @@ export class PersistenceEngine {
   }
 
   private flushFailed(ids: string[], startedAt: string, msg: string, written: string[]): FlushResult {
-    if (!this.journal.write({ startedAt, domains: ids, status: 'failed', error: msg })) {
+    if (!this.journal.fail({ startedAt, domains: ids, status: 'failed', error: msg })) {
       logger.error('flush failed and the journal could not be written', CONTEXT, { msg });
     }
     this.lastFlushFailed = true;
@@ -647,7 +647,7 @@ export class PersistenceEngine {
     // The unsaved changes of this window are still in memory; they keep their marks.
     for (const id of dirtyBefore) this.dirty.add(id);
     const msg = messageOf(error);
-    this.journal.write({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'failed', error: msg });
+    this.journal.fail({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'failed', error: msg });
     this.lastFlushFailed = true;
     this.status.setFlushError(msg);
     this.status.set('error');
@@ -656,7 +656,7 @@ export class PersistenceEngine {
   }
 
   private finishRestore(): void {
-    this.journal.discard();
+    this.journal.end();
     this.lastFlushFailed = false;
     this.status.setFlushError(null);
     this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
@@ -675,7 +675,7 @@ export class PersistenceEngine {
     const dirtyBefore = [...this.dirty];
     const startedAt = new Date().toISOString();
     this.status.set('saving');
-    this.journal.write({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
+    this.journal.begin({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
     try {
       const savedAt = new Date().toISOString();
       for (const { descriptor, value } of prepared) {
@@ -698,7 +698,7 @@ export class PersistenceEngine {
     const dirtyBefore = [...this.dirty];
     const startedAt = new Date().toISOString();
     this.status.set('saving');
-    this.journal.write({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
+    this.journal.begin({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
     try {
       const savedAt = new Date().toISOString();
       const texts: string[] = [];

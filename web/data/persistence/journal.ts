@@ -21,10 +21,57 @@ export function isJournal(value: unknown): value is PersistenceJournal {
   );
 }
 
+/**
+ * The journal as every write of one window uses it. A failure this window
+ * finds before its first write of its own (an earlier session's, or another
+ * window's) waits for the writer's answer, Keep or Discard: until then this
+ * window's writes leave it in place instead of writing their pending journal
+ * over it and removing that, so closing the dialog offers it again at the
+ * next start.
+ */
 export class JournalStore {
+  /** undefined until this window first looks at the journal. */
+  private unanswered: PersistenceJournal | null | undefined;
+
   constructor(private readonly storage: () => Storage) {}
 
   read(): PersistenceJournal | null {
+    const found = this.readStored();
+    if (this.unanswered === undefined) this.unanswered = found?.status === 'failed' ? found : null;
+    return found;
+  }
+
+  /** A write starts: its "pending" journal, unless an unanswered failure stands. */
+  begin(journal: PersistenceJournal): void {
+    this.lookOnce();
+    if (!this.unanswered) this.write(journal);
+  }
+
+  /** A write ended well: its journal goes; an unanswered failure stays. */
+  end(): void {
+    if (!this.unanswered) this.remove();
+  }
+
+  /** A write failed: the journal says so, still naming the domains of an unanswered failure. */
+  fail(journal: PersistenceJournal): boolean {
+    this.lookOnce();
+    if (!this.unanswered) return this.write(journal);
+    const merged = { ...journal, domains: [...new Set([...this.unanswered.domains, ...journal.domains])] };
+    this.unanswered = merged;
+    return this.write(merged);
+  }
+
+  /** The writer answered (recovered or discarded): the journal goes. */
+  discard(): void {
+    this.unanswered = null;
+    this.remove();
+  }
+
+  private lookOnce(): void {
+    if (this.unanswered === undefined) this.read();
+  }
+
+  private readStored(): PersistenceJournal | null {
     try {
       const text = this.storage().getItem(JOURNAL_KEY);
       if (!text) return null;
@@ -36,7 +83,7 @@ export class JournalStore {
   }
 
   /** Journal errors never stop a write; the return value says whether it was kept. */
-  write(journal: PersistenceJournal): boolean {
+  private write(journal: PersistenceJournal): boolean {
     try {
       this.storage().setItem(JOURNAL_KEY, JSON.stringify(journal));
       return true;
@@ -45,7 +92,7 @@ export class JournalStore {
     }
   }
 
-  discard(): void {
+  private remove(): void {
     try {
       this.storage().removeItem(JOURNAL_KEY);
     } catch {
