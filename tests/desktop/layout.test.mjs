@@ -1,11 +1,15 @@
 // The frame's geometry in the real program (WebKitGTK under Xvfb), with the
 // browser suite's probes: in every built-in theme at a desktop size, a short
 // window in phone mode and a phone size, the recovery dialog keeps its
-// content inside its padding, no two items of the top bar overlap, the
-// wordmark fits its box, every page opens by pointer, and drop-down lists
-// read at 4.5:1 or more as this engine draws them.
+// content inside its padding, the wordmark fits its box, every page opens by
+// pointer, and drop-down lists read at 4.5:1 or more as this engine draws
+// them. At the desktop size no two items of the top bar overlap; phone-sized
+// windows show the phone shell, whose bottom bar keeps its tabs apart and
+// moves between the pages.
 //   node --experimental-websocket tests/desktop/layout.test.mjs
+import { execFile } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
+import { promisify } from 'node:util';
 import { join } from 'node:path';
 import {
   assert,
@@ -19,7 +23,19 @@ import {
   startDisplay,
   startProgram,
 } from './harness.mjs';
-import { dialogLayout, dropDownColours, hittable, probeExpression, SIZES, THEMES, topBarLayout, wordmarkLayout } from '../../web/tests/e2e/layoutProbes.mjs';
+import {
+  dialogLayout,
+  dropDownColours,
+  hittable,
+  PHONE_MORE_PAGES,
+  phoneBarLayout,
+  phoneSized,
+  probeExpression,
+  SIZES,
+  THEMES,
+  topBarLayout,
+  wordmarkLayout,
+} from '../../web/tests/e2e/layoutProbes.mjs';
 
 await inDesktopSession();
 
@@ -39,6 +55,7 @@ async function waitFor(page, expression, what = expression, timeoutMs = 20000) {
 }
 
 const probe = (page, fn, arg) => page.evaluate(probeExpression(fn, arg));
+const xdotool = (...args) => promisify(execFile)('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
 
 /** A profile of its own whose main window opens at this size, past the first-run wizard. */
 function profileAt([width, height]) {
@@ -75,7 +92,17 @@ const settled = (page) =>
 
 /** Clicks what the selector names, after checking that a pointer at its centre would reach it. */
 async function pointAndClick(page, selector) {
-  assert(await probe(page, hittable, selector), `${selector} cannot be reached by the pointer`);
+  if (!(await probe(page, hittable, selector))) {
+    const found = await page.evaluate(`(() => {
+      const el = document.querySelector(${JSON.stringify(selector)});
+      if (!el) return 'it is not there';
+      const r = el.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      const name = (e) => e ? e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') + (e.className && typeof e.className === 'string' ? '.' + e.className.trim().split(/\\s+/).join('.') : '') : 'nothing';
+      return 'its box ' + [r.left, r.top, r.width, r.height].map(Math.round).join(',') + ' shows ' + name(hit) + ' in ' + name(hit?.parentElement);
+    })()`);
+    throw new Error(`${selector} cannot be reached by the pointer: ${found}`);
+  }
   await page.evaluate(`document.querySelector(${JSON.stringify(selector)}).click(), true`);
 }
 
@@ -89,6 +116,50 @@ async function openByPointer(page, id) {
     await pointAndClick(page, `.topbar-more__menu [data-page="${id}"]`);
   }
   await waitFor(page, `document.querySelector('section.screen.is-active')?.id === ${JSON.stringify(id)}`, `${id} shown`);
+}
+
+const SCREEN = '[data-testid="mobile-screen"]';
+
+/** Opens a screen of the phone shell by pointer: its tab, or its card on the More screen; back first where the screen hides the bar. */
+async function openOnPhone(page, id) {
+  await waitFor(page, "document.querySelector('[data-testid=mobile-appshell]') !== null", 'the phone shell');
+  await settled(page);
+  if (await page.evaluate("document.querySelector('[data-testid=mobile-bottomnav]').classList.contains('is-hidden')")) {
+    await pointAndClick(page, `${SCREEN} button[aria-label="Back"]`);
+    await waitFor(page, `document.querySelector('${SCREEN}')?.dataset.screen === 'dashboard'`, 'back on the dashboard');
+    await settled(page);
+  }
+  if (PHONE_MORE_PAGES.includes(id)) {
+    await pointAndClick(page, '[data-testid="mobile-tab-more"]');
+    await waitFor(page, `document.querySelector('${SCREEN} [data-testid="mobile-more-${id}"]') !== null`, `the ${id} card`);
+    await settled(page);
+    await pointAndClick(page, `[data-testid="mobile-more-${id}"]`);
+  } else {
+    await pointAndClick(page, `[data-testid="mobile-tab-${id}"]`);
+  }
+  await waitFor(page, `document.querySelector('${SCREEN}')?.dataset.screen === ${JSON.stringify(id)}`, `${id} shown`);
+}
+
+/** The phone shell in place of the frame's top bar, its bottom bar's tabs apart, inside the window and labelled in full. */
+async function expectPhoneBarApart(page, where) {
+  await settled(page);
+  assert(!(await page.evaluate("document.querySelector('header.topbar') !== null")), `${where}: the desktop top bar is shown`);
+  const bar = await probe(page, phoneBarLayout);
+  assert(bar.present, `${where}: no bottom bar`);
+  assertEqual(bar.names.length, 6, `${where}: the bottom bar's tabs (${bar.names.join(', ')}):`);
+  assertEqual(bar.overlaps, [], `${where}: overlapping tabs:`);
+  assertEqual(bar.outside, [], `${where}: tabs outside the window:`);
+  assertEqual(bar.cut, [], `${where}: labels running past their tab:`);
+}
+
+/** Resizes the program's main window, and waits for the page to be laid out at that size. */
+async function resizeWindow(page, program, [width, height]) {
+  const { stdout } = await xdotool('search', '--onlyvisible', '--pid', String(program.child.pid));
+  const ids = stdout.trim().split('\n').filter(Boolean);
+  assert(ids.length > 0, 'no window of the program found');
+  for (const id of ids) await xdotool('windowsize', id, String(width), String(height));
+  await waitFor(page, `window.innerWidth === ${width} && window.innerHeight === ${height}`, `the window at ${width}×${height}`);
+  await settled(page);
 }
 
 async function expectBarApart(page, where) {
@@ -118,8 +189,11 @@ const click = (page, text) =>
  */
 function sizeTest(size) {
   return [
-    `at ${size.join(' × ')}, in every built-in theme: the recovery dialog, the top bar, the wordmark, every page by pointer and the drop-down lists`,
+    `at ${size.join(' × ')}, in every built-in theme: the recovery dialog, the top bar (the phone shell's bottom bar on phone-sized windows), the wordmark, every page by pointer and the drop-down lists`,
     async () => {
+      const phone = phoneSized(size);
+      const open = phone ? openOnPhone : openByPointer;
+      const expectBar = phone ? expectPhoneBarApart : expectBarApart;
       const dataHome = profileAt(size);
       try {
         // The first start seeds the tutorial and stores it as it ends.
@@ -128,8 +202,10 @@ function sizeTest(size) {
         try {
           await waitFor(page, READY, 'the first start');
           assertEqual(await page.evaluate('[window.innerWidth, window.innerHeight]'), size, 'the window size:');
-          // Stored once the editor behind the dashboard has written the open scene's document too.
-          await waitFor(page, "localStorage.getItem('quillstead:db:scenes') !== null && Object.keys(localStorage).some((k) => /^quillstead:crdt:.*:scene:[^#]+$/.test(k))", 'the tutorial stored');
+          // Stored once the editor behind the dashboard has written the open scene's document too;
+          // the phone shell mounts no editor behind its dashboard.
+          const sceneDocument = phone ? 'true' : "Object.keys(localStorage).some((k) => /^quillstead:crdt:.*:scene:[^#]+$/.test(k))";
+          await waitFor(page, `localStorage.getItem('quillstead:db:scenes') !== null && ${sceneDocument}`, 'the tutorial stored');
         } finally {
           page.close();
           await program.stop();
@@ -162,7 +238,8 @@ function sizeTest(size) {
           const mark = await probe(page, wordmarkLayout);
           assertEqual(mark.textElements, 0, 'lettering left as text inside the wordmark image:');
           assert(mark.fits, `the wordmark's drawing ${JSON.stringify(mark.drawing)} leaves its box ${mark.viewBox}`);
-          assert(mark.image.loaded && Math.abs(mark.image.height - 28) < 0.5, `the wordmark as drawn: ${JSON.stringify(mark.image)}`);
+          // The phone shell shows no top bar, so no wordmark image.
+          if (!phone) assert(mark.image?.loaded && Math.abs(mark.image.height - 28) < 0.5, `the wordmark as drawn: ${JSON.stringify(mark.image)}`);
 
           for (const theme of THEMES) {
             const where = `${theme} at ${size.join('×')}`;
@@ -175,16 +252,19 @@ function sizeTest(size) {
             await click(page, 'Discard');
             await expectDialogInside(page, `${where}, confirmation`);
             await click(page, 'Cancel');
+            // Below 768 px the kit's dialogs are sheets across the whole window.
+            if (size[0] < 768) assertEqual(Math.round((await probe(page, dialogLayout, { selector: '.qs-modal.crash-recovery', inset: 16 })).width), size[0], `${where}: the sheet's width:`);
             // Leaves the journal for the next start: the dialog comes back in the next theme.
             await page.evaluate("document.querySelector('.qs-modal.crash-recovery').dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })), true");
             await waitFor(page, "document.querySelector('.qs-modal.crash-recovery') === null", `${where}: the dialog closed`);
 
             for (const id of PAGES) {
-              await openByPointer(page, id);
-              await expectBarApart(page, `${where} on ${id}`);
+              await open(page, id);
+              // The phone editor and canvas take the whole window, without the bar.
+              if (!(phone && ['editor', 'canvas'].includes(id))) await expectBar(page, `${where} on ${id}`);
             }
             // The editor's structure panel with its lists is shown beside the text on desktop widths.
-            await openByPointer(page, 'editor');
+            await open(page, 'editor');
             if (size[0] >= 960) await waitFor(page, "document.querySelectorAll('#editor select').length >= 3", `${where}: the editor's lists`);
             const lists = await probe(page, dropDownColours);
             const scheme = theme === 'paper-light' ? 'light' : 'dark';
@@ -195,6 +275,8 @@ function sizeTest(size) {
           }
 
           // Without a project the tabs that need one carry their hint: the bar still keeps its items apart.
+          // The phone shell has no way to delete a project: that is done at the desktop size.
+          if (phone) await resizeWindow(page, program, SIZES[0]);
           await openByPointer(page, 'dashboard');
           await page.evaluate(`(() => { document.querySelector('#dashboard .qs-library-card button[aria-label^="Project menu for"]').click(); return true; })()`);
           await waitFor(page, "[...document.querySelectorAll('#dashboard [role=menuitem]')].some((b) => b.textContent === '🗑 Delete')", 'the project menu');
@@ -202,8 +284,9 @@ function sizeTest(size) {
           await waitFor(page, "document.querySelector('.confirm-modal') !== null", 'the delete confirmation');
           await page.evaluate("([...document.querySelectorAll('.confirm-modal button')].find((b) => b.textContent.trim() === 'Delete').click(), true)");
           await waitFor(page, "document.querySelector('#dashboard .qs-library-card') === null", 'the project deleted');
-          await expectBarApart(page, `${size.join('×')} without a project`);
-          for (const id of ['settings', 'dashboard']) await openByPointer(page, id);
+          if (phone) await resizeWindow(page, program, size);
+          await expectBar(page, `${size.join('×')} without a project`);
+          for (const id of ['settings', 'dashboard']) await open(page, id);
         } finally {
           page.close();
           await program.stop();

@@ -11,6 +11,34 @@ export const SIZES = [
   [420, 800],
 ];
 
+/** Phone-sized windows show the phone shell, with its bottom bar in place of the top bar. */
+export const phoneSized = ([width, height]) => width < 768 || (width < 960 && height < 500);
+/** The phone shell's pages reached from its "More" screen rather than by a tab of their own. */
+export const PHONE_MORE_PAGES = ['planning', 'analytics', 'settings'];
+
+/** The phone shell's bottom bar: its tabs, pairs that overlap, tabs outside the window, labels cut inside their tab. */
+export function phoneBarLayout() {
+  const bar = document.querySelector('[data-testid="mobile-bottomnav"]');
+  if (!bar) return { present: false };
+  const tabs = [...bar.querySelectorAll('[role="tab"]')].map((el) => ({ name: el.dataset.testid, el, r: el.getBoundingClientRect() }));
+  const overlaps = [];
+  for (let i = 0; i < tabs.length; i++) {
+    for (let j = i + 1; j < tabs.length; j++) {
+      const a = tabs[i].r;
+      const b = tabs[j].r;
+      if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5) overlaps.push(`${tabs[i].name} × ${tabs[j].name}`);
+    }
+  }
+  const outside = tabs.filter(({ r }) => r.width < 2 || r.left < -0.5 || r.right > window.innerWidth + 0.5 || r.top < -0.5 || r.bottom > window.innerHeight + 0.5).map((t) => t.name);
+  const cut = tabs
+    .filter(({ el, r }) => {
+      const label = el.querySelector('.qs-mob-tab__label')?.getBoundingClientRect();
+      return !label || label.width === 0 || label.left < r.left - 0.5 || label.right > r.right + 0.5;
+    })
+    .map((t) => t.name);
+  return { present: true, names: tabs.map((t) => t.name), overlaps, outside, cut };
+}
+
 /** Boxes of the top bar's visible items; pairs that overlap; items outside the window or cut inside their own box. */
 export function topBarLayout() {
   const bar = document.querySelector('header.topbar');

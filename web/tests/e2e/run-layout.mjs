@@ -10,7 +10,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runSuite } from './harness-server.mjs';
-import { dialogLayout, dropDownColours, SIZES, THEMES, topBarLayout, wordmarkLayout } from './layoutProbes.mjs';
+import { dialogLayout, dropDownColours, PHONE_MORE_PAGES, phoneSized, SIZES, THEMES, topBarLayout, wordmarkLayout } from './layoutProbes.mjs';
 
 const distDir = join(fileURLToPath(new URL('.', import.meta.url)), '..', '..', '..', 'dist');
 if (!existsSync(join(distDir, 'index.html'))) throw new Error(`no production build in ${distDir}: run npx vite build`);
@@ -75,9 +75,6 @@ async function openByPointer(page, id) {
   await page.waitForFunction((want) => document.querySelector('section.screen.is-active')?.id === want, id, { timeout: 10000 });
 }
 
-/** Phone-sized windows show the phone shell, with its bottom bar in place of the top bar. */
-const phoneSized = ([width, height]) => width < 768 || (width < 960 && height < 500);
-const UNDER_MORE = ['planning', 'analytics', 'settings'];
 
 /** Opens a screen of the phone shell by pointer: its tab, or its card on the More screen. */
 async function openOnPhone(page, id) {
@@ -87,7 +84,7 @@ async function openOnPhone(page, id) {
     await page.getByTestId('mobile-screen').getByRole('button', { name: 'Back' }).first().click();
     await page.locator('[data-testid="mobile-screen"][data-screen="dashboard"]').waitFor();
   }
-  if (UNDER_MORE.includes(id)) {
+  if (PHONE_MORE_PAGES.includes(id)) {
     await page.getByTestId('mobile-tab-more').click();
     await page.getByTestId(`mobile-more-${id}`).click();
   } else {
