@@ -27,13 +27,17 @@ await inDesktopSession();
 
 const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
 const RECORDS = "JSON.parse(localStorage.getItem('quillstead:db:scene-records') || 'null')";
-// Each scene's id and text, and the words of all of them counted again from the texts.
+// A stored scene's words, as the writer reads them, from its content.
+const WORDS_OF = `(r) => [...r.content.matchAll(/"text":"((?:[^"\\\\]|\\\\.)*)"/g)].map((m) => m[1]).join(' ')`;
+// Each scene's id and stored content, and the words of all of them counted again from the texts.
 const TEXTS = `(() => {
   const records = ${RECORDS}?.data ?? [];
-  const words = records.map((r) => [...r.content.matchAll(/"text":"((?:[^"\\\\]|\\\\.)*)"/g)].map((m) => m[1]).join(' '))
-    .join(' ').split(/\\s+/).filter(Boolean).length;
+  const words = records.map(${WORDS_OF}).join(' ').split(/\\s+/).filter(Boolean).length;
   return JSON.stringify({ texts: records.map((r) => [r.id, r.content]), words });
 })()`;
+// Each scene's id and words: an editor that opens a scene may store the same
+// text again with attributes of its own, which is still the same state.
+const SCENE_WORDS = `JSON.stringify((${RECORDS}?.data ?? []).map((r) => [r.id, (${WORDS_OF})(r)]))`;
 // Another window's edit of the first scene's text, straight into the store.
 const CHANGE_TEXT = `(() => {
   const env = ${RECORDS};
@@ -218,7 +222,7 @@ try {
         let restored;
         await withProgram(home, async (page) => {
           await openBackupGroup(page);
-          restored = await page.evaluate(TEXTS);
+          restored = await page.evaluate(SCENE_WORDS);
           file = await makeBackup(page, home, 'before-kill');
         });
         for (const delay of [0, 15, 60, 250]) {
@@ -228,7 +232,7 @@ try {
             const page = await connectPage(program.port);
             await openBackupGroup(page);
             await page.evaluate(CHANGE_TEXT);
-            changed = await page.evaluate(TEXTS);
+            changed = await page.evaluate(SCENE_WORDS);
             await restore(page, file);
             await sleep(delay);
             program.child.kill('SIGKILL');
@@ -239,8 +243,8 @@ try {
           }
           await withProgram(home, async (page) => {
             await waitFor(page, READY, 'the frame after the kill', 60000);
-            const now = await page.evaluate(TEXTS);
-            // The texts and their recounted words are those of one state.
+            const now = await page.evaluate(SCENE_WORDS);
+            // Every scene's words are those of one state.
             assert(now === restored || now === changed, `after a kill ${delay} ms into the restore the store is one whole state`);
             assertEqual(await page.evaluate("localStorage.getItem('quillstead:restore:staged')"), null, 'no restore is left half done');
           });

@@ -31,9 +31,13 @@ export function freePort() {
  * A virtual display of our own, so tests never touch the session's. Xvfb
  * picks a free display number itself and writes it once it is ready, so two
  * suites starting at once on a busy machine never share or lose a display.
+ * It never resets: by default the server resets when its last client leaves
+ * and drops every client that connected meanwhile, so a program started just
+ * as the previous one's processes go (a killed program's children outlive
+ * it) would fail with "cannot open a display".
  */
 export async function startDisplay() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-noreset'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const number = await new Promise((resolve, reject) => {
