@@ -10,14 +10,7 @@ import { onRestoreAppliedElsewhere } from '../persistence/stagedRestore';
 import { dataEngine } from './context';
 import { windowStorage } from './projectStorage';
 
-let holding = false;
-
-export function isHoldingForRestore(): boolean {
-  return holding;
-}
-
 export function holdWritesUntilReload(): void {
-  holding = true;
   // CRDT states and histories are written outside the engine: held too.
   holdStoreWrites();
   const engine = dataEngine();

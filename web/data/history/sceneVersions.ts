@@ -150,12 +150,6 @@ export function renameSceneVersion(projectId: string, sceneId: string, id: strin
   writeSceneVersions(projectId, sceneId, list);
 }
 
-/** A deleted scene's history goes with it. */
-export function forgetSceneHistory(projectId: string, sceneId: string): void {
-  if (storeWritesHeld()) return;
-  storage()?.removeItem(sceneHistoryKey(projectId, sceneId));
-}
-
 keepWindowState('scene history migration', () => {
   legacyChecked = false;
 });

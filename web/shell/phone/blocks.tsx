@@ -204,10 +204,6 @@ export function Fab({ icon = 'plus', label, bottom = 84, onClick, ariaLabel }: {
   );
 }
 
-export function HScroller({ children }: { children?: ReactNode }) {
-  return <div className="qs-hscroll" style={{ display: 'flex', gap: 8, padding: '2px 18px', margin: '0 -18px' }}>{children}</div>;
-}
-
 export const LONG_PRESS_MS = 480;
 
 /** Handlers that call `onLong` once a touch or mouse press is held `delay` ms. */

@@ -44,7 +44,6 @@ export const templateMoods: Readonly<Record<string, string>> = {
   reflective: '#94a3b8',
   surreal: '#a78bfa',
 };
-export const DEFAULT_MOOD_COLOUR = '#64748b';
 
 /** The `data-mood` of a mood dot: the mood when it has its own colour. */
 export function moodKey(mood: string): string | undefined {

@@ -88,7 +88,6 @@ export const actionSchemas = {
 };
 
 export type ActionType = keyof typeof actionSchemas;
-export const ACTION_TYPES = Object.keys(actionSchemas) as ActionType[];
 
 export const aiActionSchema = z.discriminatedUnion('type', [
   actionSchemas['canvas.add_nodes'],

@@ -30,8 +30,6 @@ export const EDGE_LINE_STYLES = ['solid', 'dashed', 'dotted'] as const;
 export type EdgeLineStyle = (typeof EDGE_LINE_STYLES)[number];
 
 export const EDGE_DASH: Readonly<Record<EdgeLineStyle, string | undefined>> = { solid: undefined, dashed: '6 4', dotted: '1 4' };
-/** Dotted edges drawn from an AI suggestion. */
-export const AI_DOTTED_DASH = '2 4';
 
 export const EDGE_COLOURS = [
   { key: 'colorGold', value: 'var(--qs-gold)' },

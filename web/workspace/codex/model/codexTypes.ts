@@ -26,10 +26,6 @@ const CUSTOM_COLOR_CLASS = 'c-blue';
 export const CUSTOM_DOT_CLASS = 'gray-bg';
 export const ALL_DOT_CLASS = 'gray-bg';
 
-export function isBuiltInType(type: string): boolean {
-  return BUILT_IN_BY_ID.has(type);
-}
-
 export interface TypeLook {
   label: string;
   badge: string;

@@ -37,10 +37,3 @@ export function keepShown(tabs: Tabs, shownIds: readonly string[]): Tabs {
   if (selectedId !== null && !openIds.includes(selectedId)) openIds.push(selectedId);
   return { selectedId, openIds };
 }
-
-export function withoutEntry(tabs: Tabs, id: string): Tabs {
-  return {
-    selectedId: tabs.selectedId === id ? null : tabs.selectedId,
-    openIds: tabs.openIds.filter((open) => open !== id),
-  };
-}
