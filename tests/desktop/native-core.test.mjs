@@ -92,8 +92,13 @@ const signalTests = signalCases.map(([name, signals]) => [
       page.close();
       await program.stop();
     }
-    assert(new RegExp(`\\[shutdown\\] ${signals[0]} received; every window saves`).test(program.log), program.log);
-    for (const later of signals.slice(1))
+    // Signals sent back to back may be taken in either order (the system
+    // hands over the lower number first when both are pending): whichever
+    // comes first starts the saving, every other one finds it under way.
+    const starts = [...program.log.matchAll(/\[shutdown\] (SIG[A-Z]+) received; every window saves/g)].map((m) => m[1]);
+    assertEqual(starts.length, 1, `one signal starts the saving:\n${program.log}\n`);
+    assert(signals.includes(starts[0]), program.log);
+    for (const later of signals.filter((signal) => signal !== starts[0]))
       assert(new RegExp(`\\[shutdown\\] ${later} received again`).test(program.log), program.log);
 
     await withPage(home, async (again) => {
@@ -128,8 +133,8 @@ await runTests([
           document.dispatchEvent(new CustomEvent('quillstead:call', { detail: JSON.stringify({ id, text }) }));
         })`);
         assertEqual([answer.ok, answer.error], [false, 'invalid message: nested deeper than 512 levels']);
-        // And the core still answers.
-        assertEqual(await page.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update', {})"), true);
+        // And the core still answers (whether this build can update itself depends on its update service).
+        assertEqual(typeof (await page.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update', {})")), 'boolean');
       }),
   ],
   [
