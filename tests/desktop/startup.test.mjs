@@ -42,7 +42,8 @@ await runTests([
     'commands round-trip through the bridge with plain error strings',
     () =>
       withProgram(async (page) => {
-        assertEqual(await page.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update', {})"), true);
+        // Answers false in a build without an update service, true with one: either is a round trip.
+        assertEqual(typeof (await page.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update', {})")), 'boolean');
         assertEqual(await page.evaluate('window.__QUILLSTEAD__.label'), 'main');
         const unknown = await page.evaluate(
           "window.__QUILLSTEAD__.invoke('no_such_command', {}).then(() => 'resolved', (e) => e)",
@@ -73,7 +74,7 @@ await runTests([
         );
         const detached = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-codex');
         try {
-          assertEqual(await detached.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update')"), true);
+          assertEqual(typeof (await detached.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update')")), 'boolean');
           for (const [service, op] of [['dialog', 'save'], ['shell', 'open'], ['fs', 'exists'], ['updater', 'check']]) {
             const refusal = await detached.evaluate(
               `window.__QUILLSTEAD__.service('${service}', '${op}', { path: 'x' }).then(() => 'allowed', (e) => e)`,
