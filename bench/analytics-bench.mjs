@@ -154,7 +154,7 @@ async function profiled(page, name, run) {
   if (!profileDir) return run();
   if (process.env.QS_BENCH_TRACE) {
     mkdirSync(profileDir, { recursive: true });
-    await page.context().browser().startTracing(page, { path: join(profileDir, `${name}.trace.json`), categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute', 'blink.user_timing'] });
+    await page.context().browser().startTracing(page, { path: join(profileDir, `${name}.trace.json`), categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute', 'blink.user_timing', ...(process.env.QS_BENCH_TRACE === 'js' ? ['disabled-by-default-v8.cpu_profiler'] : [])] });
     try {
       return await run();
     } finally {

@@ -1,6 +1,6 @@
 // The analytics page: the active project's figures, its prose analysed, its
 // style over time and beside the writer's other projects.
-import { isValidElement, useCallback, useMemo, useState, type ReactNode } from 'react';
+import { isValidElement, useCallback, useMemo, useState, type Key, type ReactElement, type ReactNode } from 'react';
 import { resolveCloudProjectId } from '@/account';
 import { appEvents } from '@/data/events';
 import { dbGetSceneTextMapForProject } from '@/data/functions';
@@ -148,10 +148,10 @@ export function Analytics() {
   }
 
   const sections: ReactNode[] = [
-    <div key="columns" className="analytics-columns">
-      <ProductivitySection sessions={inputs.sessions} formatNumber={formatNumber} />
-      <StructureSection chapters={inputs.chapters} scenes={inputs.scenes} formatNumber={formatNumber} />
-    </div>,
+    <StageRow key="columns" className="analytics-columns">
+      <ProductivitySection key="productivity" sessions={inputs.sessions} formatNumber={formatNumber} />
+      <StructureSection key="structure" chapters={inputs.chapters} scenes={inputs.scenes} formatNumber={formatNumber} />
+    </StageRow>,
     <ScoreboardSection key="scoreboard" board={analysed?.board ?? null} lexical={analysis?.lexical ?? null} trend={trend} />,
     <FingerprintSection key="fingerprint" phrases={phrases} metrics={fingerprint} capture={snapshots.capture} onCapture={capture} />,
     readable.length >= 2 ? <StyleEvolution key="evolution" snapshots={readable} formatDate={formatDate} /> : null,
@@ -182,22 +182,62 @@ export function Analytics() {
   );
 }
 
+/** Sections side by side in one row (`className`), each still put on screen in a frame of its own. */
+function StageRow(_: { className: string; children: ReactElement[] }): null {
+  return null;
+}
+
+/** A piece of the page: one section, or a row of them; each section is a stage of its own. */
+interface Block {
+  key: Key;
+  rowClass?: string;
+  sections: ReactElement[];
+}
+
+function blocksOf(pieces: ReactElement[]): Block[] {
+  return pieces.map((piece, index) => {
+    const key = piece.key ?? index;
+    if (piece.type !== StageRow) return { key, sections: [piece] };
+    const { className, children } = piece.props as { className: string; children: ReactElement[] };
+    return { key, rowClass: className, sections: children };
+  });
+}
+
 /**
  * The sections after the figure cards, put on screen one per frame each time
  * the page is shown: the cards appear at once, and no single task builds or
  * lays out every chart of the page. A section whose turn has not come is
- * kept, hidden; one never built is not rendered.
+ * kept, hidden; one never built is not rendered. A row is shown from its
+ * first section's turn, the others in it following a frame each.
  */
 function StagedSections({ children, shown }: { children: ReactNode[]; shown: boolean }) {
-  const pieces = children.filter(isValidElement);
-  const { built, revealed } = useStagedReveal(pieces.length, shown);
+  const blocks = blocksOf(children.filter(isValidElement));
+  const total = blocks.reduce((sum, block) => sum + block.sections.length, 0);
+  const { built, revealed } = useStagedReveal(total, shown);
+  let next = 0;
   return (
     <>
-      {pieces.slice(0, built).map((piece, index) => (
-        <div key={piece.key ?? index} className="analytics-stage" hidden={index >= revealed}>
-          {piece}
-        </div>
-      ))}
+      {blocks.map((block) => {
+        const first = next;
+        next += block.sections.length;
+        if (first >= built) return null;
+        const content = block.rowClass ? (
+          <div className={block.rowClass}>
+            {block.sections.slice(0, built - first).map((section, at) => (
+              <div key={section.key ?? at} className="analytics-stage analytics-stage--cell" hidden={first + at >= revealed}>
+                {section}
+              </div>
+            ))}
+          </div>
+        ) : (
+          block.sections[0]
+        );
+        return (
+          <div key={block.key} className="analytics-stage" hidden={first >= revealed}>
+            {content}
+          </div>
+        );
+      })}
     </>
   );
 }
