@@ -130,6 +130,7 @@ async function visit(page) {
     // Each finished analysis leaves an `analyticsDataFetch` measure: the visit's own is the next one.
     const measures = () => performance.getEntriesByName('analyticsDataFetch').length;
     const before = measures();
+    performance.mark('qs-bench-visit-start');
     const start = performance.now();
     const until = (test) => new Promise((done) => {
       const check = () => (test() ? done(performance.now() - start) : requestAnimationFrame(check));
@@ -145,7 +146,7 @@ async function visit(page) {
   // Two frames after the last figure: the charts of the analysis are drawn.
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const thread = await page.evaluate(stopWatching);
-  await leaveForEditor(page);
+  await page.evaluate(() => performance.mark('qs-bench-visit-end'));
   return { ...times, ...thread };
 }
 
@@ -173,6 +174,35 @@ async function profiled(page, name, run) {
     writeFileSync(join(profileDir, `${name}.cpuprofile`), JSON.stringify(profile));
     await cdp.detach();
   }
+}
+
+/**
+ * The window's tasks during a visit as the engine's trace has them, by the
+ * thread time each took: on a loaded machine a task's wall time also counts
+ * the time its thread waited for a core, which the timer gap and the
+ * long-task list cannot tell from the page's own work.
+ */
+async function withTaskTimes(page, run) {
+  const browser = page.context().browser();
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing'] });
+  let result;
+  try {
+    result = await run();
+  } finally {
+    const buffer = await browser.stopTracing();
+    const events = JSON.parse(buffer.toString('utf8')).traceEvents;
+    const names = new Map(events.filter((e) => e.ph === 'M' && e.name === 'thread_name').map((e) => [`${e.pid}:${e.tid}`, e.args.name]));
+    const mark = (name) => events.find((e) => e.name === name);
+    const start = mark('qs-bench-visit-start');
+    const end = mark('qs-bench-visit-end');
+    const main = start ? `${start.pid}:${start.tid}` : null;
+    const tasks = events.filter(
+      (e) => e.ph === 'X' && `${e.pid}:${e.tid}` === main && names.get(main) === 'CrRendererMain' && (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask') && e.ts >= start.ts && e.ts <= (end?.ts ?? Infinity),
+    );
+    const cpu = tasks.map((e) => (e.tdur ?? e.dur) / 1000);
+    if (result) result.taskCpu = { longest: Math.max(0, ...cpu), over: cpu.filter((ms) => ms > TARGET_MS).length };
+  }
+  return result;
 }
 
 /** A mode is the project (the bench project, or null for the tutorial project of a fresh start) and where the analysis runs. */
@@ -203,7 +233,10 @@ async function runMode(browser, url, mode, seed, name = mode) {
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 60000 });
   await leaveForEditor(page);
   const results = [];
-  for (let i = 0; i < VISITS; i += 1) results.push(await profiled(page, `${name}-visit${i + 1}`, () => visit(page)));
+  for (let i = 0; i < VISITS; i += 1) {
+    results.push(await profiled(page, `${name}-visit${i + 1}`, () => (profileDir ? visit(page) : withTaskTimes(page, () => visit(page)))));
+    await leaveForEditor(page);
+  }
   const words = await page.evaluate(() => document.querySelector('#analytics .stat-card .stat-value')?.textContent);
   await context.close();
   return { results, workers: workers.filter((w) => w.includes('analysis.worker')).length, words };
@@ -388,8 +421,9 @@ try {
   const small = await runMode(browser, server.url, 'worker', null, 'tutorial');
   const smallLongest = Math.max(0, ...small.results.flatMap((r) => r.longTasks));
   const smallGap = Math.max(...small.results.map((r) => r.maxGap));
+  const smallCpu = Math.max(0, ...small.results.map((r) => r.taskCpu?.longest ?? 0));
   console.log(`floors: bare-page JSON.parse of the same ${(floor.bytes / 1e6).toFixed(1)} MB of scene texts ${fmt(floor.parse)} ms; idle bare page longest timer gap ${fmt(floor.idleGap)} ms`);
-  console.log(`        the same page for the tutorial project (${small.words} words): first figures median ${fmt(median(small.results.map((r) => r.first)))} ms, longest timer gap ${fmt(smallGap)} ms, longest task ${fmt(smallLongest)} ms`);
+  console.log(`        the same page for the tutorial project (${small.words} words): first figures median ${fmt(median(small.results.map((r) => r.first)))} ms, longest timer gap ${fmt(smallGap)} ms, longest task ${fmt(smallLongest)} ms (its own thread time: longest ${fmt(smallCpu)} ms)`);
   for (const mode of MODES) {
     const { results, workers, words } = await runMode(browser, server.url, mode, seed);
     const first = median(results.map((r) => r.first));
@@ -399,10 +433,13 @@ try {
     const longest = longTasks.length ? Math.max(...longTasks) : 0;
     console.log(`${mode === 'worker' ? 'in the worker' : 'in slices on the page (no worker)'}: ${workers} worker start(s), total words shown ${words}`);
     if (process.env.QS_BENCH_VERBOSE) {
-      results.forEach((r, i) => console.log(`  visit ${i + 1}: first ${fmt(r.first)} ms, all ${fmt(r.all)} ms, longest gap ${fmt(r.maxGap)} ms, long tasks [${r.longTasks.map(fmt).join(', ')}]`));
+      results.forEach((r, i) => console.log(`  visit ${i + 1}: first ${fmt(r.first)} ms, all ${fmt(r.all)} ms, longest gap ${fmt(r.maxGap)} ms, long tasks [${r.longTasks.map(fmt).join(', ')}], longest task's thread time ${fmt(r.taskCpu?.longest)} ms`));
     }
     console.log(`  first figures: median ${fmt(first)} ms (${fmt(first / floor.parse)}x the JSON.parse floor); whole analysis: median ${fmt(all)} ms (${fmt(all / floor.parse)}x)`);
     console.log(`  longest block of the window's thread: ${fmt(gap)} ms timer gap (${fmt(gap / floor.idleGap)}x the idle floor, ${fmt(gap / smallGap)}x the tutorial project's); target < ${TARGET_MS} ms: ${gap < TARGET_MS ? 'met' : 'MISSED'}`);
+    const cpuLongest = Math.max(0, ...results.map((r) => r.taskCpu?.longest ?? 0));
+    const cpuOver = results.reduce((sum, r) => sum + (r.taskCpu?.over ?? 0), 0);
+    console.log(`  tasks by their own thread time (the trace's): longest ${fmt(cpuLongest)} ms (${fmt(cpuLongest / Math.max(1, smallCpu))}x the tutorial project's), ${cpuOver} over ${TARGET_MS} ms; target: ${cpuOver === 0 ? 'met' : 'MISSED'}`);
     console.log(`  long tasks over 50 ms: ${longTasks.length}${longTasks.length ? `, longest ${fmt(longest)} ms (${fmt(longest / Math.max(1, smallLongest))}x the tutorial project's longest)` : ''}`);
   }
 } finally {
