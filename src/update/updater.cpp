@@ -1,10 +1,11 @@
 #include "update/updater.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 #include "update/http_client.h"
 #include "update/minisign.h"
-#include "update/self_install.h"
 
 namespace qs::update {
 
@@ -13,6 +14,13 @@ namespace {
 constexpr std::size_t kMaxDescription = 1 << 20;
 
 Error not_installed(const std::string& why) { return fail("Nothing was installed: " + why + "."); }
+
+// The size of the file at `path` itself, never of what a link points to.
+std::optional<std::uint64_t> regular_file_size(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
 
 }  // namespace
 
@@ -38,23 +46,50 @@ Result<std::optional<Release>> Updater::check() {
     return std::optional<Release>(release.value());
 }
 
+Result<void> Updater::download(const std::string& version, const DownloadEvents& events) {
+    return exclusively([&]() -> Result<void> {
+        auto release = offered(version);
+        if (!release) return Error{release.error()};
+        return fetch(release.value(), events);
+    });
+}
+
+Result<void> Updater::install() {
+    return exclusively([&] { return install_staged(); });
+}
+
 Result<void> Updater::download_and_install(const std::string& version, const DownloadEvents& events) {
-    std::optional<Release> release;
+    return exclusively([&]() -> Result<void> {
+        auto release = offered(version);
+        if (!release) return Error{release.error()};
+        if (auto fetched = fetch(release.value(), events); !fetched) return fetched;
+        return install_staged();
+    });
+}
+
+Result<void> Updater::exclusively(const std::function<Result<void>()>& work) {
     {
         std::lock_guard lock(mutex_);
-        if (downloading_) return fail("An update is already being downloaded.");
-        if (!offered_ || offered_->version != version)
-            return fail("This update is no longer on offer; check for updates again.");
-        release = offered_;
-        downloading_ = true;
+        if (busy_) return fail("An update is already being downloaded or installed.");
+        busy_ = true;
     }
-    auto done = install(*release, events);
+    auto done = work();
     std::lock_guard lock(mutex_);
-    downloading_ = false;
+    busy_ = false;
     return done;
 }
 
-Result<void> Updater::install(const Release& release, const DownloadEvents& events) {
+Result<Release> Updater::offered(const std::string& version) {
+    std::lock_guard lock(mutex_);
+    if (!offered_ || offered_->version != version)
+        return fail("This update is no longer on offer; check for updates again.");
+    return *offered_;
+}
+
+Result<void> Updater::fetch(const Release& release, const DownloadEvents& events) {
+    // Whatever waited before is gone once a new download starts, so only the
+    // release last fetched can be installed.
+    staged_.reset();
     // Everything that can be known before the download is checked first.
     auto key = parse_public_key(settings_.public_key);
     if (!key) return not_installed("this program was built without a valid update key");
@@ -102,7 +137,30 @@ Result<void> Updater::install(const Release& release, const DownloadEvents& even
     if (auto saved = file.finish(); !saved) return not_installed(saved.error());
     if (auto verified = verify_file(key.value(), signature.value(), file.path()); !verified)
         return not_installed(verified.error());
-    if (auto installed = file.install_over(settings_.executable); !installed)
+    staged_.emplace(Staged{release, std::move(file)});
+    return {};
+}
+
+Result<void> Updater::install_staged() {
+    if (!staged_) return not_installed("no verified update has been downloaded");
+    // Whatever happens next, this staged file is used once: a failure removes
+    // it and the writer downloads again.
+    Staged staged = std::move(*staged_);
+    staged_.reset();
+
+    // It may have waited a long while beside the program: it is checked again
+    // as it is on the disk now.
+    auto key = parse_public_key(settings_.public_key);
+    if (!key) return not_installed("this program was built without a valid update key");
+    auto signature = parse_signature(staged.release.signature);
+    if (!signature) return not_installed(signature.error());
+    if (regular_file_size(staged.file.path()) != staged.release.size)
+        return not_installed("the downloaded update was changed after it was checked");
+    if (auto verified = verify_file(key.value(), signature.value(), staged.file.path()); !verified)
+        return not_installed(verified.error());
+    if (!can_replace(settings_.executable))
+        return not_installed("this copy of Quillstead may not replace its own program file");
+    if (auto installed = staged.file.install_over(settings_.executable); !installed)
         return not_installed(installed.error());
     std::lock_guard lock(mutex_);
     offered_.reset();

@@ -1,8 +1,9 @@
 #pragma once
 // The program's update service: asks the update server for a newer release,
 // downloads the offered one beside the program, installs it only once its
-// size and minisign signature hold, and remembers a restart the page asked
-// for until the event loop has ended.
+// size and minisign signature hold (checked after the download and again
+// just before the rename), and remembers a restart the page asked for until
+// the event loop has ended.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "platform/result.h"
 #include "update/release.h"
+#include "update/self_install.h"
 
 namespace qs::update {
 
@@ -48,12 +50,20 @@ public:
     bool supports_self_update() const;
 
     // The newer release the server offers, or nothing; the release found is
-    // kept for `download_and_install`.
+    // kept for `download`.
     Result<std::optional<Release>> check();
 
-    // Downloads the kept release of `version` and installs it. Nothing is
-    // replaced unless the whole package arrived, its size is the announced
-    // one and its signature holds against the built-in key.
+    // Downloads the kept release of `version` into a staged file beside the
+    // program and keeps it there once the whole package arrived, its size is
+    // the announced one and its signature holds against the built-in key.
+    // A download staged before is dropped.
+    Result<void> download(const std::string& version, const DownloadEvents& events);
+
+    // Replaces the program with the staged download, after checking its size
+    // and signature once more; refused when nothing verified is staged.
+    Result<void> install();
+
+    // `download`, then `install`.
     Result<void> download_and_install(const std::string& version, const DownloadEvents& events);
 
     void request_restart();
@@ -61,12 +71,25 @@ public:
     std::optional<Relaunch> take_restart();
 
 private:
-    Result<void> install(const Release& release, const DownloadEvents& events);
+    // A verified download waiting beside the program, with the release it is.
+    struct Staged {
+        Release release;
+        StagedFile file;
+    };
+
+    // Runs one download or install at a time; a second caller is refused
+    // rather than queued.
+    Result<void> exclusively(const std::function<Result<void>()>& work);
+
+    Result<Release> offered(const std::string& version);
+    Result<void> fetch(const Release& release, const DownloadEvents& events);
+    Result<void> install_staged();
 
     UpdaterSettings settings_;
     std::mutex mutex_;
     std::optional<Release> offered_;
-    bool downloading_ = false;
+    std::optional<Staged> staged_;  // touched only by the one busy caller
+    bool busy_ = false;
     bool restart_ = false;
 };
 

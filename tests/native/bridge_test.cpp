@@ -90,6 +90,11 @@ TEST(Bridge, ServicePermissionsFollowTheWindowLabel) {
         {"detached-codex", "process", "restart", false},
         {"detached-codex", "shell", "open", false},
         {"detached-codex", "updater", "check", false},
+        {"detached-codex", "updater", "download", false},
+        {"detached-codex", "updater", "install", false},
+        {"detached-codex", "updater", "download_and_install", false},
+        {"main", "updater", "download", true},
+        {"main", "updater", "install", true},
         {"main", "window_state", "save", false},
         {"detached-codex", "fs", "copy_file", false},
     };

@@ -58,7 +58,8 @@ TEST_F(UpdateService, SelfUpdateIsOfferedOnlyWithABuiltInKey) {
 TEST_F(UpdateService, OnlyTheMainWindowMayUpdateOrRestart) {
     HeadlessApp app(nullptr, updater(signer.public_key_setting()));
     app.add_window("detached-codex");
-    for (const auto& [service, op] : {std::pair{"updater", "check"}, {"updater", "download_and_install"}, {"process", "restart"}}) {
+    for (const auto& [service, op] : {std::pair{"updater", "check"}, {"updater", "download"}, {"updater", "install"},
+                                      {"updater", "download_and_install"}, {"process", "restart"}}) {
         auto answer = app.service("detached-codex", service, op);
         ASSERT_FALSE(answer["ok"]) << service << "." << op;
         EXPECT_TRUE(answer["error"].get<std::string>().ends_with(" not allowed by ACL"));
@@ -66,34 +67,50 @@ TEST_F(UpdateService, OnlyTheMainWindowMayUpdateOrRestart) {
 }
 
 TEST_F(UpdateService, CheckThenDownloadReportsProgressToTheCallingWindow) {
-    auto service = updater(signer.public_key_setting());
-    HeadlessApp app(nullptr, service);
-    auto offered = app.service("main", "updater", "check");
-    ASSERT_TRUE(offered["ok"]) << offered;
-    EXPECT_EQ(offered["value"]["available"], true);
-    EXPECT_EQ(offered["value"]["version"], "0.5.66");
-    EXPECT_EQ(offered["value"]["body"], "Faster saves");
+    // The combined operation and its two steps reach the same end.
+    const std::vector<std::vector<std::string>> ways = {{"download_and_install"}, {"download", "install"}};
+    for (const auto& steps : ways) {
+        SCOPED_TRACE(steps.front());
+        std::ofstream(program, std::ios::binary) << "old";
+        auto service = updater(signer.public_key_setting());
+        HeadlessApp app(nullptr, service);
+        auto offered = app.service("main", "updater", "check");
+        ASSERT_TRUE(offered["ok"]) << offered;
+        EXPECT_EQ(offered["value"]["available"], true);
+        EXPECT_EQ(offered["value"]["version"], "0.5.66");
+        EXPECT_EQ(offered["value"]["body"], "Faster saves");
 
-    auto installed = app.service("main", "updater", "download_and_install", {{"version", "0.5.66"}});
-    ASSERT_EQ(installed, ok(nullptr));
-    app.backend->pump();
-    std::uint64_t started = 0, received = 0;
-    std::vector<std::string> kinds;
-    for (const auto& d : app.backend->delivered()) {
-        if (d.event != "updater:progress") continue;
-        EXPECT_EQ(d.label, "main");
-        auto payload = json::parse(d.payload);
-        kinds.push_back(payload["event"]);
-        if (payload["event"] == "Started") started = payload["data"]["contentLength"];
-        if (payload["event"] == "Progress") received += payload["data"]["chunkLength"].get<std::uint64_t>();
+        for (const auto& step : steps)
+            ASSERT_EQ(app.service("main", "updater", step, {{"version", "0.5.66"}}), ok(nullptr)) << step;
+        app.backend->pump();
+        std::uint64_t started = 0, received = 0;
+        std::vector<std::string> kinds;
+        for (const auto& d : app.backend->delivered()) {
+            if (d.event != "updater:progress") continue;
+            EXPECT_EQ(d.label, "main");
+            auto payload = json::parse(d.payload);
+            kinds.push_back(payload["event"]);
+            if (payload["event"] == "Started") started = payload["data"]["contentLength"];
+            if (payload["event"] == "Progress") received += payload["data"]["chunkLength"].get<std::uint64_t>();
+        }
+        ASSERT_GE(kinds.size(), 3u);
+        EXPECT_EQ(kinds.front(), "Started");
+        EXPECT_EQ(kinds.back(), "Finished");
+        EXPECT_EQ(started, package.size());
+        EXPECT_EQ(received, package.size());
+        std::ifstream in(program, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), package);
     }
-    ASSERT_GE(kinds.size(), 3u);
-    EXPECT_EQ(kinds.front(), "Started");
-    EXPECT_EQ(kinds.back(), "Finished");
-    EXPECT_EQ(started, package.size());
-    EXPECT_EQ(received, package.size());
+}
+
+TEST_F(UpdateService, InstallWithoutADownloadIsRefused) {
+    HeadlessApp app(nullptr, updater(signer.public_key_setting()));
+    ASSERT_TRUE(app.service("main", "updater", "check")["ok"]);
+    auto answer = app.service("main", "updater", "install");
+    ASSERT_FALSE(answer["ok"]);
+    EXPECT_EQ(answer["error"], "Nothing was installed: no verified update has been downloaded.");
     std::ifstream in(program, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), package);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 TEST_F(UpdateService, RestartClosesEveryWindowAndIsRememberedForTheEndOfTheLoop) {

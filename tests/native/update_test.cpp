@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -295,6 +296,94 @@ TEST_F(InstallFixture, NothingIsInstalledUnlessSizeAndSignatureHold) {
         EXPECT_NE(installed.error().find("Nothing was installed"), std::string::npos) << installed.error();
         EXPECT_NE(installed.error().find(reason), std::string::npos) << installed.error();
         EXPECT_EQ(program_bytes(), old_program);
+        EXPECT_TRUE(leftovers().empty());
+    }
+}
+
+// ---- download and install as two steps
+
+TEST_F(InstallFixture, InstallWithNothingStagedIsRefused) {
+    offer("0.5.66", kPackage, kPackage, kPackage.size());
+    auto service = updater();
+    ASSERT_TRUE(service.check());
+    auto installed = service.install();
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error(), "Nothing was installed: no verified update has been downloaded.");
+    EXPECT_EQ(program_bytes(), old_program);
+    EXPECT_EQ(server.requests("/packages/quillstead-0.5.66"), 0);
+
+    // A download that was refused stages nothing either.
+    offer("0.5.66", flip_byte(kPackage, 7), kPackage, kPackage.size());
+    ASSERT_TRUE(service.check());
+    ASSERT_FALSE(service.download("0.5.66", Recorded().sink()));
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_FALSE(service.install());
+    EXPECT_EQ(program_bytes(), old_program);
+}
+
+TEST_F(InstallFixture, DownloadStagesAVerifiedCopyThatInstallPutsInPlace) {
+    offer("0.5.66", kPackage, kPackage, kPackage.size());
+    auto service = updater();
+    ASSERT_TRUE(service.check());
+    Recorded recorded;
+    auto downloaded = service.download("0.5.66", recorded.sink());
+    ASSERT_TRUE(downloaded) << downloaded.error();
+    EXPECT_EQ(recorded.events.front(), "Started");
+    EXPECT_EQ(recorded.events.back(), "Finished");
+    EXPECT_EQ(recorded.received, kPackage.size());
+    // Staged beside the program, which is still the old one.
+    EXPECT_EQ(program_bytes(), old_program);
+    auto staged = leftovers();
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_TRUE(staged[0].starts_with(".quillstead-update-")) << staged[0];
+
+    auto installed = service.install();
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(program_bytes(), kPackage);
+    EXPECT_EQ(fs::status(program).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(server.requests("/packages/quillstead-0.5.66"), 1);
+    // Installed once: nothing is staged any more.
+    EXPECT_FALSE(service.install());
+}
+
+TEST_F(InstallFixture, AStagedDownloadChangedBeforeInstallIsRefused) {
+    const char* kChanged = "the downloaded update was changed after it was checked";
+    const std::tuple<const char*, std::function<void(const fs::path&)>, const char*> changes[] = {
+        // name, what happens to the staged file, the reason shown
+        {"one byte changed", [](const fs::path& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(40);
+             f.put('!');
+         }, kBadSignature},
+        {"bytes added", [](const fs::path& p) { std::ofstream(p, std::ios::app | std::ios::binary) << "more"; }, kChanged},
+        {"replaced by a link to the signed bytes", [this](const fs::path& p) {
+             auto copy = dir / "elsewhere";
+             std::ofstream(copy, std::ios::binary) << kPackage;
+             fs::remove(p);
+             fs::create_symlink(copy, p);
+         }, kChanged},
+        {"removed", [](const fs::path& p) { fs::remove(p); }, kChanged},
+    };
+    for (const auto& [name, change, reason] : changes) {
+        SCOPED_TRACE(name);
+        offer("0.5.66", kPackage, kPackage, kPackage.size());
+        auto service = updater();
+        ASSERT_TRUE(service.check());
+        ASSERT_TRUE(service.download("0.5.66", Recorded().sink()));
+        auto staged = leftovers();
+        ASSERT_EQ(staged.size(), 1u);
+        change(dir / staged[0]);
+
+        auto installed = service.install();
+        ASSERT_FALSE(installed);
+        EXPECT_TRUE(installed.error().starts_with("Nothing was installed: ")) << installed.error();
+        EXPECT_NE(installed.error().find(reason), std::string::npos) << installed.error();
+        EXPECT_EQ(program_bytes(), old_program);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(program)));
+        // The changed file is not kept for another try.
+        EXPECT_FALSE(service.install());
+        fs::remove(dir / "elsewhere");
         EXPECT_TRUE(leftovers().empty());
     }
 }

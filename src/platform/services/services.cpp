@@ -94,6 +94,8 @@ const std::map<std::string, Operation, std::less<>>& operations() {
         {"notification.request_permission", notification::request_permission},
         {"notification.is_permission_granted", notification::is_permission_granted},
         {"updater.check", updater::check},
+        {"updater.download", updater::download},
+        {"updater.install", updater::install},
         {"updater.download_and_install", updater::download_and_install},
         {"process.restart", updater::restart},
     };

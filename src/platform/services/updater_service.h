@@ -25,8 +25,14 @@ inline constexpr const char* kProgressEvent = "updater:progress";
 // Answers null when nothing newer is offered, else {available: true,
 // version, currentVersion, body, date}.
 void check(App&, const Grant&, const std::string&, const json&, const Reply&);
-// {version}: downloads and installs the release the last check offered;
-// answers null once it is installed, or a readable reason nothing was.
+// {version}: downloads the release the last check offered beside the
+// program and checks its size and signature; answers null once a verified
+// download waits there, or a readable reason none does.
+void download(App&, const Grant&, const std::string&, const json&, const Reply&);
+// Replaces the program with the verified download (checked once more);
+// refused when none waits.
+void install(App&, const Grant&, const std::string&, const json&, const Reply&);
+// {version}: `download`, then `install`.
 void download_and_install(App&, const Grant&, const std::string&, const json&, const Reply&);
 // Closes every window through its close protocol (each page saves what it
 // holds) and starts the program again once the last one is gone.
