@@ -353,6 +353,8 @@ test('two fingers pinch the canvas within its limits; the zoom buttons step from
   await onScreen(page, 'canvas');
   const board = page.getByTestId('mobile-canvas-board');
   await board.waitFor();
+  // The screen slides in: measure the board where it comes to rest, not on its way.
+  await page.waitForFunction(() => document.querySelector('[data-testid="mobile-screen"]').getAnimations().length === 0);
   const scale = () => page.locator('.qs-mob-cv-plane').evaluate((plane) => Number(/scale\(([\d.]+)\)/.exec(plane.style.transform)?.[1]));
   const box = await board.boundingBox();
   const cx = box.x + box.width / 2;
@@ -368,7 +370,7 @@ test('two fingers pinch the canvas within its limits; the zoom buttons step from
   assert.equal(await scale(), 1);
   await pinch(100, 150);
   await page.waitForFunction(() => /scale\(1\.5\)/.test(document.querySelector('.qs-mob-cv-plane').style.transform));
-  await pinch(100, 400);
+  await pinch(100, 300);
   await page.waitForFunction(() => /scale\(1\.8\)/.test(document.querySelector('.qs-mob-cv-plane').style.transform));
   await pinch(200, 20);
   await page.waitForFunction(() => /scale\(0\.5\)/.test(document.querySelector('.qs-mob-cv-plane').style.transform));
