@@ -9,6 +9,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import JSZip from 'jszip';
+import * as Y from 'yjs';
 import * as fn from '../functions';
 import { startFreshWindow } from '../testing/freshWindow';
 import { getPersistenceStatus, type PersistenceEngine } from '../persistence';
@@ -203,6 +204,25 @@ describe('restore', () => {
     expect(stored('scenes')).toEqual(before.scenes);
   });
 
+  it('carries a CRDT log in either stored form, and the restored document holds every logged update', async () => {
+    const [project] = await fn.dbGetProjects();
+    const writer = new Y.Doc();
+    const updates: string[] = [];
+    writer.on('update', (u: Uint8Array) => updates.push(crdt.bytesToBase64(u)));
+    writer.getText('body').insert(0, 'Logged in a list, ');
+    writer.getText('body').insert(writer.getText('body').length, 'then a key each.');
+    localStorage.setItem(crdt.crdtUpdateLogKey(project.id, 'scene', 'logged'), JSON.stringify([updates[0]]));
+    crdt.appendCrdtUpdateLog(project.id, 'scene', 'logged', updates[1]);
+    const { bytes } = await archiveOfLibrary();
+    crdt.removeCrdtUpdateLog(project.id, 'scene', 'logged');
+
+    const preview = await readArchive(bytes);
+    expect(preview.data.crdtUpdateLogs).toEqual({ [`${project.id}:scene:logged`]: updates });
+    await restoreBackup(preview.data, { buildSafetyArchive: writeSafely });
+    forgetWindowState('crdt store');
+    expect(crdt.getCrdtDoc(project.id, 'scene', 'logged').getText('body').toString()).toBe('Logged in a list, then a key each.');
+  });
+
   it('changes nothing when the safety copy cannot be written', async () => {
     const { bytes } = await archiveOfLibrary();
     await fn.dbUpdateScene((await fn.dbGetAllScenes())[0].id, { title: 'Kept' });
@@ -303,13 +323,14 @@ describe('writes outside the engine after a restore', () => {
 
     await restoreBackup(preview.data, { buildSafetyArchive: writeSafely });
     const stateKey = crdt.crdtStateStorageKey(project.id, 'scene', scene.id);
-    const logKey = crdt.crdtUpdateLogKey(project.id, 'scene', scene.id);
-    const restored = [localStorage.getItem(stateKey), localStorage.getItem(logKey)];
+    // The state and every key of its log, whichever form the log takes.
+    const docKeys = () => Object.keys(localStorage).filter((k) => k.startsWith(stateKey)).sort().map((k) => [k, localStorage.getItem(k)]);
+    const restored = docKeys();
 
     // The editor still holds the later text and goes on typing; its compaction and retry run too.
     doc.getText('body').insert(doc.getText('body').length, ' Typed before the reload.');
     crdt.retryFailedCrdtWrites();
-    expect([localStorage.getItem(stateKey), localStorage.getItem(logKey)]).toEqual(restored);
+    expect(docKeys()).toEqual(restored);
     expect(getPersistenceStatus()).not.toBe('error');
     expect(textOf(project.id, scene.id)).toBe('Backed up.');
   });

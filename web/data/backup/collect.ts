@@ -3,12 +3,12 @@
 // read from storage like the others), the CRDT document states and their
 // update logs, and each project's writer memory. The AI keys are not part of
 // it; they stay in the secure store.
-import { CRDT_STATE_PREFIX } from '../crdt/localState';
+import { CRDT_STATE_PREFIX, CRDT_UPDATES_SUFFIX, crdtLogDocKey } from '../crdt/localState';
 import { dataEngine } from '../functions/context';
 import { SCENE_HISTORY_KEY } from '../functions/projectStorage';
 import type { LocalCanvasEdge, LocalCanvasNode } from '../functions/types';
-import { readStoredDomain } from '../persistence/envelope';
-import { CRDT_UPDATES_SUFFIX, DOMAIN_OF_LIST, PREFERENCE_KEYS, WRITER_MEMORY_PREFIX } from './lists';
+import { readDomain } from '../persistence/storedDomains';
+import { DOMAIN_OF_LIST, PREFERENCE_KEYS, WRITER_MEMORY_PREFIX } from './lists';
 import { DATA_LISTS, listProblem, type DataListName } from './records';
 import { storageKeys } from '../storageKeys';
 
@@ -17,7 +17,7 @@ type Lists = { [K in DataListName]?: unknown };
 function storedValue(storage: Storage, id: string): unknown {
   const descriptor = dataEngine().getDomainDescriptor(id);
   if (!descriptor) throw new Error(`no domain "${id}"`);
-  const stored = readStoredDomain(descriptor, storage.getItem(descriptor.storageKey));
+  const stored = readDomain(descriptor, storage);
   if (stored.kind === 'ok') return stored.value;
   if (stored.kind === 'missing') return descriptor.defaultValue();
   throw new Error(`${id} could not be read, so it cannot be backed up`);
@@ -25,14 +25,20 @@ function storedValue(storage: Storage, id: string): unknown {
 
 function crdtEntries(storage: Storage): { states: Record<string, unknown>; logs: Record<string, unknown> } {
   const states: Record<string, unknown> = {};
-  const logs: Record<string, unknown> = {};
+  const logs: Record<string, string[]> = {};
+  const logOf = (docKey: string) => (logs[docKey] ??= []);
   for (const key of storageKeys(storage)) {
     if (!key.startsWith(CRDT_STATE_PREFIX) || key === SCENE_HISTORY_KEY) continue;
-    const docKey = key.slice(CRDT_STATE_PREFIX.length);
+    const logDoc = crdtLogDocKey(key);
     try {
-      const value = JSON.parse(storage.getItem(key) ?? 'null') as unknown;
-      if (docKey.endsWith(CRDT_UPDATES_SUFFIX)) logs[docKey.slice(0, -CRDT_UPDATES_SUFFIX.length)] = value;
-      else states[docKey] = value;
+      const text = storage.getItem(key) ?? 'null';
+      if (logDoc === null) states[key.slice(CRDT_STATE_PREFIX.length)] = JSON.parse(text) as unknown;
+      else if (!key.endsWith(CRDT_UPDATES_SUFFIX)) logOf(logDoc).push(text);
+      else {
+        // The single-list log of an older store goes first: its updates are the older ones.
+        const list = JSON.parse(text) as unknown;
+        if (Array.isArray(list)) logOf(logDoc).unshift(...list.filter((u): u is string => typeof u === 'string'));
+      }
     } catch {
       // An unreadable state is kept aside by the CRDT store itself; it is no document to back up.
     }

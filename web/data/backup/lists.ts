@@ -35,4 +35,3 @@ export const PREFERENCE_KEYS = [
 
 export const WRITER_MEMORY_PREFIX = 'qs_writer_memory_';
 export const WRITER_MEMORY_AHEAD_PREFIX = 'qs_writer_memory_ahead_';
-export const CRDT_UPDATES_SUFFIX = '#updates';

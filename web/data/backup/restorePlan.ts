@@ -2,15 +2,14 @@
 // has no list for keep what they hold; every CRDT state goes, replaced by the
 // archive's, so no document older than the restored records can mask them;
 // the writer memory is put back and marked to be written to its file.
-import { CRDT_STATE_PREFIX } from '../crdt/localState';
+import { CRDT_STATE_PREFIX, CRDT_UPDATES_SUFFIX } from '../crdt/localState';
 import { dataEngine } from '../functions/context';
 import { SCENE_HISTORY_KEY } from '../functions/projectStorage';
-import { serializeEnvelope } from '../persistence/envelope';
-import { readStoredDomain } from '../persistence/envelope';
+import { domainWrites, readDomain } from '../persistence/storedDomains';
 import type { StagedRestore } from '../persistence/stagedRestore';
 import type { BackupData } from './archive';
 import { RestoreValidationError } from './archive';
-import { CRDT_UPDATES_SUFFIX, DOMAIN_OF_LIST, WRITER_MEMORY_AHEAD_PREFIX, WRITER_MEMORY_PREFIX } from './lists';
+import { DOMAIN_OF_LIST, WRITER_MEMORY_AHEAD_PREFIX, WRITER_MEMORY_PREFIX } from './lists';
 import type { DataListName } from './records';
 import { storageKeys } from '../storageKeys';
 
@@ -37,7 +36,7 @@ function domainEntries(data: BackupData, storage: Storage): [string, unknown][] 
   if (canvases === undefined) {
     // An archive without the canvas list keeps the boards the writer has now.
     const descriptor = dataEngine().getDomainDescriptor('canvas');
-    const stored = descriptor ? readStoredDomain(descriptor, storage.getItem(descriptor.storageKey)) : null;
+    const stored = descriptor ? readDomain(descriptor, storage) : null;
     canvases = stored?.kind === 'ok' ? ((stored.value as { canvases?: unknown[] }).canvases ?? []) : [];
   }
   entries.push(['canvas', { nodes: perProject.flatMap((c) => c.nodes), edges: perProject.flatMap((c) => c.edges), canvases }]);
@@ -61,9 +60,12 @@ export function planRestore(data: BackupData, storage: Storage, id: string, save
     );
   }
   const set: Record<string, string> = {};
+  // A domain stored per record also drops the keys of records the archive does not hold.
+  const domainRemovals: string[] = [];
   for (const [domain, value] of domainEntries(data, storage)) {
-    const descriptor = dataEngine().getDomainDescriptor(domain)!;
-    set[descriptor.storageKey] = serializeEnvelope(descriptor, value, savedAt).text;
+    const writes = domainWrites(dataEngine().getDomainDescriptor(domain)!, value, savedAt, storage);
+    Object.assign(set, writes.set);
+    domainRemovals.push(...writes.remove);
   }
   const remove = storageKeys(storage).filter((key) => key.startsWith(CRDT_STATE_PREFIX) && key !== SCENE_HISTORY_KEY);
   for (const [docKey, state] of Object.entries((data.crdtStates ?? {}) as Record<string, unknown>)) {
@@ -76,5 +78,5 @@ export function planRestore(data: BackupData, storage: Storage, id: string, save
     set[`${WRITER_MEMORY_PREFIX}${projectId}`] = text;
     set[`${WRITER_MEMORY_AHEAD_PREFIX}${projectId}`] = '1';
   }
-  return { id, set, remove };
+  return { id, set, remove: [...domainRemovals, ...remove] };
 }

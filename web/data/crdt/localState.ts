@@ -84,51 +84,136 @@ export function removeCrdtLocalState(projectId: string, docType: CrdtDocType, do
   clearPersistenceFault(crdtStateFault(projectId, docType, docId));
   try {
     localStorage.removeItem(crdtStateStorageKey(projectId, docType, docId));
-    localStorage.removeItem(crdtUpdateLogKey(projectId, docType, docId));
   } catch {
     // Nothing to keep consistent: a state left behind is simply reused.
   }
+  removeCrdtUpdateLog(projectId, docType, docId);
 }
 
 /**
- * The updates made since the state was last written in full, oldest first
- * (base64 Yjs updates). Appending one is what makes a keystroke durable; the
- * state absorbs them later. The key shares the state's prefix, so whatever
- * removes a project's states removes its logs with them.
+ * The updates made since the state was last written in full (base64 Yjs
+ * updates), each under a key of its own: storing a keystroke is one write of
+ * that keystroke's update, never a read and rewrite of what is logged before
+ * it. Yjs applies updates in any order, so the keys need none. The keys share
+ * the state's prefix, so whatever removes a project's states removes its logs
+ * with them. Stores written before kept the whole log as one JSON list under
+ * `<state key>#updates`; that key is still read, and removed with the rest.
  */
+export const CRDT_UPDATES_SUFFIX = '#updates';
+const ENTRY_MARK = `${CRDT_UPDATES_SUFFIX}:`;
+
+/** The key of the single-list log of older stores (restored archives write it too). */
 export function crdtUpdateLogKey(projectId: string, docType: CrdtDocType, docId: string): string {
-  return `${crdtStateStorageKey(projectId, docType, docId)}#updates`;
+  return `${crdtStateStorageKey(projectId, docType, docId)}${CRDT_UPDATES_SUFFIX}`;
 }
 
-export function readCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string): string[] {
+/** For a key of a document's update log (either form), the document's key after the prefix; else null. */
+export function crdtLogDocKey(storageKey: string): string | null {
+  if (!storageKey.startsWith(CRDT_STATE_PREFIX)) return null;
+  const rest = storageKey.slice(CRDT_STATE_PREFIX.length);
+  if (rest.endsWith(CRDT_UPDATES_SUFFIX)) return rest.slice(0, -CRDT_UPDATES_SUFFIX.length);
+  const mark = rest.lastIndexOf(ENTRY_MARK);
+  return mark > 0 ? rest.slice(0, mark) : null;
+}
+
+/** This window's own part of every entry key, so two windows never write one key. */
+const windowTag = Math.random().toString(36).slice(2, 8);
+let entryCounter = 0;
+
+function newEntryKey(projectId: string, docType: CrdtDocType, docId: string): string {
+  entryCounter += 1;
+  return `${crdtStateStorageKey(projectId, docType, docId)}${ENTRY_MARK}${Date.now().toString(36)}-${windowTag}-${entryCounter.toString(36)}`;
+}
+
+export interface CrdtLogEntry {
+  /** The storage key the update is under (the single-list key for every update of an older log). */
+  key: string;
+  updateBase64: string;
+}
+
+function storedKeys(): string[] {
+  const keys: string[] = [];
+  for (let i = 0; i < localStorage.length; i += 1) {
+    const key = localStorage.key(i);
+    if (key !== null) keys.push(key);
+  }
+  return keys;
+}
+
+function parseLegacyLog(text: string | null): string[] {
+  if (!text) return [];
   try {
-    const value = JSON.parse(localStorage.getItem(crdtUpdateLogKey(projectId, docType, docId)) ?? '[]') as unknown;
+    const value = JSON.parse(text) as unknown;
     return Array.isArray(value) ? value.filter((entry): entry is string => typeof entry === 'string') : [];
   } catch {
     return [];
   }
 }
 
-/** Reads the stored log again before adding to it: another document of the same key may have appended. */
-export function appendCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string, updateBase64: string): number | null {
+/** Every logged update of a document with the key it is under: the older single list first. */
+export function readCrdtUpdateLogEntries(projectId: string, docType: CrdtDocType, docId: string): CrdtLogEntry[] {
+  try {
+    const legacyKey = crdtUpdateLogKey(projectId, docType, docId);
+    const entries: CrdtLogEntry[] = parseLegacyLog(localStorage.getItem(legacyKey)).map((updateBase64) => ({ key: legacyKey, updateBase64 }));
+    const prefix = `${crdtStateStorageKey(projectId, docType, docId)}${ENTRY_MARK}`;
+    for (const key of storedKeys()) {
+      if (!key.startsWith(prefix)) continue;
+      const value = localStorage.getItem(key);
+      if (value) entries.push({ key, updateBase64: value });
+    }
+    return entries;
+  } catch {
+    return [];
+  }
+}
+
+/** The updates stored under the given log keys (a key no longer there gives none). */
+export function readCrdtLogKeys(keys: Iterable<string>): string[] {
+  const updates: string[] = [];
+  for (const key of new Set(keys)) {
+    try {
+      const value = localStorage.getItem(key);
+      if (!value) continue;
+      if (key.endsWith(CRDT_UPDATES_SUFFIX)) updates.push(...parseLegacyLog(value));
+      else updates.push(value);
+    } catch {
+      // Unreadable storage: the state keeps what the document itself holds.
+    }
+  }
+  return updates;
+}
+
+export function readCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string): string[] {
+  return readCrdtUpdateLogEntries(projectId, docType, docId).map((entry) => entry.updateBase64);
+}
+
+/** Stores one update under a new key, reading nothing; answers that key, or null when it could not be stored. */
+export function appendCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string, updateBase64: string): string | null {
   if (storeWritesHeld()) return null;
   try {
-    const log = readCrdtUpdateLog(projectId, docType, docId);
-    log.push(updateBase64);
-    localStorage.setItem(crdtUpdateLogKey(projectId, docType, docId), JSON.stringify(log));
+    const key = newEntryKey(projectId, docType, docId);
+    localStorage.setItem(key, updateBase64);
     clearPersistenceFault(crdtStateFault(projectId, docType, docId));
-    return log.length;
+    return key;
   } catch (error) {
     reportPersistenceFault(crdtStateFault(projectId, docType, docId), error);
     return null;
   }
 }
 
-export function removeCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string): void {
+/** Lets go of logged updates the stored state now holds. */
+export function removeCrdtLogEntries(keys: Iterable<string>): void {
   if (storeWritesHeld()) return;
-  try {
-    localStorage.removeItem(crdtUpdateLogKey(projectId, docType, docId));
-  } catch {
-    // A log left behind only repeats updates the state already holds.
+  for (const key of new Set(keys)) {
+    try {
+      localStorage.removeItem(key);
+    } catch {
+      // A log entry left behind only repeats an update the state already holds.
+    }
   }
+}
+
+/** Removes the whole log of a document, in both of its forms. */
+export function removeCrdtUpdateLog(projectId: string, docType: CrdtDocType, docId: string): void {
+  removeCrdtLogEntries([crdtUpdateLogKey(projectId, docType, docId), ...readCrdtUpdateLogEntries(projectId, docType, docId).map((e) => e.key)]);
 }

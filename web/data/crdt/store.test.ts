@@ -2,7 +2,7 @@ import { forgetWindowState } from '@/platform/windowState';
 import * as Y from 'yjs';
 import { getPersistenceStatus, persistenceStatus } from '../persistence/status';
 import { base64ToBytes, bytesToBase64 } from '../../platform/base64';
-import { CRDT_STATE_FAULT, crdtStateStorageKey, crdtUpdateLogKey, readCrdtLocalState, readCrdtUpdateLog } from './localState';
+import { CRDT_STATE_FAULT, crdtLogDocKey, crdtStateStorageKey, crdtUpdateLogKey, readCrdtLocalState, readCrdtUpdateLog } from './localState';
 import { CRDT_OUTBOX_KEY, readCrdtOutbox, removeCrdtOutboxEntries } from './outbox';
 import { sha256Hex } from './sha256';
 import {
@@ -175,6 +175,40 @@ describe('the update log', () => {
     expect(textAfterRestart('scene', 's')).toBe('Once upon');
   });
 
+  it('stores a keystroke as one new key holding just its update, reading nothing of what is logged', () => {
+    vi.useFakeTimers();
+    observeCrdtDoc('p', null, 'scene', 's');
+    const doc = getCrdtDoc('p', 'scene', 's');
+    type(doc, 'Long enough text already logged. '.repeat(20));
+    const reads = vi.spyOn(Storage.prototype, 'getItem');
+    const writes = vi.spyOn(Storage.prototype, 'setItem');
+    let update: Uint8Array = new Uint8Array();
+    doc.once('update', (u: Uint8Array) => (update = u));
+    type(doc, 'x');
+    expect(reads.mock.calls.filter(([key]) => key.startsWith(crdtStateStorageKey('p', 'scene', 's')))).toEqual([]);
+    expect(writes).toHaveBeenCalledTimes(1);
+    const [key, value] = writes.mock.calls[0];
+    expect(crdtLogDocKey(key)).toBe('p:scene:s');
+    expect(value).toBe(bytesToBase64(update));
+  });
+
+  it('reads the single-list log of an older store, and lets it go once the state holds it', () => {
+    vi.useFakeTimers();
+    const older = new Y.Doc();
+    const updates: string[] = [];
+    older.on('update', (u: Uint8Array) => updates.push(bytesToBase64(u)));
+    type(older, 'Kept ');
+    type(older, 'from before');
+    localStorage.setItem(crdtUpdateLogKey('p', 'scene', 's'), JSON.stringify(updates));
+    observeCrdtDoc('p', null, 'scene', 's');
+    type(getCrdtDoc('p', 'scene', 's'), '.');
+    expect(readCrdtUpdateLog('p', 'scene', 's')).toHaveLength(3);
+    vi.advanceTimersByTime(CRDT_COMPACT_DELAY_MS);
+    expect(localStorage.getItem(crdtUpdateLogKey('p', 'scene', 's'))).toBeNull();
+    expect(readCrdtUpdateLog('p', 'scene', 's')).toEqual([]);
+    expect(stateAlone()).toBe('Kept from before.');
+  });
+
   it.each([
     ['a pause in typing', 3, CRDT_COMPACT_DELAY_MS],
     ['a log grown long', CRDT_LOG_MAX_ENTRIES, 0],
@@ -185,7 +219,8 @@ describe('the update log', () => {
     const doc = getCrdtDoc('p', 'scene', 's');
     for (let i = 0; i < keys; i += 1) type(doc, 'x');
     vi.advanceTimersByTime(waitMs);
-    expect(localStorage.getItem(crdtUpdateLogKey('p', 'scene', 's'))).toBeNull();
+    expect(readCrdtUpdateLog('p', 'scene', 's')).toEqual([]);
+    expect(Object.keys(localStorage).filter((k) => k.includes('#updates'))).toEqual([]);
     expect(readCrdtLocalState('p', 'scene', 's')!.headSeq).toBe(4);
     expect(stateAlone()).toBe('x'.repeat(keys));
   });

@@ -19,9 +19,10 @@ import {
   crdtStateStorageKey,
   getCrdtHeadSeq,
   readCrdtLocalState,
-  readCrdtUpdateLog,
+  readCrdtLogKeys,
+  readCrdtUpdateLogEntries,
   removeCrdtLocalState,
-  removeCrdtUpdateLog,
+  removeCrdtLogEntries,
   writeCrdtLocalState,
 } from './localState';
 import { appendCrdtOutboxEntry, CRDT_OUTBOX_FAULT } from './outbox';
@@ -64,6 +65,20 @@ const pendingCompactions = new Map<string, PendingCompaction>();
  * change writes the full state instead.
  */
 const fullWriteNeeded = new Map<string, { ref: CrdtDocRef; doc: Y.Doc }>();
+/**
+ * The log keys this window knows of per document key: read at load or
+ * appended since, by any document of that key. A compaction joins exactly
+ * these into the state and then removes them, so it never has to look
+ * through storage; entries another window logged meanwhile stay for the next
+ * load, which applies them.
+ */
+const knownLogKeys = new Map<string, Set<string>>();
+
+function knownLogOf(key: string): Set<string> {
+  let known = knownLogKeys.get(key);
+  if (!known) knownLogKeys.set(key, (known = new Set()));
+  return known;
+}
 
 // Outbox entries keep the order of the local changes even though digests
 // finish asynchronously.
@@ -84,10 +99,12 @@ export function getCrdtDoc(projectId: string, docType: CrdtDocType, docId: strin
       logger.warn(`crdt ${key}: stored state unreadable, starting empty`, 'crdt', { error, keptUnder });
     }
   }
-  const log = readCrdtUpdateLog(projectId, docType, docId);
+  const log = readCrdtUpdateLogEntries(projectId, docType, docId);
+  const known = knownLogOf(key);
   for (const [index, entry] of log.entries()) {
+    known.add(entry.key);
     try {
-      Y.applyUpdate(doc, base64ToBytes(entry));
+      Y.applyUpdate(doc, base64ToBytes(entry.updateBase64));
     } catch (error) {
       // One bad entry must not cost the others: Yjs keeps what it cannot place yet.
       logger.warn(`crdt ${key}: logged update ${index} unreadable, skipped`, 'crdt', { error });
@@ -143,13 +160,17 @@ function encodeStateFor(key: string, doc: Y.Doc, ref: CrdtDocRef, log: readonly 
 function storeState(ref: CrdtDocRef, doc: Y.Doc, headSeq: number): boolean {
   const key = crdtDocKey(ref.projectId, ref.docType, ref.docId);
   cancelCompaction(key);
-  const log = readCrdtUpdateLog(ref.projectId, ref.docType, ref.docId);
+  const logKeys = [...knownLogOf(key)];
   const written = writeCrdtLocalState(ref.projectId, ref.docType, ref.docId, {
     headSeq,
-    stateBase64: encodeStateFor(key, doc, ref, log),
+    stateBase64: encodeStateFor(key, doc, ref, readCrdtLogKeys(logKeys)),
     updatedAt: new Date().toISOString(),
   });
-  if (written && log.length) removeCrdtUpdateLog(ref.projectId, ref.docType, ref.docId);
+  if (written && logKeys.length) {
+    removeCrdtLogEntries(logKeys);
+    const known = knownLogOf(key);
+    for (const logKey of logKeys) known.delete(logKey);
+  }
   return written;
 }
 
@@ -178,7 +199,9 @@ function storeChange(ref: CrdtDocRef, doc: Y.Doc, update: Uint8Array): void {
     else fullWriteNeeded.set(key, { ref, doc });
     return;
   }
-  scheduleCompaction(ref, doc, logged >= CRDT_LOG_MAX_ENTRIES ? 0 : CRDT_COMPACT_DELAY_MS);
+  const known = knownLogOf(key);
+  known.add(logged);
+  scheduleCompaction(ref, doc, known.size >= CRDT_LOG_MAX_ENTRIES ? 0 : CRDT_COMPACT_DELAY_MS);
 }
 
 function queueOutboxEntry(ref: CrdtDocRef, cloudProjectId: string, update: Uint8Array): Promise<void> {
@@ -301,6 +324,7 @@ export function dropSceneCrdtDocs(projectId: string, sceneIds: readonly string[]
     mergeOnWrite.delete(key);
     cancelCompaction(key);
     fullWriteNeeded.delete(key);
+    knownLogKeys.delete(key);
     removeCrdtLocalState(projectId, 'scene', sceneId);
   }
 }
@@ -325,5 +349,6 @@ keepWindowState('crdt store', () => {
   mergeOnWrite.clear();
   for (const key of [...pendingCompactions.keys()]) cancelCompaction(key);
   fullWriteNeeded.clear();
+  knownLogKeys.clear();
   outboxChain = Promise.resolve();
 });

@@ -3,7 +3,7 @@
 // keys features keep per project. Keys are matched by their exact shapes, not
 // by "contains the id": a project may be called "scenes" or "codex", and such
 // an id must never take another project's keys (or a domain) with it.
-import { CRDT_STATE_PREFIX } from '../crdt/localState';
+import { CRDT_STATE_PREFIX, CRDT_UPDATES_SUFFIX } from '../crdt/localState';
 import { CRDT_OUTBOX_KEY } from '../crdt/outbox';
 import { QUARANTINE_PREFIX } from '../persistence/quarantine';
 import { isProjectSceneHistoryKey, sceneHistoryKey } from '../history/sceneVersions';
@@ -99,8 +99,8 @@ function isSceneKey(key: string, projectId: string, sceneIds: ReadonlySet<string
     const head = `${base}${projectId}:scene:`;
     if (!key.startsWith(head)) continue;
     const rest = key.slice(head.length);
-    // The state itself, its log of updates, or a kept-aside copy ("<id>:<time>").
-    for (const id of sceneIds) if (rest === id || rest === `${id}#updates` || rest.startsWith(`${id}:`)) return true;
+    // The state itself, its logged updates (one list, or a key each), or a kept-aside copy ("<id>:<time>").
+    for (const id of sceneIds) if (rest === id || rest.startsWith(`${id}${CRDT_UPDATES_SUFFIX}`) || rest.startsWith(`${id}:`)) return true;
   }
   return false;
 }

@@ -6,7 +6,7 @@
 import logger from '../../platform/logger';
 import { dbSoftDeleteComment } from './comments';
 import { removeWhere, state, type DomainName } from './context';
-import { CRDT_STATE_PREFIX } from '../crdt/localState';
+import { CRDT_STATE_PREFIX, crdtLogDocKey } from '../crdt/localState';
 import { loadCrdtStore } from './crdtStore';
 import { forgetSceneStorage, windowStorage } from './projectStorage';
 import { storageKeys } from '../storageKeys';
@@ -68,7 +68,7 @@ function projectsHoldingScenes(storage: Storage, sceneIds: readonly string[]): s
   const found = new Set<string>();
   for (const key of storageKeys(storage)) {
     if (!key.startsWith(prefix)) continue;
-    const rest = key.slice(prefix.length).replace(/#updates$/, '');
+    const rest = crdtLogDocKey(key) ?? key.slice(prefix.length);
     for (const sceneId of sceneIds) {
       const tail = `:scene:${sceneId}`;
       if (rest.endsWith(tail) && rest.length > tail.length) found.add(rest.slice(0, -tail.length));

@@ -214,10 +214,12 @@ async function storedCanvasNodes(page, label) {
   const nodes = (JSON.parse(stored.domain ?? '{}').data?.nodes ?? []).filter((n) => n.data?.label === label);
   const inDocs = [];
   for (const [key, value] of Object.entries(stored.docs)) {
-    if (key.endsWith('#updates')) continue;
+    if (key.includes('#updates')) continue;
     const doc = new Y.Doc();
     Y.applyUpdate(doc, Buffer.from(JSON.parse(value).stateBase64, 'base64'));
+    // Logged updates: one list in older stores, else a key each.
     for (const log of JSON.parse(stored.docs[`${key}#updates`] ?? '[]')) Y.applyUpdate(doc, Buffer.from(log, 'base64'));
+    for (const [logKey, log] of Object.entries(stored.docs)) if (logKey.startsWith(`${key}#updates:`)) Y.applyUpdate(doc, Buffer.from(log, 'base64'));
     doc.getMap('nodes').forEach((node, id) => inDocs.push({ canvasId: key.split(':canvas:')[1], id, data: JSON.parse(node.get('data')) }));
   }
   return { nodes, inDocs: inDocs.filter((n) => n.data.label === label) };

@@ -282,7 +282,7 @@ test('timeline: resizing a card by mouse stores its final length once, not every
     window.__timelineWrites = 0;
     const original = Storage.prototype.setItem;
     Storage.prototype.setItem = function (name, value) {
-      if (name === key) window.__timelineWrites += 1;
+      if (name.startsWith(key)) window.__timelineWrites += 1;
       return original.call(this, name, value);
     };
   }, TIMELINE_LOG_KEY);

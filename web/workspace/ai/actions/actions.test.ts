@@ -213,6 +213,6 @@ describe('CRDT documents are seeded before the first AI write', () => {
     await applyAiAction({ type: 'codex.suggest_card', name: 'Mara', entryType: 'character', description: '' }, { projectId: 'p2' });
     const entries = getCrdtDoc('p2', 'codex', 'codex').getMap('entries');
     expect([...entries.values()].map((e) => (e as Y.Map<unknown>).get('name')).sort()).toEqual(['Mara', 'Port']);
-    expect(localStorage.getItem('quillstead:crdt:p2:codex:codex') ?? localStorage.getItem('quillstead:crdt:p2:codex:codex#updates')).toBeTruthy();
+    expect(Object.keys(localStorage).some((k) => k === 'quillstead:crdt:p2:codex:codex' || k.startsWith('quillstead:crdt:p2:codex:codex#updates'))).toBe(true);
   });
 });
