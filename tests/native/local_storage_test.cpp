@@ -213,6 +213,42 @@ TEST_F(LocalStoreTest, AnotherConnectionSeesEachWriteOnItsNextRead) {
     EXPECT_EQ(second->key(0).value(), std::nullopt);
 }
 
+TEST_F(LocalStoreTest, CompareAndSetWritesOnlyOverTheExpectedValueEvenFromAStaleCache) {
+    auto mine = open();
+    auto theirs = open();
+    struct Case {
+        const char* name;
+        std::optional<Text> stored;
+        std::optional<Text> expected;
+        bool matched;
+    };
+    const Case cases[] = {
+        {"absent, expected absent", std::nullopt, std::nullopt, true},
+        {"absent, expected a value", std::nullopt, u"v", false},
+        {"a value, expected absent", u"v", std::nullopt, false},
+        {"the expected value", u"v", u"v", true},
+        {"another value", u"w", u"v", false},
+        {"a value the expected one begins with", u"v-longer", u"v", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mine->clear();
+        EXPECT_EQ(get(*mine, u"k"), std::nullopt);  // cached as absent, as a page would hold it
+        if (c.stored) set(*theirs, u"k", *c.stored);
+        auto swap = mine->compare_and_set(u"k", c.expected ? std::optional<TextView>(*c.expected) : std::nullopt, u"mine");
+        ASSERT_TRUE(swap.ok()) << swap.error().message;
+        EXPECT_EQ(swap.value().matched, c.matched);
+        EXPECT_EQ(swap.value().change.changed, c.matched);
+        EXPECT_EQ(get(*theirs, u"k"), c.matched ? std::optional<Text>(u"mine") : c.stored);
+        EXPECT_EQ(get(*mine, u"k"), get(*theirs, u"k"));
+    }
+    // Matching what is already there writes nothing and reports no change.
+    set(*theirs, u"k", u"mine");
+    auto same = mine->compare_and_set(u"k", std::optional<TextView>(u"mine"), u"mine");
+    EXPECT_TRUE(same.value().matched);
+    EXPECT_FALSE(same.value().change.changed);
+}
+
 TEST_F(LocalStoreTest, TheSharedCounterCountsEachAnsweredWriteOnce) {
     auto writer = open();
     auto reader = open();

@@ -31,6 +31,8 @@
  * @property {() => number} length
  * @property {() => string[]} keys
  * @property {() => number} count The shared change counter, or -1 when there is none and nothing may be cached.
+ * @property {(key: string, expected: string | null, value: string) => number} compareAndSet As `set`, or -2 when the
+ *   key held something other than `expected` (null: absent) and nothing was written.
  */
 
 (/** @param {NativeStorage} native */ function installLocalStorage(native) {
@@ -47,6 +49,7 @@
   const nativeLength = uncurry(native.length);
   const nativeKeys = uncurry(native.keys);
   const nativeCount = uncurry(native.count);
+  const nativeCompareAndSet = uncurry(native.compareAndSet);
   const MapType = Map;
   /** @type {(map: Map<string, string | null>, key: string) => string | null | undefined} */
   const mapGet = uncurry(Map.prototype.get);
@@ -138,6 +141,30 @@
     removeItem(key) {
       check(this, arguments.length, 1);
       removeItem(`${key}`);
+    },
+    /**
+     * Our own addition to the interface: writes `value` only when the key
+     * still holds `expected` (null: absent), judged by the store under its
+     * write lock, so a write another window made after this one's read is
+     * never overwritten unseen. Answers whether it wrote (or the key already
+     * held `value`).
+     * @param {unknown} key
+     * @param {unknown} expected
+     * @param {unknown} value
+     */
+    compareAndSetItem(key, expected, value) {
+      check(this, arguments.length, 3);
+      const name = `${key}`;
+      const text = `${value}`;
+      const countedBefore = nativeCompareAndSet(native, name, expected === null ? null : `${expected}`, text);
+      if (countedBefore === -2) {
+        // The store holds a write this window has not read: read afresh.
+        cache = new MapType();
+        counted = -1;
+        return false;
+      }
+      wrote(name, text, countedBefore);
+      return true;
     },
     clear() {
       check(this, 1, 0);

@@ -38,6 +38,13 @@ class FakeStore {
         store.values.set(key, value);
         return written(changed);
       },
+      compareAndSet(key: string, expected: string | null, value: string) {
+        store.calls.push(`compareAndSet ${key}`);
+        if ((store.values.get(key) ?? null) !== expected) return -2;
+        const changed = store.values.get(key) !== value;
+        store.values.set(key, value);
+        return written(changed);
+      },
       remove(key: string) {
         store.calls.push(`remove ${key}`);
         return written(store.values.delete(key));
@@ -180,6 +187,28 @@ describe('the desktop localStorage script', () => {
     expect(localStorage.getItem('other')).toBe('o2');
     expect(localStorage.getItem('mine')).toBe('m2');
     expect(store.reads()).toEqual(['get other', 'get other', 'get mine']);
+  });
+
+  it('writes by compare-and-set only over the value it expects, and reads afresh after a miss', () => {
+    const store = new FakeStore();
+    store.values.set('domain', 'v1');
+    const { localStorage } = pageWith(store);
+    const swap = (expected: string | null, value: string) =>
+      (localStorage as Storage & { compareAndSetItem(k: string, e: string | null, v: string): boolean }).compareAndSetItem('domain', expected, value);
+    expect(localStorage.getItem('domain')).toBe('v1');
+    expect(swap('v1', 'mine')).toBe(true);
+    expect(localStorage.getItem('domain')).toBe('mine');
+    expect(store.reads()).toEqual(['get domain']);
+
+    // Another window wrote after this page's read: the page's write is refused, not laid over it.
+    store.writeElsewhere('domain', 'theirs');
+    expect(swap('mine', 'mine again')).toBe(false);
+    expect(store.values.get('domain')).toBe('theirs');
+    expect(localStorage.getItem('domain')).toBe('theirs');
+    expect(swap(null, 'new')).toBe(false);
+    expect(swap('theirs', 'merged')).toBe(true);
+    expect(store.values.get('domain')).toBe('merged');
+    expect('compareAndSetItem' in localStorage && Object.keys(localStorage)).toEqual(['domain']);
   });
 
   it('caches nothing when the store has no counter', () => {

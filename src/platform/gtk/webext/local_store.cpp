@@ -293,10 +293,26 @@ Outcome<Change> LocalStore::in_write_transaction(Write&& write) {
 }
 
 Outcome<Change> LocalStore::set(TextView key, TextView value) {
+    auto swapped = compare_and_set(key, std::nullopt, value, /*compare=*/false);
+    if (!swapped) return swapped.error();
+    return std::move(swapped.value().change);
+}
+
+Outcome<LocalStore::Swap> LocalStore::compare_and_set(TextView key, std::optional<TextView> expected, TextView value) {
+    return compare_and_set(key, expected, value, /*compare=*/true);
+}
+
+Outcome<LocalStore::Swap> LocalStore::compare_and_set(TextView key, std::optional<TextView> expected, TextView value,
+                                                      bool compare) {
+    bool matched = true;
     auto done = in_write_transaction([&]() -> Outcome<Change> {
         auto old = read_value(key);
         if (!old) return old.error();
         auto& slot = *old.value();
+        if (compare && (slot.has_value() != expected.has_value() || (slot && *slot != *expected))) {
+            matched = false;
+            return Change{};
+        }
         if (slot && *slot == value) return Change{};
         Use use(statements_->upsert);
         use.bind(1, key);
@@ -310,7 +326,8 @@ Outcome<Change> LocalStore::set(TextView key, TextView value) {
     }
     // A large value's narrowed copy is not kept past its write.
     if (scratch_.capacity() > 64 * 1024) std::string().swap(scratch_);
-    return done;
+    if (!done) return done.error();
+    return Swap{matched, std::move(done.value())};
 }
 
 Outcome<Change> LocalStore::remove(TextView key) {

@@ -121,6 +121,17 @@ public:
     Outcome<bool> contains(TextView key);
     // Setting a key to the value it already holds changes nothing.
     Outcome<Change> set(TextView key, TextView value);
+    // What a compare-and-set did: `matched` false when the key held something
+    // other than the expected value, and then nothing was written.
+    struct Swap {
+        bool matched = false;
+        Change change;
+    };
+    // Sets `key` to `value` only when it holds `expected` (nullopt: absent),
+    // judged under the write lock: no other connection's write can come
+    // between the compare and the write. Lets a window merge what it read
+    // and write the merge without overwriting a write it never saw.
+    Outcome<Swap> compare_and_set(TextView key, std::optional<TextView> expected, TextView value);
     Outcome<Change> remove(TextView key);
     // `changed` is false when the store was already empty.
     Outcome<Change> clear();
@@ -152,6 +163,7 @@ private:
     Outcome<std::vector<Text>*> cached_keys();
     template <class Write>
     Outcome<Change> in_write_transaction(Write&& write);
+    Outcome<Swap> compare_and_set(TextView key, std::optional<TextView> expected, TextView value, bool compare);
     StoreError failure(int code) const;
 
     sqlite3* db_;

@@ -189,6 +189,38 @@ JSValueRef native_set(JSContextRef context, JSObjectRef, JSObjectRef self, size_
     return counted(context, change);
 }
 
+// compareAndSet(key, expected, value): `expected` null stands for an absent
+// key. Answers as `set` does, or -2 when the key held something else and
+// nothing was written.
+JSValueRef native_compare_and_set(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count,
+                                  const JSValueRef args[], JSValueRef* exception) {
+    JsString key(take_string(context, count, args, 0, exception));
+    if (!key.get()) return nullptr;
+    if (count < 3) {
+        *exception = construct(context, "TypeError", {"Not enough arguments"});
+        return nullptr;
+    }
+    std::optional<JsString> expected;
+    if (!JSValueIsNull(context, args[1])) {
+        expected.emplace(take_string(context, count, args, 1, exception));
+        if (!expected->get()) return nullptr;
+    }
+    JsString value(take_string(context, count, args, 2, exception));
+    if (!value.get()) return nullptr;
+    LocalStore* store = open_store(context, exception);
+    if (!store) return nullptr;
+    auto done = store->compare_and_set(key.text(), expected ? std::optional<TextView>(expected->text()) : std::nullopt,
+                                       value.text());
+    if (!done) {
+        *exception = store_error(context, done.error());
+        return nullptr;
+    }
+    auto& swap = done.value();
+    if (!swap.matched) return JSValueMakeNumber(context, -2.0);
+    if (swap.change.changed) announce(context, self, {key.text(), swap.change.old_value, value.text(), {}});
+    return counted(context, swap.change);
+}
+
 JSValueRef native_remove(JSContextRef context, JSObjectRef, JSObjectRef self, size_t count, const JSValueRef args[],
                          JSValueRef* exception) {
     JsString key(take_string(context, count, args, 0, exception));
@@ -277,7 +309,8 @@ JSClassRef native_class() {
         static const JSStaticFunction functions[] = {
             {"get", native_get, fixed},       {"set", native_set, fixed},     {"remove", native_remove, fixed},
             {"clear", native_clear, fixed},   {"key", native_key, fixed},     {"length", native_length, fixed},
-            {"keys", native_keys, fixed},     {"count", native_count, fixed},  {nullptr, nullptr, 0},
+            {"keys", native_keys, fixed},     {"count", native_count, fixed},
+            {"compareAndSet", native_compare_and_set, fixed}, {nullptr, nullptr, 0},
         };
         JSClassDefinition definition = kJSClassDefinitionEmpty;
         definition.className = "QuillsteadLocalStorage";
