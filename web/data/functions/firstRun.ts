@@ -2,6 +2,7 @@
 // sign that the profile held the writer's data anywhere else. Only a true
 // first run is given the tutorial seed.
 import logger from '../../platform/logger';
+import { domainHasStoredText } from '../persistence/storedDomains';
 import { dataEngine } from './context';
 import { windowStorage } from './projectStorage';
 
@@ -37,15 +38,7 @@ export interface EarlierDataProbe {
 export function isTrueFirstRun(storage: Storage | null): boolean {
   return dataEngine()
     .registry.list()
-    .every(({ storageKey }) => !storedText(storage, storageKey));
-}
-
-function storedText(storage: Storage | null, key: string): string | null {
-  try {
-    return storage?.getItem(key) ?? null;
-  } catch {
-    return null;
-  }
+    .every((descriptor) => !domainHasStoredText(descriptor, storage));
 }
 
 /**

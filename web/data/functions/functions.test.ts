@@ -2,6 +2,7 @@
 // storage: what each write marks, invalidates and announces.
 import * as fn from './index';
 import { startFreshWindow, startFreshWindowAsking, traceChanges } from '../testing/freshWindow';
+import { isKeyOf, storedValue } from '../testing/storedDomains';
 import type { PersistenceEngine } from '../persistence';
 
 let engine: PersistenceEngine;
@@ -136,7 +137,7 @@ describe('the tutorial seed', () => {
     expect((await fn.dbGetProjects()).map((p) => p.id)).toEqual(['orchard']);
     await vi.runOnlyPendingTimersAsync();
     for (const key of ['projects', 'chapters', 'scenes', 'scene-records', 'codex', 'sessions', 'canvas']) {
-      expect(localStorage.getItem(`quillstead:db:${key}`), key).not.toBeNull();
+      expect(storedValue(key), key).not.toBeNull();
     }
     const canvas = JSON.parse(localStorage.getItem('quillstead:db:canvas')!).data;
     expect(new Set(canvas.nodes.map((n: { canvasId: string }) => n.canvasId)).size).toBe(1);
@@ -262,7 +263,7 @@ describe('scene texts read at first use', () => {
     engine.dispose();
     const getItem = vi.spyOn(Storage.prototype, 'getItem');
     engine = startFreshWindow();
-    return () => getItem.mock.calls.filter(([key]) => key === RECORDS_KEY).length;
+    return () => getItem.mock.calls.filter(([key]) => isKeyOf('scene-records', String(key))).length;
   }
 
   it('are not read by the start or by the project lists', async () => {
@@ -272,23 +273,28 @@ describe('scene texts read at first use', () => {
     await fn.dbGetScenesByProject('orchard');
     expect(reads()).toBe(0);
     expect(fn.dbGetSceneRecord('scene-1')?.id).toBe('scene-1');
+    const readsOfFirstUse = reads();
+    expect(readsOfFirstUse).toBeGreaterThan(0);
     fn.dbGetSceneRecord('scene-2');
-    expect(reads()).toBe(1);
+    expect(reads()).toBe(readsOfFirstUse);
   });
 
   it('are read before a change, so a write keeps every other scene', async () => {
-    const before = JSON.parse(localStorage.getItem(RECORDS_KEY) ?? 'null');
+    await engine.persistenceFlushSync();
+    const before = storedValue<{ id: string }[]>('scene-records')!;
     await restartCountingReads();
     await fn.dbSaveScene({ id: 'scene-1', title: 'x', wordCount: 2, updatedAt: '', content: '{"type":"doc"}' });
     await engine.persistenceFlushSync();
-    const after = JSON.parse(localStorage.getItem(RECORDS_KEY)!).data as { id: string; content: string }[];
-    expect(after.map((r) => r.id).sort()).toEqual(before.data.map((r: { id: string }) => r.id).sort());
+    const after = storedValue<{ id: string; content: string }[]>('scene-records')!;
+    expect(after.map((r) => r.id).sort()).toEqual(before.map((r) => r.id).sort());
     expect(after.find((r) => r.id === 'scene-1')?.content).toBe('{"type":"doc"}');
   });
 
   it('an unreadable store is kept aside at first use and never written over on recovery', async () => {
     await engine.persistenceFlushSync();
     engine.dispose();
+    // A store of the older layout, the whole list under one key, that cannot be read.
+    for (const key of Object.keys(localStorage)) if (isKeyOf('scene-records', key)) localStorage.removeItem(key);
     localStorage.setItem(RECORDS_KEY, '{"schemaVersion":1,"data":[{"id":');
     localStorage.setItem('quillstead:persistence:journal', JSON.stringify({ startedAt: 'x', domains: ['scene-records'], status: 'failed' }));
     engine = startFreshWindow();

@@ -2,6 +2,7 @@
 import { forgetWindowState } from '@/platform/windowState';
 import * as fn from './index';
 import { startFreshWindow } from '../testing/freshWindow';
+import { storedValue } from '../testing/storedDomains';
 import type { PersistenceEngine } from '../persistence';
 import { listQuarantined } from '../persistence';
 import { appEvents } from '../events';
@@ -103,7 +104,7 @@ describe('whole-project replacement', () => {
     expect((await fn.dbGetCodexEntries('orchard')).map((e) => e.name)).toEqual(['Cloud entry']);
     expect(announced).toEqual(['s1']);
     expect(engine.getDirtyDomains()).toEqual([]);
-    expect(JSON.parse(localStorage.getItem('quillstead:db:scene-records')!).data.map((r: { id: string }) => r.id)).toEqual(['s1']);
+    expect(storedValue<{ id: string }[]>('scene-records')!.map((r) => r.id)).toEqual(['s1']);
   });
 
   it.each([
@@ -124,12 +125,12 @@ describe('whole-project replacement', () => {
 
   it('keeps the previous records and reports failure when the write fails', async () => {
     await engine.persistenceFlushSync();
-    const storedRecords = () => JSON.parse(localStorage.getItem('quillstead:db:scene-records')!).data;
+    const storedRecords = () => storedValue('scene-records');
     const storedBefore = storedRecords();
     const real = Storage.prototype.setItem;
     let failed = false;
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
-      if (!failed && key === 'quillstead:db:scene-records') {
+      if (!failed && key.startsWith('quillstead:db:scene-records/')) {
         failed = true;
         throw new DOMException('full', 'QuotaExceededError');
       }

@@ -4,7 +4,7 @@
 // restored data unchanged. Other windows learn of the restore from the
 // signal key, hold their writes the same way and reload.
 import logger from '../../platform/logger';
-import { readStoredDomain } from '../persistence/envelope';
+import { readDomain } from '../persistence/storedDomains';
 import { holdStoreWrites } from '../persistence/restoreGate';
 import { onRestoreAppliedElsewhere } from '../persistence/stagedRestore';
 import { dataEngine } from './context';
@@ -16,7 +16,7 @@ export function holdWritesUntilReload(): void {
   const engine = dataEngine();
   for (const descriptor of engine.registry.list()) {
     engine.registerDomainGetter(descriptor.id, () => {
-      const stored = readStoredDomain(descriptor, windowStorage()?.getItem(descriptor.storageKey) ?? null);
+      const stored = readDomain(descriptor, windowStorage());
       return stored.kind === 'ok' ? stored.value : descriptor.defaultValue();
     });
   }

@@ -69,8 +69,9 @@ export async function dbUpdateScene(id: string, fields: Partial<LocalScene>): Pr
   const index = state.scenes.findIndex((s) => s.id === id);
   if (index < 0) return null;
   state.scenes[index] = { ...state.scenes[index], ...copy(fields), id };
+  // Records are replaced, never changed in place: the engine finds the changed ones by identity.
   const record = state.sceneRecords.get(id);
-  if (record) record.updatedAt = nowIso();
+  if (record) state.sceneRecords.set(id, { ...record, updatedAt: nowIso() });
   changed(['scenes', 'scene-records'], ['scenes:*']);
   return copy(state.scenes[index]);
 }
@@ -79,8 +80,7 @@ export async function dbUpdateSceneTitle(id: string, title: string): Promise<voi
   ensureStarted();
   const record = state.sceneRecords.get(id);
   if (!record) return;
-  record.title = title;
-  record.updatedAt = nowIso();
+  state.sceneRecords.set(id, { ...record, title, updatedAt: nowIso() });
   const scene = state.scenes.find((s) => s.id === id);
   if (scene) scene.title = title;
   changed(['scenes', 'scene-records'], ['scenes:*']);
@@ -92,7 +92,7 @@ export async function dbUpdateSceneStyle(id: string, fields: Pick<Partial<LocalS
   const record = state.sceneRecords.get(id);
   if (!scene && !record) return;
   const style = copy(fields);
-  if (record) Object.assign(record, style, { updatedAt: nowIso() });
+  if (record) state.sceneRecords.set(id, { ...record, ...style, updatedAt: nowIso() });
   if (scene) Object.assign(scene, style);
   changed(['scenes', 'scene-records'], ['scenes:*']);
 }

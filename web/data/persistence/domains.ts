@@ -1,5 +1,6 @@
 // The persistence domains: one JSON envelope per domain under its own
-// local-storage key, read and written whole.
+// local-storage key, read and written whole, except a list domain stored per
+// record (one envelope per record under `<storageKey>/<record id>`).
 
 export const PersistenceDomainId = {
   PROJECTS: 'projects',
@@ -36,6 +37,11 @@ export interface DomainDescriptor<T = unknown> {
   migrate: (fromVersion: number, data: unknown) => unknown;
   defaultValue: () => T;
   shape: DomainShape;
+  /**
+   * A list whose records each have a string `id`, stored one key per record
+   * so a write touches only the records that changed (recordStore.ts).
+   */
+  storedPerRecord?: boolean;
 }
 
 export class DomainRegistry {
@@ -54,9 +60,15 @@ export class DomainRegistry {
     return [...this.byId.values()];
   }
 
+  /** The domain a storage key belongs to: its own key, or one of its record keys. */
   byStorageKey(key: string): DomainDescriptor | undefined {
     if (!key.startsWith(DOMAIN_KEY_PREFIX)) return undefined;
-    return this.byId.get(key.slice(DOMAIN_KEY_PREFIX.length));
+    const rest = key.slice(DOMAIN_KEY_PREFIX.length);
+    const whole = this.byId.get(rest);
+    if (whole) return whole;
+    const slash = rest.indexOf('/');
+    const perRecord = slash > 0 ? this.byId.get(rest.slice(0, slash)) : undefined;
+    return perRecord?.storedPerRecord ? perRecord : undefined;
   }
 }
 
@@ -86,6 +98,22 @@ function listDomain(id: string): DomainDescriptor<unknown[]> {
   };
 }
 
+/** Every record a plain object with its own string id: each needs a key of its own. */
+function isListOfIdentifiedRecords(value: unknown): boolean {
+  if (!Array.isArray(value)) return false;
+  const ids = new Set<string>();
+  for (const record of value) {
+    const id = isPlainObject(record) ? record.id : undefined;
+    if (typeof id !== 'string' || ids.has(id)) return false;
+    ids.add(id);
+  }
+  return true;
+}
+
+function perRecordListDomain(id: string): DomainDescriptor<unknown[]> {
+  return { ...listDomain(id), validate: isListOfIdentifiedRecords, storedPerRecord: true };
+}
+
 export function builtInDescriptors(): DomainDescriptor[] {
   const D = PersistenceDomainId;
   return [
@@ -93,7 +121,8 @@ export function builtInDescriptors(): DomainDescriptor[] {
     listDomain(D.CHAPTERS),
     listDomain(D.ACTS),
     listDomain(D.SCENES),
-    listDomain(D.SCENE_RECORDS),
+    // The scene texts grow with the manuscript; a save of one scene writes that scene's key.
+    perRecordListDomain(D.SCENE_RECORDS),
     listDomain(D.CODEX),
     {
       id: D.CANVAS,

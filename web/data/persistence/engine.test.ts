@@ -2,10 +2,11 @@ import mitt from 'mitt';
 import type { AppEvents } from '../events';
 import { QueryCache } from '../queryCache';
 import { AutoBackup } from './autoBackup';
-import { createDomainRegistry, storageKeyFor } from './domains';
+import { createDomainRegistry, domainRegistry, storageKeyFor } from './domains';
 import { PersistenceEngine, FLUSH_DEBOUNCE_MS, SAFETY_INTERVAL_MS } from './engine';
 import { JOURNAL_KEY } from './journal';
 import { StatusBoard, type PersistenceStatus } from './status';
+import { readDomain } from './storedDomains';
 
 const env = (data: unknown) => JSON.stringify({ schemaVersion: 1, savedAt: '2025-01-01T00:00:00.000Z', data });
 
@@ -36,9 +37,10 @@ function makeWindow(readLater: string[] = []) {
   return { engine, memory, status, statuses, edit };
 }
 
+/** A domain's stored value, whatever its layout; null when nothing is stored. */
 const stored = (id: string) => {
-  const raw = localStorage.getItem(storageKeyFor(id));
-  return raw === null ? null : JSON.parse(raw).data;
+  const found = readDomain(domainRegistry.get(id)!, localStorage);
+  return found.kind === 'ok' ? found.value : null;
 };
 
 const realSetItem = Storage.prototype.setItem;
@@ -88,7 +90,9 @@ describe('loading', () => {
 
 describe('a domain read at first use', () => {
   const getItem = () => vi.spyOn(Storage.prototype, 'getItem');
-  const readsOf = (spy: ReturnType<typeof getItem>, id: string) => spy.mock.calls.filter(([key]) => key === storageKeyFor(id)).length;
+  /** Reads of the domain's keys: its own and, stored per record, each record's. */
+  const readsOf = (spy: ReturnType<typeof getItem>, id: string) =>
+    spy.mock.calls.filter(([key]) => key === storageKeyFor(id) || String(key).startsWith(`${storageKeyFor(id)}/`)).length;
 
   it('is left out of the load and read once, into its receiver, when first asked for', () => {
     localStorage.setItem(storageKeyFor('scene-records'), env([{ id: 'r1' }]));
@@ -97,9 +101,11 @@ describe('a domain read at first use', () => {
     expect('scene-records' in memory).toBe(false);
     expect(readsOf(spy, 'scene-records')).toBe(0);
     engine.ensureDomainLoaded('scene-records');
+    const readsAtFirstUse = readsOf(spy, 'scene-records');
+    expect(readsAtFirstUse).toBeGreaterThan(0);
     engine.ensureDomainLoaded('scene-records');
     expect(memory['scene-records']).toEqual([{ id: 'r1' }]);
-    expect(readsOf(spy, 'scene-records')).toBe(1);
+    expect(readsOf(spy, 'scene-records')).toBe(readsAtFirstUse);
     engine.dispose();
   });
 
@@ -109,7 +115,7 @@ describe('a domain read at first use', () => {
     b.engine.installFlushTriggers(window);
     a.edit('scene-records', [{ id: 'r2' }]);
     await a.engine.flushDirtyDomains();
-    window.dispatchEvent(new StorageEvent('storage', { key: storageKeyFor('scene-records'), storageArea: localStorage }));
+    window.dispatchEvent(new StorageEvent('storage', { key: `${storageKeyFor('scene-records')}/r2`, storageArea: localStorage }));
     expect(b.memory['scene-records']).toEqual([{ id: 'r2' }]);
     const spy = getItem();
     b.engine.ensureDomainLoaded('scene-records');
@@ -179,7 +185,7 @@ describe('flushing', () => {
     edit('projects', [{ id: 'p' }]);
     edit('scene-records', [{ id: 's', content: 'x'.repeat(10) }]);
     setItem.mockImplementation(function (this: Storage, key: string, value: string) {
-      if (key === storageKeyFor('scene-records')) throw new DOMException('quota', 'QuotaExceededError');
+      if (key.startsWith(`${storageKeyFor('scene-records')}/`)) throw new DOMException('quota', 'QuotaExceededError');
       return realSetItem.call(this, key, value);
     });
     expect((await engine.flushDirtyDomains()).ok).toBe(false);

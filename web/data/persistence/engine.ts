@@ -13,6 +13,8 @@ import { newRev, readStoredDomain, serializeEnvelope, serializationError, type S
 import { JournalStore, type PersistenceJournal } from './journal';
 import { mergeDomainValues, type MergeResult } from './merge';
 import { keepAside } from './quarantine';
+import { RecordNotKeptError, RecordStore } from './recordStore';
+import { domainKeys, domainWrites, readDomain } from './storedDomains';
 import { persistenceStatus, type StatusBoard } from './status';
 
 export const FLUSH_DEBOUNCE_MS = 2000;
@@ -162,6 +164,8 @@ export class PersistenceEngine {
   private readonly debounce = new DelayedSave({ delayMs: FLUSH_DEBOUNCE_MS, run: () => void this.flushDirtyDomains() });
   private uninstallTriggers: (() => void) | null = null;
   private lastFlushFailed = false;
+  /** This window's copy of each domain stored one key per record. */
+  private readonly recordStores = new Map<string, RecordStore>();
 
   constructor(options: EngineOptions = {}) {
     this.registry = options.registry ?? domainRegistry;
@@ -244,8 +248,30 @@ export class PersistenceEngine {
   }
 
   private loadDomainNow(descriptor: DomainDescriptor): unknown {
+    if (descriptor.storedPerRecord) return this.loadPerRecord(descriptor);
     const raw = this.readRaw(descriptor.storageKey);
     return this.loadOne(descriptor, raw, readStoredDomain(descriptor, raw));
+  }
+
+  private recordStoreOf(descriptor: DomainDescriptor): RecordStore {
+    let store = this.recordStores.get(descriptor.id);
+    if (!store || store.descriptor !== descriptor) {
+      store = new RecordStore(descriptor, this.storage);
+      this.recordStores.set(descriptor.id, store);
+    }
+    return store;
+  }
+
+  /** Every record of the domain; an unreadable record is kept aside without taking the others with it. */
+  private loadPerRecord(descriptor: DomainDescriptor): unknown {
+    const { id } = descriptor;
+    const loaded = this.recordStoreOf(descriptor).load();
+    this.ownWrite.delete(id);
+    this.loadedWithDefault.delete(id);
+    this.unkept.delete(id);
+    if (loaded.legacyUnusableAlone) this.loadedWithDefault.add(id);
+    if (loaded.legacyNotKept !== undefined) this.unkept.set(id, loaded.legacyNotKept);
+    return loaded.value;
   }
 
   private loadOne(descriptor: DomainDescriptor, raw: string | null, stored: StoredDomain): unknown {
@@ -299,12 +325,13 @@ export class PersistenceEngine {
       const descriptor = this.registry.get(id);
       if (!descriptor) continue;
       const raw = this.readRaw(descriptor.storageKey);
-      const stored = readStoredDomain(descriptor, raw);
+      const stored = descriptor.storedPerRecord ? readDomain(descriptor, this.storage()) : readStoredDomain(descriptor, raw);
       if (stored.kind === 'ok') {
         // Changes made meanwhile went into the default: keep them on top of what is stored.
         const getter = this.getters.get(id);
         const value = this.dirty.has(id) && getter ? this.merge(descriptor, getter(), stored.value) : stored.value;
-        this.loadOne(descriptor, raw, stored);
+        if (descriptor.storedPerRecord) this.loadPerRecord(descriptor);
+        else this.loadOne(descriptor, raw, stored);
         this.receivers.get(id)?.(value);
         for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
         logger.info(`${id}: stored data read on retry`, CONTEXT);
@@ -323,7 +350,10 @@ export class PersistenceEngine {
   private keepUnreadableFirst(id: string, refuse = true): void {
     const raw = this.unkept.get(id);
     if (raw === undefined) return;
-    const keptUnder = keepAside(`domain:${id}`, raw);
+    const descriptor = this.registry.get(id);
+    const keptUnder = descriptor?.storedPerRecord
+      ? this.recordStoreOf(descriptor).keepLegacyAside(raw) && `domain:${id}`
+      : keepAside(`domain:${id}`, raw);
     if (keptUnder) {
       this.unkept.delete(id);
       logger.warn(`${id}: unreadable stored data kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
@@ -335,7 +365,7 @@ export class PersistenceEngine {
 
   checkStoredDomains(): StoredDomainReport[] {
     return this.registry.list().map((descriptor) => {
-      const stored = readStoredDomain(descriptor, this.readRaw(descriptor.storageKey));
+      const stored = readDomain(descriptor, this.storage());
       return { id: descriptor.id, state: stored.kind };
     });
   }
@@ -398,7 +428,7 @@ export class PersistenceEngine {
     this.status.set('saving');
     this.journal.begin({ startedAt, domains: ids, status: 'pending' });
     const written: string[] = [];
-    const refused: UnkeptDataError[] = [];
+    const refused: Error[] = [];
     try {
       for (const id of ids) {
         try {
@@ -406,7 +436,7 @@ export class PersistenceEngine {
           written.push(id);
         } catch (error) {
           // That domain alone is held back; the others are still written.
-          if (!(error instanceof UnkeptDataError)) throw error;
+          if (!(error instanceof UnkeptDataError) && !(error instanceof RecordNotKeptError)) throw error;
           refused.push(error);
         }
       }
@@ -453,6 +483,7 @@ export class PersistenceEngine {
       throw new Error(`[persistence] ${id}: pre-write validation failed — refusing to write corrupt data`);
     }
     this.keepUnreadableFirst(id);
+    if (descriptor.storedPerRecord) return this.savePerRecord(descriptor, ours as unknown[]);
     const { value, baseAfter, parent } = this.withForeignChanges(descriptor, ours);
     const rev = newRev();
     const { text, dataText } = serializeEnvelope(descriptor, value, new Date().toISOString(), { rev, parent });
@@ -462,6 +493,13 @@ export class PersistenceEngine {
     this.ownWrite.set(id, rev);
     this.rememberStored(id, rev, text);
     this.base.set(id, baseAfter === 'written' ? { data: dataText } : baseAfter);
+  }
+
+  private savePerRecord(descriptor: DomainDescriptor, ours: unknown[]): void {
+    const revived = this.recordStoreOf(descriptor).save(ours);
+    if (revived.length === 0) return;
+    this.receivers.get(descriptor.id)?.([...ours, ...revived]);
+    for (const pattern of CACHE_PATTERNS[descriptor.id] ?? []) this.cache.invalidateByPattern(pattern);
   }
 
   // ---- windows sharing one storage -------------------------------------------------
@@ -551,6 +589,7 @@ export class PersistenceEngine {
     const receiver = this.receivers.get(id);
     // Without a receiver memory cannot follow; the merge then happens at write time.
     if (!receiver) return;
+    if (descriptor.storedPerRecord) return this.takeOverForeignRecord(descriptor, storageKey, receiver);
     const current = this.readRaw(storageKey);
     if (current === this.seenStored.get(id)) return;
     const theirs = readStoredDomain(descriptor, current);
@@ -585,6 +624,31 @@ export class PersistenceEngine {
     else if (wasDirty) this.scheduleFlush();
   }
 
+  /** Another window's write of one record key (see RecordStore.takeOver). */
+  private takeOverForeignRecord(descriptor: DomainDescriptor, storageKey: string, receiver: (value: unknown) => void): void {
+    const { id } = descriptor;
+    const store = this.recordStoreOf(descriptor);
+    // The old whole-list key changes only in a migration.
+    if (!store.owns(storageKey)) return;
+    // A domain not read yet is read now, every record as the other windows left it.
+    if (this.notYetRead.has(id)) {
+      this.ensureDomainLoaded(id);
+      for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
+      this.events.emit('persistence:domain-adopted', { domainId: id, merged: false });
+      return;
+    }
+    const getter = this.getters.get(id);
+    const ours = getter ? getter() : [];
+    const outcome = store.takeOver(storageKey, Array.isArray(ours) ? ours : []);
+    if (!outcome) return;
+    if (outcome.value) receiver(outcome.value);
+    for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
+    if (outcome.dirty) this.markDomainDirty(id);
+    this.events.emit('persistence:domain-adopted', { domainId: id, merged: outcome.dirty });
+    if (outcome.lost) void this.flushDirtyDomains();
+    else if (outcome.dirty) this.scheduleFlush();
+  }
+
   private rememberStored(id: string, rev: string | null, text: string): void {
     if (!rev) return;
     const list = (this.recentStored.get(id) ?? []).filter((entry) => entry.rev !== rev);
@@ -616,7 +680,7 @@ export class PersistenceEngine {
   // ---- restore -------------------------------------------------------------------
 
   private prepareRestore(entries: readonly RestoreEntry[]) {
-    const prepared: { descriptor: DomainDescriptor; value: unknown; previous: string | null }[] = [];
+    const prepared: { descriptor: DomainDescriptor; value: unknown; previous: Map<string, string> }[] = [];
     for (const [id, value] of entries) {
       const descriptor = this.registry.get(id);
       if (!descriptor) throw new Error(`[persistence] restore: unknown domain "${id}"`);
@@ -624,24 +688,45 @@ export class PersistenceEngine {
     }
     for (const [id, value] of entries) {
       const descriptor = this.registry.get(id)!;
-      prepared.push({ descriptor, value, previous: this.readRaw(descriptor.storageKey) });
+      prepared.push({ descriptor, value, previous: this.storedKeysOf(descriptor) });
     }
     return prepared;
   }
 
+  /** Every key of the domain with its text now. */
+  private storedKeysOf(descriptor: DomainDescriptor): Map<string, string> {
+    if (descriptor.storedPerRecord) return this.recordStoreOf(descriptor).snapshot();
+    const raw = this.readRaw(descriptor.storageKey);
+    return new Map(raw === null ? [] : [[descriptor.storageKey, raw]]);
+  }
+
+  /** Writes a restored domain: its keys set, its keys not in the new value removed. */
+  private writeRestored(writes: { set: Record<string, string>; remove: string[] }): void {
+    for (const [key, text] of Object.entries(writes.set)) this.storage().setItem(key, text);
+    for (const key of writes.remove) if (!(key in writes.set)) this.storage().removeItem(key);
+  }
+
   private rollbackRestore(
-    prepared: { descriptor: DomainDescriptor; previous: string | null }[],
+    prepared: { descriptor: DomainDescriptor; previous: Map<string, string> }[],
     dirtyBefore: string[],
     error: unknown,
     startedAt: string,
   ): never {
     for (const { descriptor, previous } of prepared) {
-      const key = descriptor.storageKey;
+      let keysNow: string[] = [descriptor.storageKey];
       try {
-        if (previous === null) this.storage().removeItem(key);
-        else this.storage().setItem(key, previous);
-      } catch (err) {
-        logger.error('restore rollback failed for domain key', CONTEXT, { key, err });
+        keysNow = domainKeys(descriptor, this.storage());
+      } catch {
+        // Put back what can be put back.
+      }
+      for (const key of new Set([...keysNow, ...previous.keys()])) {
+        try {
+          const text = previous.get(key);
+          if (text === undefined) this.storage().removeItem(key);
+          else if (this.readRaw(key) !== text) this.storage().setItem(key, text);
+        } catch (err) {
+          logger.error('restore rollback failed for domain key', CONTEXT, { key, err });
+        }
       }
     }
     // The unsaved changes of this window are still in memory; they keep their marks.
@@ -679,8 +764,7 @@ export class PersistenceEngine {
     try {
       const savedAt = new Date().toISOString();
       for (const { descriptor, value } of prepared) {
-        const { text } = serializeEnvelope(descriptor, value, savedAt);
-        this.storage().setItem(descriptor.storageKey, text);
+        this.writeRestored(domainWrites(descriptor, value, savedAt, this.storage()));
         this.dirty.delete(descriptor.id);
       }
     } catch (error) {
@@ -701,14 +785,14 @@ export class PersistenceEngine {
     this.journal.begin({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
     try {
       const savedAt = new Date().toISOString();
-      const texts: string[] = [];
+      const writes: ReturnType<typeof domainWrites>[] = [];
       for (const [i, { descriptor, value }] of prepared.entries()) {
-        texts.push(serializeEnvelope(descriptor, value, savedAt).text);
+        writes.push(domainWrites(descriptor, value, savedAt, this.storage()));
         options.onProgress?.(((i + 1) / prepared.length) * 0.9);
         await nextFrame();
       }
       prepared.forEach(({ descriptor }, i) => {
-        this.storage().setItem(descriptor.storageKey, texts[i]);
+        this.writeRestored(writes[i]);
         this.dirty.delete(descriptor.id);
       });
       options.onProgress?.(1);

@@ -39,6 +39,7 @@ export {
 } from './domains';
 export type { DomainDescriptor, DomainShape } from './domains';
 export type { PersistenceEnvelope } from './envelope';
+export { readDomain, domainHasStoredText, domainKeys, domainWrites } from './storedDomains';
 export { JOURNAL_KEY, type PersistenceJournal } from './journal';
 export {
   subscribePersistenceStatus,

@@ -1,5 +1,6 @@
 // The save shortcut and codex mode on the scene's real road (data layer, store
 // and CRDT store), on both paths.
+import { storedText as storedDomainText } from '../../../data/testing/storedDomains';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import * as db from '../../../data/functions';
 import type { PersistenceEngine } from '../../../data/persistence';
@@ -57,7 +58,7 @@ describe.each([
       expect(await result.current.saveManually()).toBe(true);
     });
     expect(storedText(a.id)).toBe('Now. Scene text.');
-    expect(localStorage.getItem('quillstead:db:scene-records')).toContain('Now. ');
+    expect(storedDomainText('scene-records')).toContain('Now. ');
     expect(result.current.saveStatus).toBe('saved');
     // Either path keeps a "Manual save" version, each in its own store.
     const versions = await listVersions({ crdt: sync === '1', projectId: 'p1', sceneId: a.id });

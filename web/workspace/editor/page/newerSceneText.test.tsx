@@ -2,6 +2,7 @@
 // record. A failed write of one document is reported until that document is
 // stored; at the next load the newer of the two texts wins and the other is
 // kept aside.
+import { storedValue } from '../../../data/testing/storedDomains';
 import { forgetWindowState } from '@/platform/windowState';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { startFreshWindow } from '../../../data/testing/freshWindow';
@@ -42,7 +43,7 @@ async function reopen(previous: { unmount(): void }, sceneId: string) {
 
 /** The record's text as local storage holds it (not as this window's memory does). */
 function storedOnDisk(sceneId: string): string {
-  const records = JSON.parse(localStorage.getItem('quillstead:db:scene-records') ?? '{"data":[]}').data as { id: string; content: string }[];
+  const records = storedValue<{ id: string; content: string }[]>('scene-records') ?? [];
   return comparableDocText(parseSceneContent(records.find((r) => r.id === sceneId)?.content));
 }
 

@@ -1,5 +1,6 @@
 // The scene's road through the page with the real data layer and store:
 // every way out of a scene writes its pending text first.
+import { storedText as storedDomainText, storedValue } from '../../../data/testing/storedDomains';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import type { PersistenceEngine } from '../../../data/persistence';
 import { useAppStore } from '../../../shell/store';
@@ -38,7 +39,7 @@ describe.each([
     await waitFor(() => expect(storedText(a.id)).toBe('Typed before the switch.'), UNTIL);
     await waitFor(() => expect(result.current.loadedSceneId).toBe(b.id), UNTIL);
     expect(comparableDocText(result.current.editor!.getJSON())).toBe('Second scene.');
-    expect(localStorage.getItem('quillstead:db:scene-records')).toContain('Typed before the switch.');
+    expect(storedDomainText('scene-records')).toContain('Typed before the switch.');
   });
 
   it('a scene the writer clears is stored as cleared, and "Saved" follows the stored write', async () => {
@@ -79,7 +80,7 @@ describe.each([
       expect(await flushPendingSceneSave()).toBe(true);
     });
     expect(result.current.saveStatus).toBe('saved');
-    const stored = JSON.parse(localStorage.getItem('quillstead:db:scene-records')!).data as { id: string; title: string }[];
+    const stored = storedValue<{ id: string; title: string }[]>('scene-records')!;
     expect(stored.find((record) => record.id === a.id)?.title).toBe('Harbour at night');
     expect(JSON.parse(localStorage.getItem('quillstead:db:scenes')!).data.find((scene: { id: string }) => scene.id === a.id).title).toBe('Harbour at night');
   });

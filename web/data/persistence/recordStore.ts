@@ -1,0 +1,305 @@
+// One window's copy of a domain stored one key per record: what it last
+// wrote or read of each record, so a flush writes only the records that
+// changed and removes the keys of deleted ones; the migration from the older
+// whole-list key; and another window's write of one record taken over.
+import logger from '../../platform/logger';
+import type { DomainDescriptor } from './domains';
+import { newRev } from './envelope';
+import { keepAside } from './quarantine';
+import { layoutValue, legacyOnly, parseRecord, readRecordLayout, recordKey, recordKeyPrefix, serializeRecord } from './recordLayout';
+
+const CONTEXT = 'persistence';
+
+type Rec = Record<string, unknown>;
+
+interface KnownRecord {
+  /** The object last written or read; the same object again is unchanged without a look at its text. */
+  obj: unknown;
+  text: string;
+  /** The key's text as this window last saw it (null: not under a key of its own yet). */
+  raw: string | null;
+  rev: string | null;
+  seq: number;
+  /** The text is this window's own write. */
+  own: boolean;
+}
+
+export interface RecordLoad {
+  value: Rec[];
+  /** The old whole-list key's text, when it is unusable and no copy of it could be kept. */
+  legacyNotKept?: string;
+  /** Whether the old key is unusable and nothing else is stored: memory holds the default. */
+  legacyUnusableAlone: boolean;
+}
+
+export interface RecordTakeOver {
+  /** The new list for memory, or null when memory keeps its own. */
+  value: Rec[] | null;
+  /** This window's version of the record must be written (again). */
+  dirty: boolean;
+  /** This window's own written version was overwritten blind: write it back at once. */
+  lost: boolean;
+}
+
+const textOf = (value: unknown): string => JSON.stringify(value) ?? 'null';
+
+export class RecordStore {
+  private readonly known = new Map<string, KnownRecord>();
+  /** Unusable record keys no copy could be kept of: never overwritten nor removed. */
+  private readonly unkept = new Map<string, string>();
+  private nextSeq = 0;
+  /**
+   * The old whole-list key: `records` until each of its records has a key of
+   * its own, `unusable` when its text could not be read (kept aside first,
+   * removed by the next write, as a whole-domain write would replace it).
+   */
+  private legacy: 'none' | 'records' | 'unusable' = 'none';
+
+  constructor(
+    readonly descriptor: DomainDescriptor,
+    private readonly storage: () => Storage,
+  ) {}
+
+  private read(key: string): string | null {
+    try {
+      return this.storage().getItem(key);
+    } catch {
+      return null;
+    }
+  }
+
+  private keyOf(id: string): string {
+    return recordKey(this.descriptor, id);
+  }
+
+  /** Reads every record; unusable record keys are kept aside, the old whole-list key is migrated. */
+  load(): RecordLoad {
+    const d = this.descriptor;
+    const layout = readRecordLayout(d, this.storage());
+    this.known.clear();
+    this.unkept.clear();
+    for (const bad of layout.unusable) {
+      const keptUnder = keepAside(`domain:${d.id}/${bad.id}`, bad.raw);
+      if (!keptUnder) {
+        this.unkept.set(bad.key, bad.raw);
+        continue;
+      }
+      logger.warn(`${d.id}: unreadable record ${bad.id} kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
+      try {
+        this.storage().removeItem(bad.key);
+      } catch {
+        // It stays; the copy is kept, so a later write may replace it.
+      }
+    }
+    for (const entry of layout.records.values()) {
+      this.known.set(entry.id, { obj: entry.record, text: textOf(entry.record), raw: entry.raw, rev: entry.rev, seq: entry.seq, own: false });
+    }
+    for (const { record, seq } of legacyOnly(layout)) {
+      this.known.set(String(record.id), { obj: record, text: textOf(record), raw: null, rev: null, seq, own: false });
+    }
+    const value = layoutValue(layout);
+    this.nextSeq = 0;
+    for (const k of this.known.values()) if (k.seq !== Number.MAX_SAFE_INTEGER) this.nextSeq = Math.max(this.nextSeq, k.seq + 1);
+
+    const { legacy } = layout;
+    const result: RecordLoad = { value, legacyUnusableAlone: false };
+    this.legacy = legacy.kind === 'missing' ? 'none' : legacy.kind === 'ok' ? 'records' : 'unusable';
+    if (legacy.kind === 'invalid' || legacy.kind === 'unreadable') {
+      result.legacyUnusableAlone = layout.records.size === 0;
+      if (!this.keepLegacyAside(legacy.raw)) result.legacyNotKept = legacy.raw;
+    }
+    if (this.legacy === 'records') this.finishMigration();
+    return result;
+  }
+
+  /** Copies an unusable old whole-list key aside; once it is kept, the next write may remove it. */
+  keepLegacyAside(raw: string): boolean {
+    const keptUnder = keepAside(`domain:${this.descriptor.id}`, raw);
+    if (keptUnder) logger.warn(`${this.descriptor.id}: unreadable stored data kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
+    return keptUnder !== null;
+  }
+
+  /**
+   * Gives every record read from the old whole-list key a key of its own, then
+   * removes the old key. Cut short, it is finished at the next load or write:
+   * a record already under its own key wins over its old copy.
+   */
+  private finishMigration(): void {
+    if (this.legacy === 'none') return;
+    const savedAt = new Date().toISOString();
+    try {
+      for (const [id, k] of this.known) {
+        if (k.raw !== null) continue;
+        const rev = newRev();
+        const raw = serializeRecord(this.descriptor, k.obj, k.seq, savedAt, { rev, parent: null }, k.text);
+        this.storage().setItem(this.keyOf(id), raw);
+        Object.assign(k, { raw, rev, own: true });
+      }
+      // The engine writes a domain whose unusable text has no copy yet only once one is kept.
+      this.storage().removeItem(this.descriptor.storageKey);
+      this.legacy = 'none';
+    } catch (error) {
+      logger.warn(`${this.descriptor.id}: moving records to keys of their own stopped; it goes on at the next write`, CONTEXT, { error });
+    }
+  }
+
+  /**
+   * Writes the records of `ours` that changed since this window last wrote or
+   * read them, and removes the keys of those no longer in it. A record another
+   * window wrote meanwhile (its event not here yet) loses to ours and is kept
+   * aside; one it edited that ours deleted comes back. Answers those revived.
+   */
+  save(ours: readonly unknown[]): Rec[] {
+    this.finishMigration();
+    const present = new Set<string>();
+    const changed: { record: Rec; text: string; k: KnownRecord | undefined }[] = [];
+    for (const item of ours) {
+      const record = item as Rec;
+      const id = record.id as string;
+      present.add(id);
+      const k = this.known.get(id);
+      if (k && k.obj === record) continue;
+      const text = textOf(record);
+      if (k && k.text === text && k.raw !== null) {
+        k.obj = record;
+        continue;
+      }
+      changed.push({ record, text, k });
+    }
+    const savedAt = new Date().toISOString();
+    for (const { record, text, k } of changed) this.write(record, text, k, savedAt);
+    const revived: Rec[] = [];
+    for (const [id, k] of [...this.known]) {
+      if (present.has(id)) continue;
+      const back = this.remove(id, k);
+      if (back) revived.push(back);
+    }
+    return revived;
+  }
+
+  private write(record: Rec, text: string, k: KnownRecord | undefined, savedAt: string): void {
+    const id = record.id as string;
+    const key = this.keyOf(id);
+    if (this.unkept.has(key)) {
+      if (!keepAside(`domain:${this.descriptor.id}/${id}`, this.unkept.get(key)!)) throw new RecordNotKeptError(this.descriptor.id, id);
+      this.unkept.delete(key);
+    }
+    const current = this.read(key);
+    let parent = k?.rev ?? null;
+    let seq = k?.seq;
+    if (current !== (k?.raw ?? null) && current !== null) {
+      const theirs = parseRecord(this.descriptor, key, current);
+      if (theirs.kind === 'ok') {
+        parent = theirs.entry.rev;
+        seq = theirs.entry.seq;
+        const theirsText = textOf(theirs.entry.record);
+        if (theirsText === text) {
+          this.known.set(id, { obj: record, text, raw: current, rev: theirs.entry.rev, seq, own: false });
+          return;
+        }
+        if (k === undefined || theirsText !== k.text) this.keepConflict(theirs.entry.record);
+      } else if (!keepAside(`domain:${this.descriptor.id}/${id}`, current)) {
+        throw new RecordNotKeptError(this.descriptor.id, id);
+      }
+    }
+    if (seq === undefined || seq === Number.MAX_SAFE_INTEGER) seq = this.nextSeq;
+    this.nextSeq = Math.max(this.nextSeq, seq + 1);
+    const rev = newRev();
+    const raw = serializeRecord(this.descriptor, record, seq, savedAt, { rev, parent }, text);
+    this.storage().setItem(key, raw);
+    this.known.set(id, { obj: record, text, raw, rev, seq, own: true });
+  }
+
+  /** Removes a deleted record's key, unless another window edited it since: that edit outlives the deletion. */
+  private remove(id: string, k: KnownRecord): Rec | null {
+    const key = this.keyOf(id);
+    const current = this.read(key);
+    if (current !== null && current !== k.raw) {
+      const theirs = parseRecord(this.descriptor, key, current);
+      if (theirs.kind === 'ok') {
+        const { record, rev, seq } = theirs.entry;
+        this.known.set(id, { obj: record, text: textOf(record), raw: current, rev, seq, own: false });
+        logger.info(`${this.descriptor.id}: record ${id} deleted here was edited by another window; it is kept`, CONTEXT);
+        return record;
+      }
+      return null;
+    }
+    if (current !== null) this.storage().removeItem(key);
+    this.known.delete(id);
+    return null;
+  }
+
+  private keepConflict(record: unknown): void {
+    const keptUnder = keepAside(`conflict:${this.descriptor.id}`, JSON.stringify([record]));
+    logger.warn(
+      `${this.descriptor.id}: another window changed the same record; its version is kept under ${keptUnder ?? '(nowhere: storage full)'}`,
+      CONTEXT,
+      { key: keptUnder, count: 1 },
+    );
+  }
+
+  /** Whether `key` is one of this domain's record keys. */
+  owns(key: string): boolean {
+    return key.startsWith(recordKeyPrefix(this.descriptor));
+  }
+
+  /**
+   * Another window wrote (or removed) one record key. Its version replaces
+   * ours unless this window changed that record too: then ours is kept (to be
+   * written) and theirs kept aside. A removal does not take a record edited here.
+   */
+  takeOver(key: string, ours: readonly unknown[]): RecordTakeOver | null {
+    const id = key.slice(recordKeyPrefix(this.descriptor).length);
+    const current = this.read(key);
+    const k = this.known.get(id);
+    if (current === (k?.raw ?? null)) return null;
+    const mine = ours.find((r) => (r as Rec).id === id) as Rec | undefined;
+    const mineText = mine === undefined ? undefined : k?.obj === mine ? k.text : textOf(mine);
+    const changedHere = mine !== undefined && (k === undefined || mineText !== k.text);
+
+    if (current === null) {
+      this.known.delete(id);
+      if (changedHere) return { value: null, dirty: true, lost: false };
+      return mine ? { value: ours.filter((r) => r !== mine) as Rec[], dirty: false, lost: false } : null;
+    }
+    const theirs = parseRecord(this.descriptor, key, current);
+    if (theirs.kind !== 'ok') return null;
+    const { record, rev, parent, seq } = theirs.entry;
+    const theirsText = textOf(record);
+    this.nextSeq = Math.max(this.nextSeq, seq === Number.MAX_SAFE_INTEGER ? 0 : seq + 1);
+    const lost = k !== undefined && k.own && mine !== undefined && parent !== k.rev && mineText !== theirsText;
+    if ((changedHere || lost) && mineText !== theirsText) {
+      this.keepConflict(record);
+      // Memory keeps ours; `obj: null` makes the next write compare ours with theirs and write it.
+      this.known.set(id, { obj: null, text: theirsText, raw: current, rev, seq, own: false });
+      return { value: null, dirty: true, lost };
+    }
+    this.known.set(id, { obj: record, text: theirsText, raw: current, rev, seq, own: false });
+    const value = mine ? (ours.map((r) => (r === mine ? record : r)) as Rec[]) : ([...ours, record] as Rec[]);
+    return { value, dirty: false, lost: false };
+  }
+
+  /** Every key the domain is stored under now, with its text: what a rolled-back restore puts back. */
+  snapshot(): Map<string, string> {
+    const kept = new Map<string, string>();
+    const storage = this.storage();
+    for (let i = 0; i < storage.length; i += 1) {
+      const key = storage.key(i);
+      if (key === null || (key !== this.descriptor.storageKey && !this.owns(key))) continue;
+      const text = this.read(key);
+      if (text !== null) kept.set(key, text);
+    }
+    return kept;
+  }
+}
+
+/** An unusable record key that could not be copied aside is not overwritten. */
+export class RecordNotKeptError extends Error {
+  constructor(
+    readonly domainId: string,
+    readonly recordId: string,
+  ) {
+    super(`[persistence] ${domainId}: the stored record ${recordId} could not be read, nor copied aside (storage full); it is not overwritten until a copy is kept`);
+    this.name = 'RecordNotKeptError';
+  }
+}
