@@ -23,6 +23,7 @@ import {
 import { RESTORE_STARTED_KEY } from '../persistence/restoreGate';
 import * as crdt from '../crdt';
 import { readSceneVersions, writeSceneVersions } from '../history/sceneVersions';
+import { storedValue } from '../testing/storedDomains';
 import { buildArchive, collectBackupLists, collectPreferences, readArchive, restoreBackup, planRestore, type BackupData } from './index';
 
 let engine: PersistenceEngine;
@@ -54,7 +55,8 @@ async function archiveOfLibrary() {
   });
 }
 
-const stored = (domain: string) => JSON.parse(localStorage.getItem(`quillstead:db:${domain}`) ?? 'null')?.data;
+// Whatever the domain's layout (the scene texts are stored one key per record).
+const stored = (domain: string) => storedValue(domain) ?? undefined;
 
 describe('the archive as outside readers see it', () => {
   it('holds the members in order, indented by two spaces, with the checksum of data.json', async () => {
