@@ -11,11 +11,12 @@ import { readDomain } from './storedDomains';
 const env = (data: unknown) => JSON.stringify({ schemaVersion: 1, savedAt: '2025-01-01T00:00:00.000Z', data });
 
 /** One window: an engine over the shared jsdom storage, with its memory in `memory`. */
-function makeWindow(readLater: string[] = []) {
+function makeWindow(readLater: string[] = [], storage?: () => Storage) {
   const status = new StatusBoard();
   const statuses: PersistenceStatus[] = [];
   status.subscribe((s) => statuses.push(s));
   const engine = new PersistenceEngine({
+    storage,
     registry: createDomainRegistry(),
     status,
     cache: new QueryCache(),
@@ -425,6 +426,44 @@ describe('windows sharing one storage', () => {
     await b.engine.flushDirtyDomains();
     expect(stored('scenes')).toEqual([{ id: 's1', status: 'revised' }, { id: 'a-new' }, { id: 'b-new' }]);
     expect(b.memory.scenes).toEqual(stored('scenes'));
+    a.engine.dispose();
+    b.engine.dispose();
+  });
+
+  it("with the desktop store's compare-and-set, a write another window lands between this read and this write is merged, not overwritten", async () => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1' }]));
+    /** The other window's write, landing just before this window's next swap is judged. */
+    let landsFirst: (() => void) | null = null;
+    const swaps: boolean[] = [];
+    const swapping = {
+      getItem: (key: string) => localStorage.getItem(key),
+      setItem: (key: string, value: string) => localStorage.setItem(key, value),
+      removeItem: (key: string) => localStorage.removeItem(key),
+      key: (index: number) => localStorage.key(index),
+      get length() {
+        return localStorage.length;
+      },
+      compareAndSetItem(key: string, expected: string | null, value: string) {
+        const other = landsFirst;
+        landsFirst = null;
+        other?.();
+        const matched = localStorage.getItem(key) === expected;
+        if (matched) localStorage.setItem(key, value);
+        swaps.push(matched);
+        return matched;
+      },
+    } as unknown as Storage;
+    const a = makeWindow([], () => swapping);
+    const b = makeWindow();
+    a.edit('scenes', [{ id: 's1', title: 'by A' }]);
+    b.edit('scenes', [{ id: 's1' }, { id: 'b-new' }]);
+    landsFirst = () => void b.engine.flushDirtyDomains();
+    await a.engine.flushDirtyDomains();
+    // B's storage event has not reached A: the refused swap alone made A merge.
+    expect(swaps).toEqual([false, true]);
+    expect(stored('scenes')).toEqual([{ id: 's1', title: 'by A' }, { id: 'b-new' }]);
+    expect(a.memory.scenes).toEqual(stored('scenes'));
+    expect(Object.keys(localStorage).filter((k) => k.includes('conflict'))).toEqual([]);
     a.engine.dispose();
     b.engine.dispose();
   });

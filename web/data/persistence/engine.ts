@@ -56,6 +56,8 @@ export interface EngineOptions {
 export const FLUSH_LOCK_NAME = 'quillstead:persistence:flush';
 /** A window that holds the lock this long is not waited for any more (it may hang). */
 export const FLUSH_LOCK_WAIT_MS = 3000;
+/** How often one write merges afresh when the store refuses its swap, before it writes over what is there. */
+const SWAP_ATTEMPTS = 8;
 
 /**
  * Thrown for a domain whose unusable stored text could not be kept aside:
@@ -72,8 +74,10 @@ export class UnkeptDataError extends Error {
  * The Web Locks of a plain browser. Chromium's serialise its tabs (their reads
  * can still lag behind another tab's write, which the envelopes' lineage
  * repairs). The desktop program's WebKit can leave a lock held for good when
- * two windows ask at once, so there no lock is taken: its reads are fresh, the
- * write folds in what it reads, and the lineage repairs a write that raced.
+ * two windows ask at once, so there no lock is taken: its reads are fresh, and
+ * its store swaps a domain's key only over the text the write merged from
+ * (`compareAndSetItem`), so a write another window made in between is merged
+ * instead of overwritten.
  */
 function windowLocks(): FlushLocks | null {
   if (isDesktop()) return null;
@@ -484,15 +488,54 @@ export class PersistenceEngine {
     }
     this.keepUnreadableFirst(id);
     if (descriptor.storedPerRecord) return this.savePerRecord(descriptor, ours as unknown[]);
-    const { value, baseAfter, parent } = this.withForeignChanges(descriptor, ours);
-    const rev = newRev();
-    const { text, dataText } = serializeEnvelope(descriptor, value, new Date().toISOString(), { rev, parent });
-    this.storage().setItem(descriptor.storageKey, text);
+    let merged = this.withForeignChanges(descriptor, ours);
+    let rev = newRev();
+    let envelope = serializeEnvelope(descriptor, merged.value, new Date().toISOString(), { rev, parent: merged.parent });
+    // Another window may write between this read and this write: where the
+    // store can swap a key only over the text that was read, a refused swap
+    // merges what the other window wrote and tries again.
+    for (let attempt = 1; !this.writeOver(descriptor.storageKey, merged.read, envelope.text); attempt += 1) {
+      if (attempt >= SWAP_ATTEMPTS) {
+        logger.warn(`${id}: the stored copy kept changing under this write; writing over it`, CONTEXT);
+        this.storage().setItem(descriptor.storageKey, envelope.text);
+        break;
+      }
+      merged = this.withForeignChanges(descriptor, this.afterRefusedSwap(id) ?? ours);
+      rev = newRev();
+      envelope = serializeEnvelope(descriptor, merged.value, new Date().toISOString(), { rev, parent: merged.parent });
+    }
+    const { text, dataText } = envelope;
+    const { baseAfter } = merged;
     this.seenStored.set(id, text);
     this.seenRev.set(id, rev);
     this.ownWrite.set(id, rev);
     this.rememberStored(id, rev, text);
     this.base.set(id, baseAfter === 'written' ? { data: dataText } : baseAfter);
+  }
+
+  /**
+   * Writes `text` over the stored text `read` (undefined: nothing was read, so
+   * nothing to hold the write to). Answers false when the store refused
+   * because the key holds something else now; a store without compare-and-set
+   * always writes.
+   */
+  private writeOver(key: string, read: string | null | undefined, text: string): boolean {
+    const storage = this.storage() as Storage & { compareAndSetItem?: (key: string, expected: string | null, value: string) => boolean };
+    if (read === undefined || typeof storage.compareAndSetItem !== 'function') {
+      storage.setItem(key, text);
+      return true;
+    }
+    return storage.compareAndSetItem(key, read, text);
+  }
+
+  /**
+   * Our side of the merge after a refused swap: memory, which took the refused
+   * merge (the envelopes' lineage then merges the newer write from the text
+   * that merge read), or null where memory could not follow.
+   */
+  private afterRefusedSwap(id: string): unknown {
+    const getter = this.getters.get(id);
+    return this.receivers.has(id) && getter ? getter() : null;
   }
 
   private savePerRecord(descriptor: DomainDescriptor, ours: unknown[]): void {
@@ -542,11 +585,11 @@ export class PersistenceEngine {
   private withForeignChanges(
     descriptor: DomainDescriptor,
     ours: unknown,
-  ): { value: unknown; baseAfter: 'written' | Base; parent: string | null } {
+  ): { value: unknown; baseAfter: 'written' | Base; parent: string | null; read?: string | null } {
     const { id } = descriptor;
     if (!this.seenStored.has(id)) return { value: ours, baseAfter: 'written', parent: null };
     const current = this.readRaw(descriptor.storageKey);
-    if (current === this.seenStored.get(id)) return { value: ours, baseAfter: 'written', parent: this.seenRev.get(id) ?? null };
+    if (current === this.seenStored.get(id)) return { value: ours, baseAfter: 'written', parent: this.seenRev.get(id) ?? null, read: current };
     const theirs = readStoredDomain(descriptor, current);
     if (theirs.kind !== 'ok') {
       // Unusable text another window left: kept aside first, or not overwritten.
@@ -554,7 +597,7 @@ export class PersistenceEngine {
         this.unkept.set(id, theirs.raw);
         throw new UnkeptDataError(id);
       }
-      return { value: ours, baseAfter: 'written', parent: null };
+      return { value: ours, baseAfter: 'written', parent: null, read: current };
     }
     // A window that wrote without seeing our last write started from its own
     // parent: that is what both sides changed from, not our last write.
@@ -568,10 +611,10 @@ export class PersistenceEngine {
     const receiver = this.receivers.get(id);
     if (receiver) {
       receiver(value);
-      return { value, baseAfter: 'written', parent };
+      return { value, baseAfter: 'written', parent, read: current };
     }
     // Memory still holds only our side, so later merges must start from it.
-    return { value, baseAfter: { data: JSON.stringify(ours) }, parent };
+    return { value, baseAfter: { data: JSON.stringify(ours) }, parent, read: current };
   }
 
   /**
