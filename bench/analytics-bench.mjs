@@ -362,9 +362,10 @@ async function desktopBench() {
         await page.evaluate("window.dispatchEvent(new KeyboardEvent('keydown', { key: '2', code: 'Digit2', altKey: true, bubbles: true })), true");
         await waitIn(harness, page, "!!document.querySelector('#editor:not([hidden]) .novel-editor')");
         const parse = await page.evaluate(`(() => {
-          const text = localStorage.getItem('quillstead:db:scene-records');
+          // The scene texts, one key per record.
+          const texts = Object.keys(localStorage).filter((k) => k.startsWith('quillstead:db:scene-records/')).map((k) => localStorage.getItem(k));
           const runs = [];
-          for (let i = 0; i < 5; i += 1) { const start = performance.now(); JSON.parse(text); runs.push(performance.now() - start); }
+          for (let i = 0; i < 5; i += 1) { const start = performance.now(); for (const text of texts) JSON.parse(text); runs.push(performance.now() - start); }
           return runs.sort((a, b) => a - b)[2];
         })()`);
         await page.evaluate(`(${watchThread.toString()})()`);

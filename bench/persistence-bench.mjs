@@ -51,16 +51,17 @@ async function main() {
       const result = await page.evaluate(async (n) => {
         const records = window.qs.memory()['scene-records'];
         const scenes = window.qs.memory().scenes;
+        // Replaced, never changed in place, as the data functions do.
         const target = records[n % records.length];
-        target.content = target.content.replace('"text":"', `"text":"edit ${n} `);
-        target.updatedAt = new Date().toISOString();
+        records[n % records.length] = { ...target, content: target.content.replace('"text":"', `"text":"edit ${n} `), updatedAt: new Date().toISOString() };
         scenes[n % scenes.length].wordCount += 2;
         window.qs.touch('scenes');
         window.qs.touch('scene-records');
         const started = performance.now();
         const outcome = await window.qs.flush();
         const ms = performance.now() - started;
-        const texts = ['quillstead:db:scenes', 'quillstead:db:scene-records'].map((k) => localStorage.getItem(k));
+        // The scene texts are stored one key per record: the changed scene's key is all that is written of them.
+        const texts = ['quillstead:db:scenes', `quillstead:db:scene-records/${target.id}`].map((k) => localStorage.getItem(k));
         const utf8 = texts.reduce((sum, t) => sum + new TextEncoder().encode(t).length, 0);
         return { ms, ok: outcome.ok, utf8, chars: texts.reduce((s, t) => s + t.length, 0) };
       }, run);

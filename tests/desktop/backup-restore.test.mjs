@@ -19,6 +19,7 @@ import {
   sleep,
   startDisplay,
   startProgram,
+  storedDomainExpression,
   waitFor,
   withProgram as withProgramIn,
 } from './harness.mjs';
@@ -26,28 +27,30 @@ import {
 await inDesktopSession();
 
 const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
-const RECORDS = "JSON.parse(localStorage.getItem('quillstead:db:scene-records') || 'null')";
+// The stored scene texts (undefined before any is stored), one key per record.
+const RECORDS = storedDomainExpression('scene-records');
 // A stored scene's words, as the writer reads them, from its content.
 const WORDS_OF = `(r) => [...r.content.matchAll(/"text":"((?:[^"\\\\]|\\\\.)*)"/g)].map((m) => m[1]).join(' ')`;
 // Each scene's id and stored content, and the words of all of them counted again from the texts.
 const TEXTS = `(() => {
-  const records = ${RECORDS}?.data ?? [];
+  const records = ${RECORDS} ?? [];
   const words = records.map(${WORDS_OF}).join(' ').split(/\\s+/).filter(Boolean).length;
   return JSON.stringify({ texts: records.map((r) => [r.id, r.content]), words });
 })()`;
 // Each scene's id and words: an editor that opens a scene may store the same
 // text again with attributes of its own, which is still the same state.
-const SCENE_WORDS = `JSON.stringify((${RECORDS}?.data ?? []).map((r) => [r.id, (${WORDS_OF})(r)]))`;
+const SCENE_WORDS = `JSON.stringify((${RECORDS} ?? []).map((r) => [r.id, (${WORDS_OF})(r)]))`;
 // Another window's edit of the first scene's text, straight into the store.
 const CHANGE_TEXT = `(() => {
-  const env = ${RECORDS};
+  const key = 'quillstead:db:scene-records/' + ${RECORDS}[0].id;
+  const env = JSON.parse(localStorage.getItem(key));
   const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Rewritten after the backup' }] }] };
-  env.data[0] = { ...env.data[0], content: JSON.stringify(doc), wordCount: 4 };
+  env.data = { ...env.data, content: JSON.stringify(doc), wordCount: 4 };
   // Written as a window does that has read the stored copy: its own mark, the seen one as parent.
   env.parent = env.rev ?? null;
   env.rev = 'other-window-' + Date.now().toString(36);
   env.savedAt = new Date().toISOString();
-  localStorage.setItem('quillstead:db:scene-records', JSON.stringify(env));
+  localStorage.setItem(key, JSON.stringify(env));
   return true;
 })()`;
 

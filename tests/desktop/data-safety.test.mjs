@@ -4,7 +4,7 @@
 //   node --experimental-websocket tests/desktop/data-safety.test.mjs
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { assert, assertEqual, connectPage, dataHomes, inDesktopSession, runTests, startDisplay, startProgram, waitFor } from './harness.mjs';
+import { assert, assertEqual, connectPage, dataHomes, inDesktopSession, runTests, startDisplay, startProgram, storedDomainExpression, waitFor } from './harness.mjs';
 import { READY, openEditor, openScene, openSecondWindow, skipWizard, storedRecordText, wordsIn } from './editorDriver.mjs';
 
 await inDesktopSession();
@@ -34,7 +34,7 @@ async function stop({ program, page }, ...others) {
 const saveLoop = (prefix, count) => `(async () => {
   const editor = document.querySelector('#editor .novel-editor .ProseMirror').editor;
   // A word is stored once it is in the records' text, not only as the start of a longer word (alpha1, alpha10).
-  const stored = (word) => new RegExp(word + '(?![0-9])').test(localStorage.getItem('quillstead:db:scene-records') ?? '');
+  const stored = (word) => new RegExp(word + '(?![0-9])').test(${storedDomainExpression('scene-records', 'text')});
   const unanswered = [];
   for (let i = 0; i < ${count}; i++) {
     const word = '${prefix}' + i;

@@ -2,7 +2,7 @@
 // editor on a scene, type words the way the editor receives them (each one a
 // change of the document), watch the save status, and read back what storage
 // holds after a restart.
-import { connectPage, waitFor } from './harness.mjs';
+import { connectPage, storedDomainExpression, waitFor } from './harness.mjs';
 
 export const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
 const EDITOR = '#editor .novel-editor .ProseMirror';
@@ -84,7 +84,7 @@ export function typeWord(page, word) {
 /** The scene record's plain text as local storage holds it. */
 export function storedRecordText(page, sceneId) {
   return page.evaluate(`(() => {
-    const records = JSON.parse(localStorage.getItem('quillstead:db:scene-records') || '{"data":[]}').data;
+    const records = ${storedDomainExpression('scene-records')} ?? [];
     const record = records.find((r) => r.id === ${JSON.stringify(sceneId)});
     const text = (node) => (node.text || '') + (node.content || []).map(text).join(' ');
     try { return record ? text(JSON.parse(record.content)) : ''; } catch { return ''; }

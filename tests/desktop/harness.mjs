@@ -9,6 +9,8 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import net from 'node:net';
 import { reportEach } from '../../web/tests/e2e/testReport.mjs';
+// A domain as local storage holds it, whatever its layout (the scene texts are stored one key per record).
+export { storedDomainExpression } from '../../web/tests/e2e/storedDomains.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = join(here, '..', '..');

@@ -14,6 +14,7 @@ import {
   sleep,
   startDisplay,
   startProgram,
+  storedDomainExpression,
   waitFor,
 } from './harness.mjs';
 
@@ -103,8 +104,7 @@ const signalTests = signalCases.map(([name, signals]) => [
 
     await withPage(home, async (again) => {
       const stored = await again.evaluate(`(() => {
-        const envelope = JSON.parse(localStorage.getItem('quillstead:db:scene-records'));
-        const record = envelope.data.find((r) => r.id === ${JSON.stringify(sceneId)});
+        const record = (${storedDomainExpression('scene-records')} ?? []).find((r) => r.id === ${JSON.stringify(sceneId)});
         return typeof record?.content === 'string' && record.content.includes(${JSON.stringify(word)});
       })()`);
       assertEqual(stored, true, `the scene record holds "${word}":`);

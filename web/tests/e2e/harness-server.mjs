@@ -5,6 +5,8 @@ import { existsSync } from 'node:fs';
 import { extname, join, normalize, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { reportEach } from './testReport.mjs';
+import { STORED_DOMAIN_READERS } from './storedDomains.mjs';
+export { storedDomainData, storedDomainExpression, storedDomainText, STORED_DOMAIN_READERS } from './storedDomains.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const distDir = join(here, '.harness-dist');
@@ -105,6 +107,7 @@ export async function runSuite(tests, { root, contextOptions = {}, prepareContex
     return await reportEach(tests, async ({ fn }) => {
       const context = await browser.newContext(contextOptions);
       try {
+        await context.addInitScript(STORED_DOMAIN_READERS);
         if (prepareContext) await prepareContext(context);
         await fn({ browser, context, url: server.url });
       } finally {

@@ -197,7 +197,7 @@ test('"Add scene from template" in a chapter row opens a new scene with the temp
   assert.equal(await page.locator('#editor .structure-scene').count(), before + 1);
   assert.ok((await sceneText(page)).includes('"You already know."'));
   const title = (await page.locator('#editor .structure-scene.is-active .structure-scene-title').innerText()).trim();
-  await page.waitForFunction(() => (localStorage.getItem('quillstead:db:scene-records') ?? '').includes('You already know.'), null, { timeout: 10000 });
+  await page.waitForFunction(() => window.__qsStoredText('scene-records').includes('You already know.'), null, { timeout: 10000 });
   await page.reload();
   await openEditor(page);
   await page.locator('#editor .structure-scene', { hasText: title }).click();

@@ -54,7 +54,7 @@ const card = (page, label) => page.locator(`${PAGE} .stat-card`, { hasText: labe
 /** The scene words of the tutorial project as the stored domains hold them. */
 async function storedProjectWords(page) {
   return page.evaluate((projectId) => {
-    const data = (domain) => JSON.parse(localStorage.getItem(`quillstead:db:${domain}`) ?? 'null')?.data ?? [];
+    const data = (domain) => window.__qsStoredData(domain) ?? [];
     const chapters = new Set(data('chapters').filter((c) => c.projectId === projectId).map((c) => c.id));
     return data('scenes').filter((s) => chapters.has(s.chapterId)).reduce((sum, s) => sum + s.wordCount, 0);
   }, PROJECT);
@@ -63,15 +63,15 @@ async function storedProjectWords(page) {
 /** Waits until the stored domain passes the check (a function body over `data`). */
 async function waitStored(page, domain, check, arg) {
   await page.waitForFunction(
-    ([key, body, value]) => {
+    ([domain, body, value]) => {
       try {
-        const data = JSON.parse(localStorage.getItem(key) ?? 'null')?.data;
+        const data = window.__qsStoredData(domain);
         return data !== undefined && new Function('data', 'arg', body)(data, value);
       } catch {
         return false;
       }
     },
-    [`quillstead:db:${domain}`, check, arg],
+    [domain, check, arg],
     LONG,
   );
 }

@@ -66,7 +66,7 @@ async function waitForAutosave(page) {
 
 /** Waits until the scene records in storage hold the text (the write has landed). */
 const waitForStoredText = (page, text) =>
-  page.waitForFunction((t) => (localStorage.getItem('quillstead:db:scene-records') ?? '').includes(t), text, { timeout: 30_000 });
+  page.waitForFunction((t) => window.__qsStoredText('scene-records').includes(t), text, { timeout: 30_000 });
 
 for (const crdt of [false, true]) {
   const mode = crdt ? 'CRDT on' : 'CRDT off';

@@ -224,14 +224,14 @@ test('a writing reminder shows at its time though the Settings page was never op
   assert.equal(await page.locator('#settings').count(), 0);
 });
 
-const RECORDS_KEY = 'quillstead:db:scene-records';
+const RECORDS = 'scene-records';
 /** The stored scene texts, as one comparable text. */
-const storedTexts = (page) => page.evaluate((key) => JSON.stringify((JSON.parse(localStorage.getItem(key) ?? 'null')?.data ?? []).map((r) => [r.id, r.content])), RECORDS_KEY);
+const storedTexts = (page) => page.evaluate((domain) => JSON.stringify((window.__qsStoredData(domain) ?? []).map((r) => [r.id, r.content])), RECORDS);
 
 test('a downloaded backup restores with moving progress, and every open tab reloads with the old texts', async ({ context, url }) => {
   const page = await newPage(context, url);
   const content = await openSettings(page, 'Backup & Diagnostics');
-  await page.waitForFunction((key) => !!localStorage.getItem(key), RECORDS_KEY);
+  await page.waitForFunction((domain) => (window.__qsStoredData(domain) ?? []).length > 0, RECORDS);
   const before = await storedTexts(page);
 
   const download = page.waitForEvent('download');
@@ -242,17 +242,19 @@ test('a downloaded backup restores with moving progress, and every open tab relo
 
   // Another tab rewrites the first scene's text as a window that read the stored copy does.
   const other = await newPage(context, url);
-  await other.evaluate((key) => {
+  await other.evaluate((domain) => {
+    // Each scene text is stored under a key of its own.
+    const key = `quillstead:db:${domain}/${window.__qsStoredData(domain)[0].id}`;
     const env = JSON.parse(localStorage.getItem(key));
     const doc = { type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text: 'Rewritten after the backup' }] }] };
-    env.data[0] = { ...env.data[0], content: JSON.stringify(doc), wordCount: 4 };
+    env.data = { ...env.data, content: JSON.stringify(doc), wordCount: 4 };
     env.parent = env.rev ?? null;
     env.rev = `other-tab-${Date.now().toString(36)}`;
     env.savedAt = new Date().toISOString();
     localStorage.setItem(key, JSON.stringify(env));
-  }, RECORDS_KEY);
+  }, RECORDS);
   // Tabs see each other's writes a moment later.
-  await page.waitForFunction((key) => localStorage.getItem(key).includes('Rewritten after the backup'), RECORDS_KEY);
+  await page.waitForFunction((domain) => window.__qsStoredText(domain).includes('Rewritten after the backup'), RECORDS);
   await other.evaluate(() => (window.__beforeRestore = true));
   await page.evaluate(() => (window.__beforeRestore = true));
 

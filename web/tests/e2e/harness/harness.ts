@@ -58,6 +58,12 @@ const api = {
     scheduleFlush();
   },
   flush: () => persistenceFlushSync(),
+  /** Writes the dirty domains now, without the flush lock; answers the ms it took (benchmark). */
+  timedFlushNow() {
+    const started = performance.now();
+    const outcome = persistenceEngine.flushNow();
+    return { ms: performance.now() - started, ok: outcome.ok };
+  },
   lastFlush: () => lastFlush,
   status: () => getPersistenceStatus(),
   statuses: () => statuses.slice(),
