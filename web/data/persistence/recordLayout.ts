@@ -27,6 +27,8 @@ export interface RecordLayout {
   unusable: { key: string; id: string; raw: string }[];
   /** The whole-list key of the older layout, as read. */
   legacy: StoredDomain;
+  /** Each old record's place in the list, when a migration short of room shrank the old key. */
+  legacySeqs?: number[];
 }
 
 export const recordKeyPrefix = (descriptor: DomainDescriptor): string => `${descriptor.storageKey}/`;
@@ -113,14 +115,35 @@ export function readRecordLayout(descriptor: DomainDescriptor, storage: Storage)
     if (parsed.kind === 'ok') records.set(parsed.entry.id, parsed.entry);
     else unusable.push(parsed);
   }
-  return { records, unusable, legacy: readStoredDomain(descriptor, getItem(storage, descriptor.storageKey)) };
+  const legacyRaw = getItem(storage, descriptor.storageKey);
+  const legacy = readStoredDomain(descriptor, legacyRaw);
+  return { records, unusable, legacy, legacySeqs: legacy.kind === 'ok' ? legacySeqsOf(legacyRaw!) : undefined };
+}
+
+function legacySeqsOf(raw: string): number[] | undefined {
+  if (!raw.includes('"seqs":')) return undefined;
+  try {
+    const seqs = (JSON.parse(raw) as { seqs?: unknown }).seqs;
+    return Array.isArray(seqs) && seqs.every((n) => typeof n === 'number') ? seqs : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/** The old whole-list key holding only `records` (not moved yet), each with its place in the list. */
+export function shrunkLegacy(descriptor: DomainDescriptor, records: { record: unknown; seq: number }[], savedAt: string): string {
+  const head = JSON.stringify({ schemaVersion: descriptor.schemaVersion, savedAt });
+  const data = JSON.stringify(records.map((r) => r.record));
+  return `${head.slice(0, -1)},"data":${data},"seqs":${JSON.stringify(records.map((r) => r.seq))}}`;
 }
 
 /** The old whole-list records that have no key of their own yet, with their place in that list. */
 export function legacyOnly(layout: RecordLayout): { record: Record<string, unknown>; seq: number }[] {
   if (layout.legacy.kind !== 'ok') return [];
   const out: { record: Record<string, unknown>; seq: number }[] = [];
-  (layout.legacy.value as unknown[]).forEach((record, seq) => {
+  const seqs = layout.legacySeqs;
+  (layout.legacy.value as unknown[]).forEach((record, index) => {
+    const seq = seqs?.[index] ?? index;
     if (isPlainObject(record) && typeof record.id === 'string' && !layout.records.has(record.id)) out.push({ record, seq });
   });
   return out;

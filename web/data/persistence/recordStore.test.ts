@@ -27,6 +27,8 @@ class TestStorage implements Storage {
   removed: string[] = [];
   failAfter = Infinity;
   failOnce = -1;
+  /** Room for this many characters of keys and values, as a browser's quota. */
+  quotaChars = Infinity;
   get length() {
     return this.items.size;
   }
@@ -38,6 +40,8 @@ class TestStorage implements Storage {
   }
   setItem(key: string, value: string) {
     if (this.writes.length >= this.failAfter) throw new DOMException('full', 'QuotaExceededError');
+    const used = [...this.items].reduce((n, [k, v]) => n + k.length + v.length, 0) - (this.items.has(key) ? key.length + this.items.get(key)!.length : 0);
+    if (used + key.length + String(value).length > this.quotaChars) throw new DOMException('full', 'QuotaExceededError');
     if (this.writes.length === this.failOnce) {
       this.failOnce = -1;
       throw new DOMException('full', 'QuotaExceededError');
@@ -158,6 +162,18 @@ describe('the migration from the whole-list key', () => {
     expect(next.texts()).toEqual(list);
     expect(storage.recordKeys()).toHaveLength(20);
     expect(storage.getItem(OLD_KEY)).toBeNull();
+  });
+
+  it('short of room for both copies, shrinks the old key as it goes and keeps every record in its place', () => {
+    const storage = new TestStorage();
+    const list = records(20).map((r) => ({ ...r, content: r.content.repeat(200) }));
+    storage.setItem(OLD_KEY, oldEnvelope(list));
+    // Room for the old list and a third of it again, not for two copies.
+    storage.quotaChars = Math.round(storage.getItem(OLD_KEY)!.length * 1.35);
+    expect(openWindow(storage).texts()).toEqual(list);
+    expect(storage.getItem(OLD_KEY)).toBeNull();
+    expect(storage.recordKeys()).toHaveLength(20);
+    expect(openWindow(storage).texts()).toEqual(list);
   });
 
   it('takes a record present in both places from its own key', () => {

@@ -6,7 +6,7 @@ import logger from '../../platform/logger';
 import type { DomainDescriptor } from './domains';
 import { newRev } from './envelope';
 import { keepAside } from './quarantine';
-import { layoutValue, legacyOnly, parseRecord, readRecordLayout, recordKey, recordKeyPrefix, serializeRecord } from './recordLayout';
+import { layoutValue, legacyOnly, parseRecord, readRecordLayout, recordKey, recordKeyPrefix, serializeRecord, shrunkLegacy } from './recordLayout';
 
 const CONTEXT = 'persistence';
 
@@ -127,19 +127,39 @@ export class RecordStore {
   private finishMigration(): void {
     if (this.legacy === 'none') return;
     const savedAt = new Date().toISOString();
-    try {
-      for (const [id, k] of this.known) {
-        if (k.raw !== null) continue;
-        const rev = newRev();
-        const raw = serializeRecord(this.descriptor, k.obj, k.seq, savedAt, { rev, parent: null }, k.text);
-        this.storage().setItem(this.keyOf(id), raw);
-        Object.assign(k, { raw, rev, own: true });
+    for (;;) {
+      try {
+        for (const [id, k] of this.known) {
+          if (k.raw !== null) continue;
+          const rev = newRev();
+          const raw = serializeRecord(this.descriptor, k.obj, k.seq, savedAt, { rev, parent: null }, k.text);
+          this.storage().setItem(this.keyOf(id), raw);
+          Object.assign(k, { raw, rev, own: true });
+        }
+        // The engine writes a domain whose unusable text has no copy yet only once one is kept.
+        this.storage().removeItem(this.descriptor.storageKey);
+        this.legacy = 'none';
+        return;
+      } catch (error) {
+        // Short of room: the old key keeps only the records still without a key of their own, which frees the rest.
+        if (this.legacy === 'records' && this.shrinkLegacy(savedAt)) continue;
+        logger.warn(`${this.descriptor.id}: moving records to keys of their own stopped; it goes on at the next write`, CONTEXT, { error });
+        return;
       }
-      // The engine writes a domain whose unusable text has no copy yet only once one is kept.
-      this.storage().removeItem(this.descriptor.storageKey);
-      this.legacy = 'none';
-    } catch (error) {
-      logger.warn(`${this.descriptor.id}: moving records to keys of their own stopped; it goes on at the next write`, CONTEXT, { error });
+    }
+  }
+
+  /** Rewrites the old key with the records not moved yet; answers whether that made it smaller. */
+  private shrinkLegacy(savedAt: string): boolean {
+    const rest = [...this.known.values()].filter((k) => k.raw === null).map((k) => ({ record: k.obj, seq: k.seq }));
+    const before = this.read(this.descriptor.storageKey);
+    const text = shrunkLegacy(this.descriptor, rest, savedAt);
+    if (before === null || text.length >= before.length) return false;
+    try {
+      this.storage().setItem(this.descriptor.storageKey, text);
+      return true;
+    } catch {
+      return false;
     }
   }
 

@@ -14,17 +14,19 @@ export function storedDomainData(domain) {
       return undefined;
     }
   };
-  const whole = parse(localStorage.getItem(key))?.data;
+  const envelope = parse(localStorage.getItem(key));
+  const whole = envelope?.data;
   const records = [];
   for (let i = 0; i < localStorage.length; i += 1) {
     const k = localStorage.key(i);
     if (!k || !k.startsWith(`${key}/`)) continue;
-    const envelope = parse(localStorage.getItem(k));
-    if (envelope && envelope.data) records.push({ seq: typeof envelope.seq === 'number' ? envelope.seq : Infinity, data: envelope.data });
+    const one = parse(localStorage.getItem(k));
+    if (one && one.data) records.push({ seq: typeof one.seq === 'number' ? one.seq : Infinity, data: one.data });
   }
   if (records.length === 0) return whole;
   const own = new Set(records.map((r) => r.data.id));
-  const older = (Array.isArray(whole) ? whole : []).map((data, seq) => ({ seq, data })).filter((r) => !own.has(r.data?.id));
+  // A migration short of room keeps each old record's place beside the shrunk list.
+  const older = (Array.isArray(whole) ? whole : []).map((data, i) => ({ seq: envelope.seqs?.[i] ?? i, data })).filter((r) => !own.has(r.data?.id));
   return [...records, ...older].sort((a, b) => a.seq - b.seq || String(a.data.id).localeCompare(String(b.data.id))).map((r) => r.data);
 }
 
