@@ -281,6 +281,30 @@ describe('two windows on one store', () => {
   });
 });
 
+describe('a store that swaps a key only over the text read', () => {
+  it("keeps this window's record and the other window's, written between the read and the write, aside", async () => {
+    const storage = new TestStorage() as TestStorage & { compareAndSetItem(key: string, expected: string | null, value: string): boolean };
+    storage.setItem(OLD_KEY, oldEnvelope(records(2)));
+    const w = openWindow(storage);
+    let raced = false;
+    storage.compareAndSetItem = (key, expected, value) => {
+      // Another window writes the record just before this window's swap.
+      if (!raced && key === keyOf('s0')) {
+        raced = true;
+        storage.setItem(key, storage.getItem(key)!.replace('text of scene 0', 'other window'));
+      }
+      if (storage.getItem(key) !== expected) return false;
+      storage.setItem(key, value);
+      return true;
+    };
+    w.change('s0', 'this window');
+    expect((await w.engine.flushDirtyDomains()).ok).toBe(true);
+    expect((storedList(storage) as Rec[])[0].content).toBe('this window');
+    const conflicts = listQuarantined().filter((q) => q.label === `conflict:${DOMAIN}`);
+    expect(conflicts.map((q) => JSON.parse(localStorage.getItem(q.key)!)[0].content)).toEqual(['other window']);
+  });
+});
+
 describe('restoring the scene texts', () => {
   it('writes a key per record and removes the keys of records the backup lacks', () => {
     const storage = new TestStorage();

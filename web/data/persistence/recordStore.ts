@@ -43,6 +43,9 @@ export interface RecordTakeOver {
 
 const textOf = (value: unknown): string => JSON.stringify(value) ?? 'null';
 
+/** How often one record write reads afresh when the store refuses its swap, before it writes over what is there. */
+const SWAP_ATTEMPTS = 8;
+
 export class RecordStore {
   private readonly known = new Map<string, KnownRecord>();
   /** Unusable record keys no copy could be kept of: never overwritten nor removed. */
@@ -204,30 +207,45 @@ export class RecordStore {
       if (!keepAside(`domain:${this.descriptor.id}/${id}`, this.unkept.get(key)!)) throw new RecordNotKeptError(this.descriptor.id, id);
       this.unkept.delete(key);
     }
-    const current = this.read(key);
-    let parent = k?.rev ?? null;
-    let seq = k?.seq;
-    if (current !== (k?.raw ?? null) && current !== null) {
-      const theirs = parseRecord(this.descriptor, key, current);
-      if (theirs.kind === 'ok') {
-        parent = theirs.entry.rev;
-        seq = theirs.entry.seq;
-        const theirsText = textOf(theirs.entry.record);
-        if (theirsText === text) {
-          this.known.set(id, { obj: record, text, raw: current, rev: theirs.entry.rev, seq, own: false });
-          return;
+    for (let attempt = 1; ; attempt += 1) {
+      const current = this.read(key);
+      let parent = k?.rev ?? null;
+      let seq = k?.seq;
+      if (current !== (k?.raw ?? null) && current !== null) {
+        const theirs = parseRecord(this.descriptor, key, current);
+        if (theirs.kind === 'ok') {
+          parent = theirs.entry.rev;
+          seq = theirs.entry.seq;
+          const theirsText = textOf(theirs.entry.record);
+          if (theirsText === text) {
+            this.known.set(id, { obj: record, text, raw: current, rev: theirs.entry.rev, seq, own: false });
+            return;
+          }
+          if (k === undefined || theirsText !== k.text) this.keepConflict(theirs.entry.record);
+        } else if (!keepAside(`domain:${this.descriptor.id}/${id}`, current)) {
+          throw new RecordNotKeptError(this.descriptor.id, id);
         }
-        if (k === undefined || theirsText !== k.text) this.keepConflict(theirs.entry.record);
-      } else if (!keepAside(`domain:${this.descriptor.id}/${id}`, current)) {
-        throw new RecordNotKeptError(this.descriptor.id, id);
       }
+      if (seq === undefined || seq === Number.MAX_SAFE_INTEGER) seq = this.nextSeq;
+      this.nextSeq = Math.max(this.nextSeq, seq + 1);
+      const rev = newRev();
+      const raw = serializeRecord(this.descriptor, record, seq, savedAt, { rev, parent }, text);
+      // A store that swaps a key only over the text read refuses when another window wrote in between: read again.
+      if (!this.writeOver(key, current, raw, attempt >= SWAP_ATTEMPTS)) continue;
+      this.known.set(id, { obj: record, text, raw, rev, seq, own: true });
+      return;
     }
-    if (seq === undefined || seq === Number.MAX_SAFE_INTEGER) seq = this.nextSeq;
-    this.nextSeq = Math.max(this.nextSeq, seq + 1);
-    const rev = newRev();
-    const raw = serializeRecord(this.descriptor, record, seq, savedAt, { rev, parent }, text);
-    this.storage().setItem(key, raw);
-    this.known.set(id, { obj: record, text, raw, rev, seq, own: true });
+  }
+
+  /** Writes `raw` under `key` if it still holds `read` (where the store can tell); `force` writes regardless. */
+  private writeOver(key: string, read: string | null, raw: string, force: boolean): boolean {
+    const storage = this.storage() as Storage & { compareAndSetItem?: (key: string, expected: string | null, value: string) => boolean };
+    if (force || typeof storage.compareAndSetItem !== 'function') {
+      if (force) logger.warn(`${this.descriptor.id}: the stored record kept changing under this write; writing over it`, CONTEXT);
+      storage.setItem(key, raw);
+      return true;
+    }
+    return storage.compareAndSetItem(key, read, raw);
   }
 
   /** Removes a deleted record's key, unless another window edited it since: that edit outlives the deletion. */
