@@ -430,12 +430,11 @@ describe('windows sharing one storage', () => {
     b.engine.dispose();
   });
 
-  it("with the desktop store's compare-and-set, a write another window lands between this read and this write is merged, not overwritten", async () => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1' }]));
-    /** The other window's write, landing just before this window's next swap is judged. */
-    let landsFirst: (() => void) | null = null;
+  /** The shared storage as the desktop store offers it, with compare-and-set; `beforeSwap` runs once, just before the next swap is judged. */
+  function swappingStorage() {
     const swaps: boolean[] = [];
-    const swapping = {
+    const hooks = { beforeSwap: null as (() => void) | null };
+    const storage = {
       getItem: (key: string) => localStorage.getItem(key),
       setItem: (key: string, value: string) => localStorage.setItem(key, value),
       removeItem: (key: string) => localStorage.removeItem(key),
@@ -444,8 +443,8 @@ describe('windows sharing one storage', () => {
         return localStorage.length;
       },
       compareAndSetItem(key: string, expected: string | null, value: string) {
-        const other = landsFirst;
-        landsFirst = null;
+        const other = hooks.beforeSwap;
+        hooks.beforeSwap = null;
         other?.();
         const matched = localStorage.getItem(key) === expected;
         if (matched) localStorage.setItem(key, value);
@@ -453,17 +452,44 @@ describe('windows sharing one storage', () => {
         return matched;
       },
     } as unknown as Storage;
-    const a = makeWindow([], () => swapping);
+    return { storage: () => storage, swaps, hooks };
+  }
+  const conflictKeys = () => Object.keys(localStorage).filter((k) => k.includes('conflict'));
+
+  it("with the desktop store's compare-and-set, a write another window lands between this read and this write is merged, not overwritten", async () => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1' }]));
+    const { storage, swaps, hooks } = swappingStorage();
+    const a = makeWindow([], storage);
     const b = makeWindow();
     a.edit('scenes', [{ id: 's1', title: 'by A' }]);
     b.edit('scenes', [{ id: 's1' }, { id: 'b-new' }]);
-    landsFirst = () => void b.engine.flushDirtyDomains();
+    hooks.beforeSwap = () => void b.engine.flushDirtyDomains();
     await a.engine.flushDirtyDomains();
     // B's storage event has not reached A: the refused swap alone made A merge.
     expect(swaps).toEqual([false, true]);
     expect(stored('scenes')).toEqual([{ id: 's1', title: 'by A' }, { id: 'b-new' }]);
     expect(a.memory.scenes).toEqual(stored('scenes'));
-    expect(Object.keys(localStorage).filter((k) => k.includes('conflict'))).toEqual([]);
+    expect(conflictKeys()).toEqual([]);
+    a.engine.dispose();
+    b.engine.dispose();
+  });
+
+  it('over a store that swaps keys, a window that wrote twice since ours is merged from our own write, not as a stranger', async () => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 'a', n: 0 }, { id: 'b', n: 0 }]));
+    const { storage } = swappingStorage();
+    const a = makeWindow([], storage);
+    const b = makeWindow([], storage);
+    a.edit('scenes', [{ id: 'a', n: 1 }, { id: 'b', n: 0 }]);
+    await a.engine.flushDirtyDomains();
+    // B hears nothing of A (its events are late) and saves twice: the second write's parent is B's own first.
+    b.edit('scenes', [{ id: 'a', n: 0 }, { id: 'b', n: 1 }]);
+    await b.engine.flushDirtyDomains();
+    b.edit('scenes', (b.memory.scenes as { id: string; n: number }[]).map((s) => (s.id === 'b' ? { ...s, n: 2 } : s)));
+    await b.engine.flushDirtyDomains();
+    a.edit('scenes', [{ id: 'a', n: 2 }, { id: 'b', n: 0 }]);
+    await a.engine.flushDirtyDomains();
+    expect(stored('scenes')).toEqual([{ id: 'a', n: 2 }, { id: 'b', n: 2 }]);
+    expect(conflictKeys()).toEqual([]);
     a.engine.dispose();
     b.engine.dispose();
   });

@@ -13,6 +13,7 @@ import { newRev, readStoredDomain, serializeEnvelope, serializationError, type S
 import { JournalStore, type PersistenceJournal } from './journal';
 import { mergeDomainValues, type MergeResult } from './merge';
 import { keepAside } from './quarantine';
+import { swapsKeys, writeOver } from './swap';
 import { RecordNotKeptError, RecordStore } from './recordStore';
 import { domainKeys, domainWrites, readDomain } from './storedDomains';
 import { persistenceStatus, type StatusBoard } from './status';
@@ -520,12 +521,9 @@ export class PersistenceEngine {
    * always writes.
    */
   private writeOver(key: string, read: string | null | undefined, text: string): boolean {
-    const storage = this.storage() as Storage & { compareAndSetItem?: (key: string, expected: string | null, value: string) => boolean };
-    if (read === undefined || typeof storage.compareAndSetItem !== 'function') {
-      storage.setItem(key, text);
-      return true;
-    }
-    return storage.compareAndSetItem(key, read, text);
+    if (read !== undefined) return writeOver(this.storage(), key, read, text);
+    this.storage().setItem(key, text);
+    return true;
   }
 
   /**
@@ -601,7 +599,8 @@ export class PersistenceEngine {
     }
     // A window that wrote without seeing our last write started from its own
     // parent: that is what both sides changed from, not our last write.
-    const blind = theirs.lineage.parent !== (this.seenRev.get(id) ?? null);
+    // Over a store that swaps keys, every stored write holds what was stored before it.
+    const blind = !swapsKeys(this.storage()) && theirs.lineage.parent !== (this.seenRev.get(id) ?? null);
     const value = blind
       ? this.mergeOnto(descriptor, this.storedTextOf(id, theirs.lineage.parent), ours, theirs.value)
       : this.merge(descriptor, ours, theirs.value);
@@ -640,7 +639,9 @@ export class PersistenceEngine {
     if (theirs.kind !== 'ok') return;
 
     const own = this.ownWrite.get(id);
-    const lost = own !== undefined && own === this.seenRev.get(id) && theirs.lineage.parent !== own;
+    // Over a store that swaps keys no write replaces one its writer did not see,
+    // even when the other window wrote more than once since ours.
+    const lost = !swapsKeys(this.storage()) && own !== undefined && own === this.seenRev.get(id) && theirs.lineage.parent !== own;
     const wasDirty = this.dirty.has(id);
     const getter = this.getters.get(id);
     let value = theirs.value;

@@ -6,6 +6,7 @@ import logger from '../../platform/logger';
 import type { DomainDescriptor } from './domains';
 import { newRev } from './envelope';
 import { keepAside } from './quarantine';
+import { swapsKeys, writeOver } from './swap';
 import { layoutValue, legacyOnly, parseRecord, readRecordLayout, recordKey, recordKeyPrefix, serializeRecord, shrunkLegacy } from './recordLayout';
 
 const CONTEXT = 'persistence';
@@ -239,13 +240,10 @@ export class RecordStore {
 
   /** Writes `raw` under `key` if it still holds `read` (where the store can tell); `force` writes regardless. */
   private writeOver(key: string, read: string | null, raw: string, force: boolean): boolean {
-    const storage = this.storage() as Storage & { compareAndSetItem?: (key: string, expected: string | null, value: string) => boolean };
-    if (force || typeof storage.compareAndSetItem !== 'function') {
-      if (force) logger.warn(`${this.descriptor.id}: the stored record kept changing under this write; writing over it`, CONTEXT);
-      storage.setItem(key, raw);
-      return true;
-    }
-    return storage.compareAndSetItem(key, read, raw);
+    if (!force) return writeOver(this.storage(), key, read, raw);
+    logger.warn(`${this.descriptor.id}: the stored record kept changing under this write; writing over it`, CONTEXT);
+    this.storage().setItem(key, raw);
+    return true;
   }
 
   /** Removes a deleted record's key, unless another window edited it since: that edit outlives the deletion. */
@@ -305,7 +303,8 @@ export class RecordStore {
     const { record, rev, parent, seq } = theirs.entry;
     const theirsText = textOf(record);
     this.nextSeq = Math.max(this.nextSeq, seq === Number.MAX_SAFE_INTEGER ? 0 : seq + 1);
-    const lost = k !== undefined && k.own && mine !== undefined && parent !== k.rev && mineText !== theirsText;
+    // Over a store that swaps keys, the other window's write always read ours first.
+    const lost = !swapsKeys(this.storage()) && k !== undefined && k.own && mine !== undefined && parent !== k.rev && mineText !== theirsText;
     if ((changedHere || lost) && mineText !== theirsText) {
       this.keepConflict(record);
       // Memory keeps ours; `obj: null` makes the next write compare ours with theirs and write it.
