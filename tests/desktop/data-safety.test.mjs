@@ -50,7 +50,7 @@ const saveLoop = (prefix, count) => `(async () => {
 try {
   await runTests([
     [
-      'two windows saving different scenes in a tight loop keep every word of both, in storage and in each window',
+      'two windows saving different scenes in a tight loop keep every word of both, in storage and in each window, each save answered by its own write',
       async () => {
         const home = homes.fresh();
         const first = await start(home);
@@ -75,13 +75,12 @@ try {
             assertEqual(missing(await storedRecordText(page, b.sceneId), want('beta')), [], 'scene B lost:');
           }
           if (failedA.length || failedB.length) console.log(run.program.log.split('\n').filter((l) => /\[persistence\]/.test(l)).slice(-20).join('\n'));
-          // Known gap: with two windows writing one domain at once, a save can be
-          // overwritten by the other window's and only come back with a later
-          // write. Every word is kept (checked above); such saves are reported.
-          if (failedA.length || failedB.length) console.log(`# saves answered only by a later write: ${[...failedA, ...failedB].join(', ')}`);
+          // The store swaps a domain's key only over the text a write merged
+          // from, so neither window's write is laid over the other's unseen:
+          // every save is answered by its own write, and nothing needs keeping aside.
+          assertEqual([...failedA, ...failedB], [], 'saves answered only by a later write:');
           const conflicts = await run.page.evaluate("Object.keys(localStorage).filter((k) => k.startsWith('quillstead:quarantine:conflict:'))");
-          // Same gap: a race the merge cannot order keeps a copy aside rather than drop it.
-          if (conflicts.length) console.log(`# records kept aside as conflicts: ${conflicts.join(', ')}`);
+          assertEqual(conflicts, [], 'records kept aside as conflicts:');
           // Each window's memory followed the other's writes: the next save of either keeps both.
           await second.evaluate(saveLoop('gamma', 1));
           assertEqual(missing(await storedRecordText(run.page, a.sceneId), want('alpha')), [], 'scene A after B saved again:');
