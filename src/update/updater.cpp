@@ -22,6 +22,21 @@ std::optional<std::uint64_t> regular_file_size(const std::filesystem::path& path
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+// The build's key and a release's signature, both read before a byte of the
+// download is trusted.
+struct SigningCheck {
+    PublicKey key;
+    Signature signature;
+};
+
+Result<SigningCheck> signing_check(const std::string& public_key, const std::string& signature_text) {
+    auto key = parse_public_key(public_key);
+    if (!key) return not_installed("this program was built without a valid update key");
+    auto signature = parse_signature(signature_text);
+    if (!signature) return not_installed(signature.error());
+    return SigningCheck{std::move(key.value()), std::move(signature.value())};
+}
+
 }  // namespace
 
 Updater::Updater(UpdaterSettings settings) : settings_(std::move(settings)) {}
@@ -91,10 +106,8 @@ Result<void> Updater::fetch(const Release& release, const DownloadEvents& events
     // release last fetched can be installed.
     staged_.reset();
     // Everything that can be known before the download is checked first.
-    auto key = parse_public_key(settings_.public_key);
-    if (!key) return not_installed("this program was built without a valid update key");
-    auto signature = parse_signature(release.signature);
-    if (!signature) return not_installed(signature.error());
+    auto signing = signing_check(settings_.public_key, release.signature);
+    if (!signing) return Error{signing.error()};
     if (settings_.executable.empty() || !can_replace(settings_.executable))
         return not_installed("this copy of Quillstead may not replace its own program file");
 
@@ -135,7 +148,7 @@ Result<void> Updater::fetch(const Release& release, const DownloadEvents& events
     events.finished();
 
     if (auto saved = file.finish(); !saved) return not_installed(saved.error());
-    if (auto verified = verify_file(key.value(), signature.value(), file.path()); !verified)
+    if (auto verified = verify_file(signing.value().key, signing.value().signature, file.path()); !verified)
         return not_installed(verified.error());
     staged_.emplace(Staged{release, std::move(file)});
     return {};
@@ -150,13 +163,11 @@ Result<void> Updater::install_staged() {
 
     // It may have waited a long while beside the program: it is checked again
     // as it is on the disk now.
-    auto key = parse_public_key(settings_.public_key);
-    if (!key) return not_installed("this program was built without a valid update key");
-    auto signature = parse_signature(staged.release.signature);
-    if (!signature) return not_installed(signature.error());
+    auto signing = signing_check(settings_.public_key, staged.release.signature);
+    if (!signing) return Error{signing.error()};
     if (regular_file_size(staged.file.path()) != staged.release.size)
         return not_installed("the downloaded update was changed after it was checked");
-    if (auto verified = verify_file(key.value(), signature.value(), staged.file.path()); !verified)
+    if (auto verified = verify_file(signing.value().key, signing.value().signature, staged.file.path()); !verified)
         return not_installed(verified.error());
     if (!can_replace(settings_.executable))
         return not_installed("this copy of Quillstead may not replace its own program file");
