@@ -1,45 +1,41 @@
 // The persistence engine: keeps the dirty set, decides when to write, writes
 // dirty domains as envelopes under a journal, restores sets of domains with
 // rollback and keeps this window's copies coherent with other windows'.
+// Loading, merging other windows' writes, restore and journal recovery live in
+// their own modules; the engine holds the state they share and wires them up.
 import type { Emitter } from 'mitt';
 import logger from '../../platform/logger';
-import { isDesktop } from '../../platform/native';
 import { DelayedSave } from '../delayedSave';
 import { appEvents, type AppEvents } from '../events';
 import { queryCache as sharedQueryCache, type QueryCache } from '../queryCache';
 import { AutoBackup } from './autoBackup';
+import { DomainLoading, type StoredDomainReport } from './domainLoading';
+import { DomainRestore, type RestoreEntry } from './domainRestore';
 import { domainRegistry, type DomainDescriptor, type DomainRegistry } from './domains';
-import { newRev, readStoredDomain, serializeEnvelope, serializationError, type StoredDomain } from './envelope';
+import { CONTEXT, invalidateCachedReads, messageOf, readRaw, UnkeptDataError, type EngineState } from './engineState';
+import { newRev, serializeEnvelope, serializationError } from './envelope';
+import { underFlushLock, windowLocks, type FlushLocks } from './flushLock';
+import { ForeignWrites } from './foreignWrites';
 import { JournalStore, type PersistenceJournal } from './journal';
-import { mergeDomainValues, type MergeResult } from './merge';
-import { keepAside } from './quarantine';
-import { swapsKeys, writeOver } from './swap';
+import { JournalRecovery } from './journalRecovery';
+import { writeOver } from './swap';
 import { RecordNotKeptError, RecordStore } from './recordStore';
-import { domainKeys, domainWrites, readDomain } from './storedDomains';
+import { StoredLedger } from './storedLedger';
 import { persistenceStatus, type StatusBoard } from './status';
+
+export { FLUSH_LOCK_NAME, FLUSH_LOCK_WAIT_MS, type FlushLocks } from './flushLock';
+export { UnkeptDataError } from './engineState';
+export type { RestoreEntry } from './domainRestore';
+export type { StoredDomainReport } from './domainLoading';
 
 export const FLUSH_DEBOUNCE_MS = 2000;
 export const SAFETY_INTERVAL_MS = 60000;
-
-const CONTEXT = 'persistence';
 
 export interface FlushResult {
   ok: boolean;
   /** Domains whose envelopes this flush wrote (also those written before a failure). */
   written: string[];
   error?: string;
-}
-
-export type RestoreEntry = readonly [string, unknown];
-
-export interface StoredDomainReport {
-  id: string;
-  state: 'ok' | 'missing' | 'invalid' | 'unreadable';
-}
-
-/** What the engine needs of the Web Locks API (`navigator.locks`). */
-export interface FlushLocks {
-  request<T>(name: string, options: { signal?: AbortSignal }, run: () => T | Promise<T>): Promise<T>;
 }
 
 export interface EngineOptions {
@@ -53,81 +49,8 @@ export interface EngineOptions {
   locks?: () => FlushLocks | null;
 }
 
-/** Every window's flush of the domains runs under this one lock. */
-export const FLUSH_LOCK_NAME = 'quillstead:persistence:flush';
-/** A window that holds the lock this long is not waited for any more (it may hang). */
-export const FLUSH_LOCK_WAIT_MS = 3000;
 /** How often one write merges afresh when the store refuses its swap, before it writes over what is there. */
 const SWAP_ATTEMPTS = 8;
-
-/**
- * Thrown for a domain whose unusable stored text could not be kept aside:
- * writing it would destroy the only copy, so it is not written at all.
- */
-export class UnkeptDataError extends Error {
-  constructor(readonly domainId: string) {
-    super(`[persistence] ${domainId}: its stored data could not be read, nor copied aside (storage full); it is not overwritten until a copy is kept`);
-    this.name = 'UnkeptDataError';
-  }
-}
-
-/**
- * The Web Locks of a plain browser. Chromium's serialise its tabs (their reads
- * can still lag behind another tab's write, which the envelopes' lineage
- * repairs). The desktop program's WebKit can leave a lock held for good when
- * two windows ask at once, so there no lock is taken: its reads are fresh, and
- * its store swaps a domain's key only over the text the write merged from
- * (`compareAndSetItem`), so a write another window made in between is merged
- * instead of overwritten.
- */
-function windowLocks(): FlushLocks | null {
-  if (isDesktop()) return null;
-  try {
-    const locks = (globalThis.navigator as (Navigator & { locks?: FlushLocks }) | undefined)?.locks;
-    return locks && typeof locks.request === 'function' ? locks : null;
-  } catch {
-    return null;
-  }
-}
-
-/** Cached reads that a domain taken over from another window makes stale. */
-const CACHE_PATTERNS: Record<string, string[]> = {
-  projects: ['stats:*'],
-  chapters: ['chapters:*', 'stats:*'],
-  acts: ['chapters:*'],
-  scenes: ['scenes:*', 'stats:*'],
-  'scene-records': ['scenes:*', 'stats:*'],
-  codex: ['codex:*', 'stats:*'],
-  'codex-custom-types': ['codex-custom-types:*'],
-  canvas: ['canvas:*'],
-  timeline: ['timeline:*'],
-  comments: ['comments:*'],
-  sessions: ['stats:*'],
-};
-
-/** How many stored texts of a domain a window remembers as possible ancestors. */
-const RECENT_STORED_KEPT = 4;
-
-/** What this window's memory last had in common with storage, kept as text. */
-type Base = { envelope: string } | { data: string };
-
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
-
-function nextFrame(): Promise<void> {
-  return new Promise((resolve) => {
-    let done = false;
-    const finish = () => {
-      if (done) return;
-      done = true;
-      resolve();
-    };
-    if (typeof requestAnimationFrame === 'function') requestAnimationFrame(finish);
-    // Hidden windows get no animation frames; a restore there must still finish.
-    setTimeout(finish, typeof requestAnimationFrame === 'function' ? 50 : 0);
-  });
-}
 
 export class PersistenceEngine {
   readonly registry: DomainRegistry;
@@ -142,25 +65,7 @@ export class PersistenceEngine {
   private readonly dirty = new Set<string>();
   private readonly getters = new Map<string, () => unknown>();
   private readonly receivers = new Map<string, (value: unknown) => void>();
-  /** The stored text this window knows per domain (loaded, or written by it). */
-  private readonly seenStored = new Map<string, string | null>();
-  /** The `rev` of that stored text (null for a missing key or an envelope without one). */
-  private readonly seenRev = new Map<string, string | null>();
-  /** The `rev` of this window's latest write of a domain, until another window's write is taken over. */
-  private readonly ownWrite = new Map<string, string>();
-  /**
-   * The last few stored texts this window knew of each domain, by `rev`: when
-   * another window overwrites ours without having seen it, the text it did
-   * see is the ancestor both started from.
-   */
-  private readonly recentStored = new Map<string, { rev: string; text: string }[]>();
-  /** Unusable stored text that could not be kept aside yet, by domain. */
-  private readonly unkept = new Map<string, string>();
-  private readonly base = new Map<string, Base>();
-  /** Domains whose stored text was unusable at load: memory holds a default. */
-  private readonly loadedWithDefault = new Set<string>();
-  /** Domains left out of the load at start; each is read at its first use. */
-  private readonly notYetRead = new Set<string>();
+  private readonly ledger = new StoredLedger();
   /**
    * 2000 ms after the last change, and at the latest 2000 ms after the first
    * one not yet written: data functions called steadily (a title or notes
@@ -172,6 +77,11 @@ export class PersistenceEngine {
   /** This window's copy of each domain stored one key per record. */
   private readonly recordStores = new Map<string, RecordStore>();
 
+  private readonly loading: DomainLoading;
+  private readonly foreign: ForeignWrites;
+  private readonly restore: DomainRestore;
+  private readonly recovery: JournalRecovery;
+
   constructor(options: EngineOptions = {}) {
     this.registry = options.registry ?? domainRegistry;
     this.storage = options.storage ?? (() => localStorage);
@@ -182,6 +92,39 @@ export class PersistenceEngine {
     this.locks = options.locks ?? windowLocks;
     this.journal = new JournalStore(this.storage);
     this.status.idleStatus = () => (this.dirty.size === 0 ? 'saved' : this.lastFlushFailed ? 'error' : 'dirty');
+
+    const state: EngineState = {
+      registry: this.registry,
+      storage: this.storage,
+      cache: this.cache,
+      events: this.events,
+      dirty: this.dirty,
+      getters: this.getters,
+      receivers: this.receivers,
+      ledger: this.ledger,
+      unkept: new Map(),
+      loadedWithDefault: new Set(),
+      notYetRead: new Set(),
+      recordStoreOf: (descriptor) => this.recordStoreOf(descriptor),
+    };
+    this.foreign = new ForeignWrites(state, {
+      markDomainDirty: (id) => this.markDomainDirty(id),
+      scheduleFlush: () => this.scheduleFlush(),
+      flushDirtyDomains: () => this.flushDirtyDomains(),
+      ensureDomainLoaded: (id) => this.ensureDomainLoaded(id),
+    });
+    this.loading = new DomainLoading(state, (descriptor, ours, theirs) => this.foreign.merge(descriptor, ours, theirs));
+    this.restore = new DomainRestore(state, this.journal, this.status, {
+      cancelDebounce: () => this.cancelDebounce(),
+      scheduleFlush: () => this.scheduleFlush(),
+      setLastFlushFailed: (failed) => {
+        this.lastFlushFailed = failed;
+      },
+    });
+    this.recovery = new JournalRecovery(this.journal, state, {
+      ensureDomainLoaded: (id) => this.ensureDomainLoaded(id),
+      saveDomain: (id) => this.saveDomain(id),
+    });
   }
 
   // ---- registry and memory hooks -------------------------------------------------
@@ -210,54 +153,6 @@ export class PersistenceEngine {
     return [...this.dirty];
   }
 
-  // ---- loading -------------------------------------------------------------------
-
-  private readRaw(key: string): string | null {
-    try {
-      return this.storage().getItem(key);
-    } catch {
-      return null;
-    }
-  }
-
-  /**
-   * Loads every domain, except those named in `readLater`: their values are
-   * absent from the result, and `ensureDomainLoaded` reads each (and hands it
-   * to its receiver) when it is first needed.
-   */
-  loadAllDomains(options: { readLater?: readonly string[] } = {}): Record<string, unknown> {
-    const later = new Set(options.readLater ?? []);
-    const values: Record<string, unknown> = {};
-    for (const descriptor of this.registry.list()) {
-      if (later.has(descriptor.id)) {
-        this.notYetRead.add(descriptor.id);
-        continue;
-      }
-      this.notYetRead.delete(descriptor.id);
-      values[descriptor.id] = this.loadDomainNow(descriptor);
-    }
-    return values;
-  }
-
-  /** Reads a domain left for later now; a domain already read is left alone. */
-  ensureDomainLoaded(id: string): void {
-    if (!this.notYetRead.has(id)) return;
-    const descriptor = this.registry.get(id);
-    this.notYetRead.delete(id);
-    if (!descriptor) return;
-    const value = this.loadDomainNow(descriptor);
-    this.receivers.get(id)?.(value);
-    if (this.loadedWithDefault.has(id)) {
-      this.events.emit('persistence:domains-checked', { unreadable: [...this.loadedWithDefault], notKept: [...this.unkept.keys()] });
-    }
-  }
-
-  private loadDomainNow(descriptor: DomainDescriptor): unknown {
-    if (descriptor.storedPerRecord) return this.loadPerRecord(descriptor);
-    const raw = this.readRaw(descriptor.storageKey);
-    return this.loadOne(descriptor, raw, readStoredDomain(descriptor, raw));
-  }
-
   private recordStoreOf(descriptor: DomainDescriptor): RecordStore {
     let store = this.recordStores.get(descriptor.id);
     if (!store || store.descriptor !== descriptor) {
@@ -267,112 +162,40 @@ export class PersistenceEngine {
     return store;
   }
 
-  /** Every record of the domain; an unreadable record is kept aside without taking the others with it. */
-  private loadPerRecord(descriptor: DomainDescriptor): unknown {
-    const { id } = descriptor;
-    const loaded = this.recordStoreOf(descriptor).load();
-    this.ownWrite.delete(id);
-    this.loadedWithDefault.delete(id);
-    this.unkept.delete(id);
-    if (loaded.legacyUnusableAlone) this.loadedWithDefault.add(id);
-    if (loaded.legacyNotKept !== undefined) this.unkept.set(id, loaded.legacyNotKept);
-    return loaded.value;
+  // ---- loading (domainLoading.ts) ------------------------------------------------
+
+  /** Loads every domain, except those named in `readLater` (each read at its first use). */
+  loadAllDomains(options: { readLater?: readonly string[] } = {}): Record<string, unknown> {
+    return this.loading.loadAllDomains(options);
   }
 
-  private loadOne(descriptor: DomainDescriptor, raw: string | null, stored: StoredDomain): unknown {
-    const { id } = descriptor;
-    this.seenStored.set(id, raw);
-    this.seenRev.set(id, stored.kind === 'ok' ? stored.lineage.rev : null);
-    if (stored.kind === 'ok') this.rememberStored(id, stored.lineage.rev, raw!);
-    this.ownWrite.delete(id);
-    this.loadedWithDefault.delete(id);
-    this.unkept.delete(id);
-    if (stored.kind === 'ok') {
-      this.base.set(id, stored.migrated ? { data: JSON.stringify(stored.value) } : { envelope: raw! });
-      return stored.value;
-    }
-    const fallback = descriptor.defaultValue();
-    this.base.set(id, { data: JSON.stringify(fallback) });
-    if (stored.kind === 'missing') return fallback;
-
-    if (stored.kind === 'unreadable') logger.warn(`${id}: parse error`, CONTEXT, { error: stored.error });
-    else logger.warn(`${id}: validation failed, using default`, CONTEXT);
-    this.loadedWithDefault.add(id);
-    // The next change of this domain would overwrite the only copy; keep it first.
-    const keptUnder = keepAside(`domain:${id}`, stored.raw);
-    if (keptUnder) logger.warn(`${id}: unreadable stored data kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
-    else this.unkept.set(id, stored.raw);
-    return fallback;
+  /** Reads a domain left for later now; a domain already read is left alone. */
+  ensureDomainLoaded(id: string): void {
+    this.loading.ensureDomainLoaded(id);
   }
 
   /** Which domains failed to load their stored text at start (memory holds defaults). */
   domainsLoadedWithDefault(): string[] {
-    return [...this.loadedWithDefault];
+    return this.loading.domainsLoadedWithDefault();
   }
 
   /** Domains whose unusable stored text is not kept aside yet: they are not written. */
   domainsNotKeptAside(): string[] {
-    return [...this.unkept.keys()];
+    return this.loading.domainsNotKeptAside();
   }
 
   /** The unusable stored text of a domain that could not be kept aside (memory holds the only copy). */
   notKeptText(id: string): string | undefined {
-    return this.unkept.get(id);
+    return this.loading.notKeptText(id);
   }
 
-  /**
-   * Reads the domains that failed to load once more (another window may have
-   * written them since, or a copy can now be kept aside); a domain now readable
-   * is handed to its receiver. Answers the domains that still could not be read.
-   */
+  /** Reads the domains that failed to load once more; answers those that still could not be read. */
   retryUnreadableDomains(): string[] {
-    for (const id of [...this.loadedWithDefault]) {
-      const descriptor = this.registry.get(id);
-      if (!descriptor) continue;
-      const raw = this.readRaw(descriptor.storageKey);
-      const stored = descriptor.storedPerRecord ? readDomain(descriptor, this.storage()) : readStoredDomain(descriptor, raw);
-      if (stored.kind === 'ok') {
-        // Changes made meanwhile went into the default: keep them on top of what is stored.
-        const getter = this.getters.get(id);
-        const value = this.dirty.has(id) && getter ? this.merge(descriptor, getter(), stored.value) : stored.value;
-        if (descriptor.storedPerRecord) this.loadPerRecord(descriptor);
-        else this.loadOne(descriptor, raw, stored);
-        this.receivers.get(id)?.(value);
-        for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
-        logger.info(`${id}: stored data read on retry`, CONTEXT);
-      } else if (stored.kind !== 'missing') {
-        this.keepUnreadableFirst(id, false);
-      }
-    }
-    this.events.emit('persistence:domains-checked', { unreadable: [...this.loadedWithDefault], notKept: [...this.unkept.keys()] });
-    return [...this.loadedWithDefault];
-  }
-
-  /**
-   * Copies the unusable stored text of a domain aside when that has not
-   * happened yet. With `refuse`, a copy that still fails stops the write.
-   */
-  private keepUnreadableFirst(id: string, refuse = true): void {
-    const raw = this.unkept.get(id);
-    if (raw === undefined) return;
-    const descriptor = this.registry.get(id);
-    const keptUnder = descriptor?.storedPerRecord
-      ? this.recordStoreOf(descriptor).keepLegacyAside(raw) && `domain:${id}`
-      : keepAside(`domain:${id}`, raw);
-    if (keptUnder) {
-      this.unkept.delete(id);
-      logger.warn(`${id}: unreadable stored data kept under ${keptUnder}`, CONTEXT, { key: keptUnder });
-      this.events.emit('persistence:domains-checked', { unreadable: [...this.loadedWithDefault], notKept: [...this.unkept.keys()] });
-      return;
-    }
-    if (refuse) throw new UnkeptDataError(id);
+    return this.loading.retryUnreadableDomains();
   }
 
   checkStoredDomains(): StoredDomainReport[] {
-    return this.registry.list().map((descriptor) => {
-      const stored = readDomain(descriptor, this.storage());
-      return { id: descriptor.id, state: stored.kind };
-    });
+    return this.loading.checkStoredDomains();
   }
 
   // ---- dirty marks and timers --------------------------------------------------------
@@ -402,27 +225,12 @@ export class PersistenceEngine {
   async flushDirtyDomains(): Promise<FlushResult> {
     if (this.dirty.size === 0) return { ok: true, written: [] };
     const locks = this.locks();
-    return locks ? this.underFlushLock(locks, () => this.flushNow()) : this.flushNow();
+    return locks ? underFlushLock(locks, () => this.flushNow()) : this.flushNow();
   }
 
   async persistenceFlushSync(): Promise<FlushResult> {
     this.cancelDebounce();
     return this.flushDirtyDomains();
-  }
-
-  private async underFlushLock<T>(locks: FlushLocks, run: () => T): Promise<T> {
-    const waited = new AbortController();
-    const timer = setTimeout(() => waited.abort(), FLUSH_LOCK_WAIT_MS);
-    try {
-      return await locks.request(FLUSH_LOCK_NAME, { signal: waited.signal }, run);
-    } catch (error) {
-      if (!waited.signal.aborted) throw error;
-      // A window that holds the lock this long is stuck; the re-read still merges.
-      logger.warn('flush lock not granted in time; writing without it', CONTEXT);
-      return run();
-    } finally {
-      clearTimeout(timer);
-    }
   }
 
   /** Writes now, without waiting for the lock (a window being unloaded cannot wait). */
@@ -487,9 +295,9 @@ export class PersistenceEngine {
     if (!descriptor.validate(ours)) {
       throw new Error(`[persistence] ${id}: pre-write validation failed — refusing to write corrupt data`);
     }
-    this.keepUnreadableFirst(id);
+    this.loading.keepUnreadableFirst(id);
     if (descriptor.storedPerRecord) return this.savePerRecord(descriptor, ours as unknown[]);
-    let merged = this.withForeignChanges(descriptor, ours);
+    let merged = this.foreign.withForeignChanges(descriptor, ours);
     let rev = newRev();
     let envelope = serializeEnvelope(descriptor, merged.value, new Date().toISOString(), { rev, parent: merged.parent });
     // Another window may write between this read and this write: where the
@@ -501,17 +309,17 @@ export class PersistenceEngine {
         this.storage().setItem(descriptor.storageKey, envelope.text);
         break;
       }
-      merged = this.withForeignChanges(descriptor, this.afterRefusedSwap(id) ?? ours);
+      merged = this.foreign.withForeignChanges(descriptor, this.afterRefusedSwap(id) ?? ours);
       rev = newRev();
       envelope = serializeEnvelope(descriptor, merged.value, new Date().toISOString(), { rev, parent: merged.parent });
     }
     const { text, dataText } = envelope;
     const { baseAfter } = merged;
-    this.seenStored.set(id, text);
-    this.seenRev.set(id, rev);
-    this.ownWrite.set(id, rev);
-    this.rememberStored(id, rev, text);
-    this.base.set(id, baseAfter === 'written' ? { data: dataText } : baseAfter);
+    this.ledger.seenStored.set(id, text);
+    this.ledger.seenRev.set(id, rev);
+    this.ledger.ownWrite.set(id, rev);
+    this.ledger.rememberStored(id, rev, text);
+    this.ledger.base.set(id, baseAfter === 'written' ? { data: dataText } : baseAfter);
   }
 
   /**
@@ -540,361 +348,55 @@ export class PersistenceEngine {
     const revived = this.recordStoreOf(descriptor).save(ours);
     if (revived.length === 0) return;
     this.receivers.get(descriptor.id)?.([...ours, ...revived]);
-    for (const pattern of CACHE_PATTERNS[descriptor.id] ?? []) this.cache.invalidateByPattern(pattern);
+    invalidateCachedReads(this.cache, descriptor.id);
   }
 
-  // ---- windows sharing one storage -------------------------------------------------
+  // ---- windows sharing one storage (foreignWrites.ts) ------------------------------
 
-  private baseValue(id: string): unknown {
-    const base = this.base.get(id);
-    if (!base) return undefined;
-    try {
-      return 'envelope' in base ? (JSON.parse(base.envelope) as { data?: unknown }).data : JSON.parse(base.data);
-    } catch {
-      return undefined;
-    }
-  }
-
-  private keepConflicts(id: string, merged: MergeResult): void {
-    if (merged.conflicts.length === 0) return;
-    const keptUnder = keepAside(`conflict:${id}`, JSON.stringify(merged.conflicts));
-    logger.warn(
-      `${id}: another window changed the same records; its versions are kept under ${keptUnder ?? '(nowhere: storage full)'}`,
-      CONTEXT,
-      { key: keptUnder, count: merged.conflicts.length },
-    );
-  }
-
-  private merge(descriptor: DomainDescriptor, ours: unknown, theirs: unknown): unknown {
-    const merged = mergeDomainValues(descriptor.shape, this.baseValue(descriptor.id), ours, theirs);
-    if (!descriptor.validate(merged.value)) {
-      this.keepConflicts(descriptor.id, { value: ours, conflicts: [theirs] });
-      return ours;
-    }
-    this.keepConflicts(descriptor.id, merged);
-    return merged.value;
-  }
-
-  /**
-   * Before overwriting a domain, folds in what another window stored since this
-   * window last read or wrote it (its storage event may not have arrived yet).
-   * Answers the value to write, the stored text it replaces and that text's `rev`.
-   */
-  private withForeignChanges(
-    descriptor: DomainDescriptor,
-    ours: unknown,
-  ): { value: unknown; baseAfter: 'written' | Base; parent: string | null; read?: string | null } {
-    const { id } = descriptor;
-    if (!this.seenStored.has(id)) return { value: ours, baseAfter: 'written', parent: null };
-    const current = this.readRaw(descriptor.storageKey);
-    if (current === this.seenStored.get(id)) return { value: ours, baseAfter: 'written', parent: this.seenRev.get(id) ?? null, read: current };
-    const theirs = readStoredDomain(descriptor, current);
-    if (theirs.kind !== 'ok') {
-      // Unusable text another window left: kept aside first, or not overwritten.
-      if (theirs.kind !== 'missing' && !keepAside(`domain:${id}`, theirs.raw)) {
-        this.unkept.set(id, theirs.raw);
-        throw new UnkeptDataError(id);
-      }
-      return { value: ours, baseAfter: 'written', parent: null, read: current };
-    }
-    // A window that wrote without seeing our last write started from its own
-    // parent: that is what both sides changed from, not our last write.
-    // Over a store that swaps keys, every stored write holds what was stored before it.
-    const blind = !swapsKeys(this.storage()) && theirs.lineage.parent !== (this.seenRev.get(id) ?? null);
-    const value = blind
-      ? this.mergeOnto(descriptor, this.storedTextOf(id, theirs.lineage.parent), ours, theirs.value)
-      : this.merge(descriptor, ours, theirs.value);
-    logger.info(`${id}: merged with changes written by another window`, CONTEXT);
-    const parent = theirs.lineage.rev;
-    if (parent) this.rememberStored(id, parent, current!);
-    const receiver = this.receivers.get(id);
-    if (receiver) {
-      receiver(value);
-      return { value, baseAfter: 'written', parent, read: current };
-    }
-    // Memory still holds only our side, so later merges must start from it.
-    return { value, baseAfter: { data: JSON.stringify(ours) }, parent, read: current };
-  }
-
-  /**
-   * Handles another window's write of a domain (the `storage` event). Where
-   * that window wrote without having seen this window's latest write (a web
-   * view whose windows see each other's writes late, so even the lock does not
-   * help), the other window's value replaced ours in storage: our changes are
-   * merged back onto it and written again. Only the window whose write was
-   * replaced does this, so the two never take turns undoing each other.
-   */
+  /** Handles another window's write of a domain (the `storage` event). */
   takeOverForeignWrite(storageKey: string): void {
-    const descriptor = this.registry.byStorageKey(storageKey);
-    if (!descriptor) return;
-    const { id } = descriptor;
-    const receiver = this.receivers.get(id);
-    // Without a receiver memory cannot follow; the merge then happens at write time.
-    if (!receiver) return;
-    if (descriptor.storedPerRecord) return this.takeOverForeignRecord(descriptor, storageKey, receiver);
-    const current = this.readRaw(storageKey);
-    if (current === this.seenStored.get(id)) return;
-    const theirs = readStoredDomain(descriptor, current);
-    // A removed key (a rolled-back restore) or unusable text is not taken over.
-    if (theirs.kind !== 'ok') return;
-
-    const own = this.ownWrite.get(id);
-    // Over a store that swaps keys no write replaces one its writer did not see,
-    // even when the other window wrote more than once since ours.
-    const lost = !swapsKeys(this.storage()) && own !== undefined && own === this.seenRev.get(id) && theirs.lineage.parent !== own;
-    const wasDirty = this.dirty.has(id);
-    const getter = this.getters.get(id);
-    let value = theirs.value;
-    if (lost && getter) value = this.mergeOnto(descriptor, this.storedTextOf(id, theirs.lineage.parent), getter(), theirs.value);
-    else if (wasDirty && getter) value = this.merge(descriptor, getter(), theirs.value);
-    // A domain not read yet is read here, as the other window left it.
-    this.notYetRead.delete(id);
-    receiver(value);
-    this.seenStored.set(id, current);
-    this.seenRev.set(id, theirs.lineage.rev);
-    if (theirs.lineage.rev) this.rememberStored(id, theirs.lineage.rev, current!);
-    this.ownWrite.delete(id);
-    this.base.set(id, { envelope: current! });
-    if (this.loadedWithDefault.delete(id)) logger.info(`${id}: valid data taken over from another window`, CONTEXT);
-    for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
-    const restore = lost && JSON.stringify(value) !== JSON.stringify(theirs.value);
-    if (restore) {
-      logger.warn(`${id}: another window overwrote this window's write without seeing it; writing both again`, CONTEXT);
-      this.markDomainDirty(id);
-    }
-    this.events.emit('persistence:domain-adopted', { domainId: id, merged: wasDirty || restore });
-    // A write the writer was told is stored goes back at once; unsaved changes wait for the delay.
-    if (restore) void this.flushDirtyDomains();
-    else if (wasDirty) this.scheduleFlush();
+    this.foreign.takeOverForeignWrite(storageKey);
   }
 
-  /** Another window's write of one record key (see RecordStore.takeOver). */
-  private takeOverForeignRecord(descriptor: DomainDescriptor, storageKey: string, receiver: (value: unknown) => void): void {
-    const { id } = descriptor;
-    const store = this.recordStoreOf(descriptor);
-    // The old whole-list key changes only in a migration.
-    if (!store.owns(storageKey)) return;
-    // A domain not read yet is read now, every record as the other windows left it.
-    if (this.notYetRead.has(id)) {
-      this.ensureDomainLoaded(id);
-      for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
-      this.events.emit('persistence:domain-adopted', { domainId: id, merged: false });
-      return;
-    }
-    const getter = this.getters.get(id);
-    const ours = getter ? getter() : [];
-    const outcome = store.takeOver(storageKey, Array.isArray(ours) ? ours : []);
-    if (!outcome) return;
-    if (outcome.value) receiver(outcome.value);
-    for (const pattern of CACHE_PATTERNS[id] ?? []) this.cache.invalidateByPattern(pattern);
-    if (outcome.dirty) this.markDomainDirty(id);
-    this.events.emit('persistence:domain-adopted', { domainId: id, merged: outcome.dirty });
-    if (outcome.lost) void this.flushDirtyDomains();
-    else if (outcome.dirty) this.scheduleFlush();
-  }
+  // ---- restore (domainRestore.ts) ------------------------------------------------
 
-  private rememberStored(id: string, rev: string | null, text: string): void {
-    if (!rev) return;
-    const list = (this.recentStored.get(id) ?? []).filter((entry) => entry.rev !== rev);
-    list.push({ rev, text });
-    this.recentStored.set(id, list.slice(-RECENT_STORED_KEPT));
-  }
-
-  private storedTextOf(id: string, rev: string | null): string | null {
-    return (rev && this.recentStored.get(id)?.find((entry) => entry.rev === rev)?.text) || null;
-  }
-
-  /**
-   * Merges `ours` and `theirs` from the ancestor stored as `ancestorText`. An
-   * unknown ancestor merges as a union: a record deleted here may come back,
-   * but nothing either window wrote is lost.
-   */
-  private mergeOnto(descriptor: DomainDescriptor, ancestorText: string | null, ours: unknown, theirs: unknown): unknown {
-    const ancestor = readStoredDomain(descriptor, ancestorText);
-    const base = ancestor.kind === 'ok' ? ancestor.value : undefined;
-    const merged = mergeDomainValues(descriptor.shape, base, ours, theirs);
-    if (!descriptor.validate(merged.value)) {
-      this.keepConflicts(descriptor.id, { value: ours, conflicts: [theirs] });
-      return ours;
-    }
-    this.keepConflicts(descriptor.id, merged);
-    return merged.value;
-  }
-
-  // ---- restore -------------------------------------------------------------------
-
-  private prepareRestore(entries: readonly RestoreEntry[]) {
-    const prepared: { descriptor: DomainDescriptor; value: unknown; previous: Map<string, string> }[] = [];
-    for (const [id, value] of entries) {
-      const descriptor = this.registry.get(id);
-      if (!descriptor) throw new Error(`[persistence] restore: unknown domain "${id}"`);
-      if (!descriptor.validate(value)) throw new Error(`[persistence] restore: ${id} validation failed`);
-    }
-    for (const [id, value] of entries) {
-      const descriptor = this.registry.get(id)!;
-      prepared.push({ descriptor, value, previous: this.storedKeysOf(descriptor) });
-    }
-    return prepared;
-  }
-
-  /** Every key of the domain with its text now. */
-  private storedKeysOf(descriptor: DomainDescriptor): Map<string, string> {
-    if (descriptor.storedPerRecord) return this.recordStoreOf(descriptor).snapshot();
-    const raw = this.readRaw(descriptor.storageKey);
-    return new Map(raw === null ? [] : [[descriptor.storageKey, raw]]);
-  }
-
-  /** Writes a restored domain: its keys set, its keys not in the new value removed. */
-  private writeRestored(writes: { set: Record<string, string>; remove: string[] }): void {
-    for (const [key, text] of Object.entries(writes.set)) this.storage().setItem(key, text);
-    for (const key of writes.remove) if (!(key in writes.set)) this.storage().removeItem(key);
-  }
-
-  private rollbackRestore(
-    prepared: { descriptor: DomainDescriptor; previous: Map<string, string> }[],
-    dirtyBefore: string[],
-    error: unknown,
-    startedAt: string,
-  ): never {
-    for (const { descriptor, previous } of prepared) {
-      let keysNow: string[] = [descriptor.storageKey];
-      try {
-        keysNow = domainKeys(descriptor, this.storage());
-      } catch {
-        // Put back what can be put back.
-      }
-      for (const key of new Set([...keysNow, ...previous.keys()])) {
-        try {
-          const text = previous.get(key);
-          if (text === undefined) this.storage().removeItem(key);
-          else if (this.readRaw(key) !== text) this.storage().setItem(key, text);
-        } catch (err) {
-          logger.error('restore rollback failed for domain key', CONTEXT, { key, err });
-        }
-      }
-    }
-    // The unsaved changes of this window are still in memory; they keep their marks.
-    for (const id of dirtyBefore) this.dirty.add(id);
-    const msg = messageOf(error);
-    this.journal.fail({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'failed', error: msg });
-    this.lastFlushFailed = true;
-    this.status.setFlushError(msg);
-    this.status.set('error');
-    logger.error('restore failed; rolled back persisted domains', CONTEXT, { msg });
-    throw error;
-  }
-
-  private finishRestore(): void {
-    this.journal.end();
-    this.lastFlushFailed = false;
-    this.status.setFlushError(null);
-    this.status.set(this.dirty.size === 0 ? 'saved' : 'dirty');
-    // Changes outside the restored domains are real edits; let them be written.
-    if (this.dirty.size > 0) this.scheduleFlush();
-  }
-
-  /**
-   * Writes whole domains from a backup. Memory is left as it was (the caller
-   * reloads); the remembered stored text stays the pre-restore one, so a stale
-   * write from this window before that reload merges instead of undoing it.
-   */
+  /** Writes whole domains from a backup; memory is left as it was (the caller reloads). */
   restoreDomains(entries: readonly RestoreEntry[]): void {
-    this.cancelDebounce();
-    const prepared = this.prepareRestore(entries);
-    const dirtyBefore = [...this.dirty];
-    const startedAt = new Date().toISOString();
-    this.status.set('saving');
-    this.journal.begin({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
-    try {
-      const savedAt = new Date().toISOString();
-      for (const { descriptor, value } of prepared) {
-        this.writeRestored(domainWrites(descriptor, value, savedAt, this.storage()));
-        this.dirty.delete(descriptor.id);
-      }
-    } catch (error) {
-      this.rollbackRestore(prepared, dirtyBefore, error, startedAt);
-    }
-    this.finishRestore();
+    this.restore.restoreDomains(entries);
   }
 
   async restoreDomainsWithProgress(
     entries: readonly RestoreEntry[],
     options: { onProgress?: (fraction: number) => void } = {},
   ): Promise<void> {
-    this.cancelDebounce();
-    const prepared = this.prepareRestore(entries);
-    const dirtyBefore = [...this.dirty];
-    const startedAt = new Date().toISOString();
-    this.status.set('saving');
-    this.journal.begin({ startedAt, domains: prepared.map((p) => p.descriptor.id), status: 'pending' });
-    try {
-      const savedAt = new Date().toISOString();
-      const writes: ReturnType<typeof domainWrites>[] = [];
-      for (const [i, { descriptor, value }] of prepared.entries()) {
-        writes.push(domainWrites(descriptor, value, savedAt, this.storage()));
-        options.onProgress?.(((i + 1) / prepared.length) * 0.9);
-        await nextFrame();
-      }
-      prepared.forEach(({ descriptor }, i) => {
-        this.writeRestored(writes[i]);
-        this.dirty.delete(descriptor.id);
-      });
-      options.onProgress?.(1);
-    } catch (error) {
-      this.rollbackRestore(prepared, dirtyBefore, error, startedAt);
-    }
-    this.finishRestore();
+    return this.restore.restoreDomainsWithProgress(entries, options);
   }
 
-  // ---- journal -------------------------------------------------------------------
+  // ---- journal (journalRecovery.ts) ----------------------------------------------
 
   readPersistenceJournal(): PersistenceJournal | null {
-    return this.journal.read();
+    return this.recovery.readPersistenceJournal();
   }
 
   discardPersistenceJournal(): void {
-    this.journal.discard();
+    this.recovery.discardPersistenceJournal();
   }
 
-  /**
-   * A journal found at start means the last write did not finish: "failed" was
-   * reported then, "pending" means the window died during the write.
-   */
+  /** A journal found at start means the last write did not finish. */
   detectInterruptedSave(): PersistenceJournal | null {
-    return this.journal.read();
+    return this.recovery.detectInterruptedSave();
   }
 
-  /**
-   * Rewrites from memory the domains the journal names. A domain whose stored
-   * text could not be read holds only its default in memory; writing that would
-   * replace the writer's data, so it is skipped.
-   */
+  /** Rewrites from memory the domains the journal names (not those that could not be read). */
   async recoverFromJournal(): Promise<boolean> {
-    const journal = this.journal.read();
-    if (!journal) return true;
-    try {
-      for (const id of journal.domains) {
-        // Whether its stored text is usable is known only once it is read.
-        this.ensureDomainLoaded(id);
-        if (this.loadedWithDefault.has(id)) {
-          logger.warn(`${id}: not rewritten on recovery (its stored data could not be read)`, CONTEXT);
-          continue;
-        }
-        this.saveDomain(id);
-      }
-      this.journal.discard();
-      return true;
-    } catch (error) {
-      logger.error('recovery failed', CONTEXT, { error });
-      return false;
-    }
+    return this.recovery.recoverFromJournal();
   }
 
   // ---- triggers --------------------------------------------------------------------
 
   /** Writes at once on the first run, when no projects key exists yet. */
   async flushIfFirstRun(): Promise<FlushResult | null> {
-    if (this.readRaw(this.registry.get('projects')?.storageKey ?? 'quillstead:db:projects') !== null) return null;
+    if (readRaw(this.storage, this.registry.get('projects')?.storageKey ?? 'quillstead:db:projects') !== null) return null;
     return this.persistenceFlushSync();
   }
 
