@@ -474,6 +474,29 @@ describe('windows sharing one storage', () => {
     b.engine.dispose();
   });
 
+  it("a swap refused after a merge merges the other window's next write from the text it merged, keeping each window's own change", async () => {
+    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 'a', n: 0 }, { id: 'b', n: 0 }]));
+    const { storage, swaps, hooks } = swappingStorage();
+    const a = makeWindow([], storage);
+    const b = makeWindow([], storage);
+    const bump = (w: typeof a, id: string) => w.edit('scenes', (w.memory.scenes as { id: string; n: number }[]).map((s) => (s.id === id ? { ...s, n: s.n + 1 } : s)));
+    // B saves its scene twice while A writes: once before A's read, once between A's merge and A's swap.
+    bump(b, 'b');
+    await b.engine.flushDirtyDomains();
+    bump(a, 'a');
+    hooks.beforeSwap = () => {
+      bump(b, 'b');
+      void b.engine.flushDirtyDomains();
+    };
+    await a.engine.flushDirtyDomains();
+    expect(swaps.slice(-2)).toEqual([false, true]);
+    expect(stored('scenes')).toEqual([{ id: 'a', n: 1 }, { id: 'b', n: 2 }]);
+    expect(a.memory.scenes).toEqual(stored('scenes'));
+    expect(conflictKeys()).toEqual([]);
+    a.engine.dispose();
+    b.engine.dispose();
+  });
+
   it('over a store that swaps keys, a window that wrote twice since ours is merged from our own write, not as a stranger', async () => {
     localStorage.setItem(storageKeyFor('scenes'), env([{ id: 'a', n: 0 }, { id: 'b', n: 0 }]));
     const { storage } = swappingStorage();

@@ -13,7 +13,7 @@ import { DomainLoading, type StoredDomainReport } from './domainLoading';
 import { DomainRestore, type RestoreEntry } from './domainRestore';
 import { domainRegistry, type DomainDescriptor, type DomainRegistry } from './domains';
 import { CONTEXT, invalidateCachedReads, messageOf, readRaw, UnkeptDataError, type EngineState } from './engineState';
-import { newRev, serializeEnvelope, serializationError } from './envelope';
+import { newRev, readStoredDomain, serializeEnvelope, serializationError } from './envelope';
 import { underFlushLock, windowLocks, type FlushLocks } from './flushLock';
 import { ForeignWrites } from './foreignWrites';
 import { JournalStore, type PersistenceJournal } from './journal';
@@ -309,7 +309,7 @@ export class PersistenceEngine {
         this.storage().setItem(descriptor.storageKey, envelope.text);
         break;
       }
-      merged = this.foreign.withForeignChanges(descriptor, this.afterRefusedSwap(id) ?? ours);
+      merged = this.foreign.withForeignChanges(descriptor, this.afterRefusedSwap(descriptor, merged.read) ?? ours);
       rev = newRev();
       envelope = serializeEnvelope(descriptor, merged.value, new Date().toISOString(), { rev, parent: merged.parent });
     }
@@ -336,12 +336,24 @@ export class PersistenceEngine {
 
   /**
    * Our side of the merge after a refused swap: memory, which took the refused
-   * merge (the envelopes' lineage then merges the newer write from the text
-   * that merge read), or null where memory could not follow.
+   * merge, or null where memory could not follow. Memory then holds the text
+   * that merge read, so that text is what memory and storage last had in
+   * common: the next merge starts from it, or it would take the other
+   * window's changes in it for ours.
    */
-  private afterRefusedSwap(id: string): unknown {
+  private afterRefusedSwap(descriptor: DomainDescriptor, read: string | null | undefined): unknown {
+    const { id } = descriptor;
     const getter = this.getters.get(id);
-    return this.receivers.has(id) && getter ? getter() : null;
+    if (!this.receivers.has(id) || !getter) return null;
+    if (typeof read === 'string' && read !== this.ledger.seenStored.get(id)) {
+      const stored = readStoredDomain(descriptor, read);
+      if (stored.kind === 'ok') {
+        this.ledger.seenStored.set(id, read);
+        this.ledger.seenRev.set(id, stored.lineage.rev);
+        this.ledger.base.set(id, { envelope: read });
+      }
+    }
+    return getter();
   }
 
   private savePerRecord(descriptor: DomainDescriptor, ours: unknown[]): void {
