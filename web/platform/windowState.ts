@@ -10,6 +10,7 @@ export type WindowStateName =
   | 'kept crdt docs'
   | 'loaded pages'
   | 'native db warnings'
+  | 'restore gate'
   | 'scene history migration'
   | 'secure value prefetch';
 

@@ -6,6 +6,8 @@
 // A window learns of a restore in another window from a small marker key it
 // reads before every such write, so no storage event has to arrive first.
 
+import { keepWindowState } from '../../platform/windowState';
+
 /** Written (small) before a restore stages its keys; its value changes with every restore. */
 export const RESTORE_STARTED_KEY = 'quillstead:restore:started';
 
@@ -60,7 +62,7 @@ export function markRestoreStarted(storage: Storage, id: string): () => void {
   };
 }
 
-export function resetRestoreGateForTests(): void {
+keepWindowState('restore gate', () => {
   heldHere = false;
   markerAtStart = undefined;
-}
+});

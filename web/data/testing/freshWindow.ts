@@ -4,7 +4,7 @@
 import { appEvents } from '../events';
 import { queryCache } from '../queryCache';
 import { AutoBackup, PersistenceEngine } from '../persistence';
-import { resetRestoreGateForTests } from '../persistence/restoreGate';
+import { forgetWindowState } from '../../platform/windowState';
 import { replaceState, emptyDataState, setDataEngine } from '../functions/context';
 import { checkForEarlierData, dataLayerStart, type EarlierDataProbe } from '../functions/firstRun';
 import { startDataLayer } from '../functions/startup';
@@ -16,7 +16,7 @@ function freshEngine(): PersistenceEngine {
   });
   setDataEngine(engine);
   // A new window: whatever an earlier one held does not hold here.
-  resetRestoreGateForTests();
+  forgetWindowState('restore gate');
   replaceState(emptyDataState());
   queryCache.clear();
   // The layer starts afresh over the new engine and storage.
