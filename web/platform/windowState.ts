@@ -12,7 +12,8 @@ export type WindowStateName =
   | 'native db warnings'
   | 'restore gate'
   | 'scene history migration'
-  | 'secure value prefetch';
+  | 'secure value prefetch'
+  | 'smart layout slot';
 
 const kept = new Map<WindowStateName, () => void>();
 

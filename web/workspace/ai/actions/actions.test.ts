@@ -195,6 +195,22 @@ describe.each([
     ]);
   });
 
+  it("lays added nodes out with the canvas's own smart layout when no other is provided", async () => {
+    forgetWindowState('smart layout slot');
+    const canvas = await dbCreateCanvas('p1', 'Plot');
+    const nodes = ['Storm', 'Wreck', 'Rescue', 'Debt', 'Trial'].map((label) => ({ label, description: '', type: 'idea' as const }));
+    const result = await applyAiAction(
+      { type: 'canvas.add_nodes', nodes, edges: [0, 1, 2, 3].map((from) => ({ from, to: from + 1, label: '' })) },
+      { projectId: 'p1', canvasId: canvas.id, origin: { x: 0, y: 0 } },
+    );
+    const board = await dbGetCanvas('p1', canvas.id);
+    const shown = crdt === '1' ? mergeCanvasNodesFromDoc('p1', canvas.id, board.nodes, board.edges) : board.nodes;
+    const places = result.nodeIds.map((id) => shown.find((n) => n.id === id)!.position);
+    const grid = nodes.map((_, i) => ({ x: (i % 4) * 280, y: Math.floor(i / 4) * 160 }));
+    expect(places).not.toEqual(grid);
+    expect(new Set(places.map((p) => `${Math.round(p.x)},${Math.round(p.y)}`)).size).toBe(nodes.length);
+  });
+
   it('merges a memory update into the memory and stamps the time', async () => {
     await writeWriterMemory('p1', '# Writer Memory — Book\n\n## Voice & tone\nCold.\n');
     await applyAiAction({ type: 'memory.update', sections: { 'Voice & tone': 'Warm.' }, reason: '' }, { projectId: 'p1' });

@@ -93,7 +93,7 @@ async function applyCanvasNodes(action: CanvasAddNodes, ctx: ApplyContext, resul
     edges.push({ id: makeId('edge'), projectId, canvasId, source: created[link.newNode].id, target: existing.id, label: link.label });
   }
 
-  const layout = currentSmartLayout();
+  const layout = created.length ? await currentSmartLayout() : null;
   const placed = created.length && layout
     ? layout({
         nodes: created.map((n) => ({ id: n.id, type: n.type, position: n.position, label: String(n.data.label), description: String(n.data.description), group: n.data.group as string | undefined })),
