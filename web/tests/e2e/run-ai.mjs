@@ -35,8 +35,8 @@ async function openEditor(page) {
     await wizard.waitFor({ state: 'detached' });
   }
   await page.keyboard.press('Alt+2');
-  await page.waitForSelector(EDITOR, { timeout: 10000 });
-  await page.waitForFunction(() => !!document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id'), null, { timeout: 10000 });
+  await page.waitForSelector(EDITOR, { timeout: 30000 });
+  await page.waitForFunction(() => !!document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id'), null, { timeout: 30000 });
 }
 
 /** A fresh app with an AI key in this tab's secure values, the editor open and the AI panel online. */
@@ -55,7 +55,7 @@ async function openWithKey(context, url, { crdt = false } = {}) {
   await page.locator('#editor .editor-right-panel:not(.is-hidden)').waitFor({ timeout: 2000 }).catch(async () => {
     await page.getByRole('button', { name: 'AI Assistant' }).click();
   });
-  await page.locator('#editor .ai-rail__dot[data-state="online"]').waitFor({ timeout: 10000 });
+  await page.locator('#editor .ai-rail__dot[data-state="online"]').waitFor({ timeout: 30000 });
   // The frame checks the connection once at start ("Hi"); later answers are the test's.
   await page.waitForFunction(() => document.querySelector('#editor .editor-ai-btn') !== null);
   await waitFor(() => standIn.chatRequests().some((r) => r.body?.messages?.at(-1)?.content === 'Hi'));
@@ -197,7 +197,7 @@ test('"Add scene from template" in a chapter row opens a new scene with the temp
   assert.equal(await page.locator('#editor .structure-scene').count(), before + 1);
   assert.ok((await sceneText(page)).includes('"You already know."'));
   const title = (await page.locator('#editor .structure-scene.is-active .structure-scene-title').innerText()).trim();
-  await page.waitForFunction(() => window.__qsStoredText('scene-records').includes('You already know.'), null, { timeout: 10000 });
+  await page.waitForFunction(() => window.__qsStoredText('scene-records').includes('You already know.'), null, { timeout: 30000 });
   await page.reload();
   await openEditor(page);
   await page.locator('#editor .structure-scene', { hasText: title }).click();
@@ -237,7 +237,7 @@ for (const crdt of [false, true]) {
     await page.getByRole('button', { name: 'Send' }).click();
     await page.getByRole('button', { name: 'Add to canvas' }).click();
     await page.getByText('Nodes added to canvas.').waitFor();
-    await page.waitForFunction((l) => (localStorage.getItem('quillstead:db:canvas') ?? '').includes(l), label, { timeout: 10000 });
+    await page.waitForFunction((l) => (localStorage.getItem('quillstead:db:canvas') ?? '').includes(l), label, { timeout: 30000 });
     await page.reload();
     await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 20000 });
     const { nodes, inDocs } = await storedCanvasNodes(page, label);

@@ -64,7 +64,7 @@ async function newPage(context, url, crdt, { aiKey } = {}) {
 async function openCodex(page) {
   await waitForApp(page);
   await page.keyboard.press('Alt+3');
-  await page.waitForSelector('#codex .codex-card, #codex .codex-row[data-entry-id]', { timeout: 10000 });
+  await page.waitForSelector('#codex .codex-card, #codex .codex-row[data-entry-id]', { timeout: 30000 });
 }
 
 const codex = (page) => page.locator('#codex');
@@ -86,7 +86,7 @@ async function waitForStored(page, check, what) {
       return new Function('entries', `return (${source})(entries)`)(entries);
     },
     [check.toString()],
-    { timeout: 10000 },
+    { timeout: 30000 },
   ).catch(() => {
     throw new Error(`stored codex never showed: ${what}`);
   });

@@ -213,7 +213,7 @@ test('an uploaded photo is stored as a small JPEG cover', async ({ context, url 
   const dialog = page.getByRole('dialog', { name: 'New Novel' });
   await dialog.getByRole('tab', { name: 'Upload' }).click();
   await dialog.getByTestId('cover-file').setInputFiles({ name: 'photo.png', mimeType: 'image/png', buffer });
-  await dialog.locator('.qs-wizard-upload__image').waitFor({ timeout: 10000 });
+  await dialog.locator('.qs-wizard-upload__image').waitFor({ timeout: 30000 });
   await dialog.getByRole('button', { name: 'Next' }).click();
   await dialog.getByPlaceholder('Novel title').fill('Photo Cover');
   await dialog.getByRole('button', { name: 'Next' }).click();

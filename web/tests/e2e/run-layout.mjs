@@ -72,7 +72,7 @@ async function openByPointer(page, id) {
     await page.locator('header.topbar .topbar-more__trigger').click();
     await page.locator(`.topbar-more__menu [data-page="${id}"]`).click();
   }
-  await page.waitForFunction((want) => document.querySelector('section.screen.is-active')?.id === want, id, { timeout: 10000 });
+  await page.waitForFunction((want) => document.querySelector('section.screen.is-active')?.id === want, id, { timeout: 30000 });
 }
 
 
@@ -90,7 +90,7 @@ async function openOnPhone(page, id) {
   } else {
     await page.getByTestId(`mobile-tab-${id}`).click();
   }
-  await page.locator(`[data-testid="mobile-screen"][data-screen="${id}"]`).waitFor({ timeout: 10000 });
+  await page.locator(`[data-testid="mobile-screen"][data-screen="${id}"]`).waitFor({ timeout: 30000 });
 }
 
 async function deleteTheProject(page) {

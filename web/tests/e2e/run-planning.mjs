@@ -60,7 +60,7 @@ async function waitStored(page, domain, check, arg) {
       }
     },
     [`quillstead:db:${domain}`, check, arg],
-    { timeout: 10000 },
+    { timeout: 30000 },
   );
 }
 

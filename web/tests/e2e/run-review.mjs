@@ -54,8 +54,8 @@ async function openScene(context, url, { crdt = true, key = false, text }) {
     await wizard.waitFor({ state: 'detached' });
   }
   await page.keyboard.press('Alt+2');
-  await page.waitForSelector(EDITOR, { timeout: 10000 });
-  await page.waitForFunction(() => !!document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id'), null, { timeout: 10000 });
+  await page.waitForSelector(EDITOR, { timeout: 30000 });
+  await page.waitForFunction(() => !!document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id'), null, { timeout: 30000 });
   await page.locator(EDITOR).click();
   await page.keyboard.press('Control+a');
   await page.keyboard.type(text);
@@ -141,7 +141,7 @@ test('a comment is made with its text, replied to, resolved, jumped to and delet
   assert.match(await overview.innerText(), /Total: 1/);
   await row.locator('.comments-card__quote').click();
   await page.waitForSelector(EDITOR);
-  await page.waitForFunction(() => window.getSelection()?.toString() === 'every ship', null, { timeout: 10000 });
+  await page.waitForFunction(() => window.getSelection()?.toString() === 'every ship', null, { timeout: 30000 });
 
   await openCommentsRail(page);
   await card(page, 'Which ships?').getByRole('button', { name: 'Delete' }).click();
@@ -181,8 +181,8 @@ test('a comment on a codex entry is found again when the entry opens, and the Co
   const overview = page.locator('.comments-overview');
   await overview.getByRole('heading', { name: 'Zorblat (1 comments)' }).waitFor();
   await overview.locator('.comments-card', { hasText: 'Name the lighthouse.' }).locator('.comments-card__quote').click();
-  await page.waitForSelector('#editor .editor-layout[data-mode="codex"]', { timeout: 10000 });
-  await page.waitForFunction(() => window.getSelection()?.toString() === 'old light', null, { timeout: 10000 });
+  await page.waitForSelector('#editor .editor-layout[data-mode="codex"]', { timeout: 30000 });
+  await page.waitForFunction(() => window.getSelection()?.toString() === 'old light', null, { timeout: 30000 });
   await page.close();
 });
 

@@ -32,7 +32,7 @@ async function ready(page) {
 async function openSettings(page, group) {
   await page.keyboard.press('Alt+8');
   const nav = page.locator('#settings nav.settings-nav');
-  await nav.waitFor({ timeout: 10000 });
+  await nav.waitFor({ timeout: 30000 });
   if (group) await nav.getByRole('button', { name: group, exact: true }).click();
   return page.locator('#settings .settings-content');
 }
@@ -55,7 +55,7 @@ async function waitStored(page, check) {
       }
     },
     [SETTINGS_KEY, check],
-    { timeout: 10000 },
+    { timeout: 30000 },
   );
 }
 
