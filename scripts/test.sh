@@ -18,12 +18,14 @@ step() {
 step "native tests" "$root/tests/native/with-keyring.sh" ctest --test-dir "$root/build" --output-on-failure -j4
 step "fuzzing (bounded)" "$root/fuzz/run_records_fuzz.sh" "${QS_FUZZ_SECONDS:-30}" "$root" "$root/build-fuzz"
 step "front-end unit tests" bash -c "cd '$root/web' && npx vitest run"
+# A suite that stops answering fails on its own instead of holding the run.
+suite_limit="${QS_SUITE_SECONDS:-1500}"
 for suite in "$root"/web/tests/e2e/run-*.mjs; do
   [ -e "$suite" ] || continue
-  step "browser: $(basename "$suite")" node "$suite"
+  step "browser: $(basename "$suite")" timeout --kill-after=30 "$suite_limit" node "$suite"
 done
 for suite in "$root"/tests/desktop/*.test.mjs; do
   [ -e "$suite" ] || continue
-  step "desktop: $(basename "$suite")" node --experimental-websocket "$suite"
+  step "desktop: $(basename "$suite")" timeout --kill-after=30 "$suite_limit" node --experimental-websocket "$suite"
 done
 exit $status

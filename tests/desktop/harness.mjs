@@ -197,34 +197,78 @@ export async function connectPage(port, urlPrefix = 'app://quillstead/', timeout
   throw new Error(`no inspectable page at ${urlPrefix}; last listing:\n${last.slice(0, 2000)}`);
 }
 
+/**
+ * How long one message to a page may go unanswered. A page whose web process
+ * went away never answers; without a bound its test would hold the whole run.
+ * Long enough for the slowest evaluation a suite awaits (a promise inside the page).
+ */
+const MESSAGE_DEADLINE_MS = Number(process.env.QS_DESKTOP_MESSAGE_MS ?? 180000);
+
 function openSocket(port, path) {
   return new Promise((resolve, reject) => {
     const ws = new WebSocket(`ws://127.0.0.1:${port}${path}`);
     let outerId = 0;
     let innerId = 0;
     let targetId = null;
+    // Messages sent and not answered yet: id → { answer, fail, target }.
     const inner = new Map();
     const waitingTarget = [];
+    let closed = false;
+    /** Fails every message still waiting on `target` (all of them when null): its page will never answer. */
+    const failPending = (why, target = null) => {
+      for (const [id, pending] of inner) {
+        if (target !== null && pending.target !== target) continue;
+        inner.delete(id);
+        pending.fail(new Error(why));
+      }
+    };
     ws.onerror = () => reject(new Error(`socket ${path} failed`));
+    ws.onclose = () => {
+      closed = true;
+      failPending(`the inspector socket ${path} closed`);
+      waitingTarget.splice(0).forEach((f) => f());
+    };
     ws.onmessage = (event) => {
       const msg = JSON.parse(event.data);
       if (msg.method === 'Target.targetCreated') {
         const info = msg.params.targetInfo;
         if (info.type === 'page' || !targetId) targetId = info.targetId;
         waitingTarget.splice(0).forEach((f) => f());
+      } else if (msg.method === 'Target.targetDestroyed') {
+        // A reload may swap the page's process: a new target takes over, and
+        // what was sent to the old one is never answered.
+        failPending('the page went away before it answered', msg.params.targetId);
+        if (msg.params.targetId === targetId) targetId = null;
       } else if (msg.method === 'Target.dispatchMessageFromTarget') {
         const reply = JSON.parse(msg.params.message);
         const pending = inner.get(reply.id);
         if (pending) {
           inner.delete(reply.id);
-          pending(reply);
+          pending.answer(reply);
         }
       }
     };
-    const send = async (method, params = {}) => {
-      if (!targetId) await new Promise((r) => waitingTarget.push(r));
+    const send = async (method, params = {}, timeoutMs = MESSAGE_DEADLINE_MS) => {
+      const deadline = Date.now() + timeoutMs;
+      while (!targetId && !closed) {
+        const left = deadline - Date.now();
+        if (left <= 0) throw new Error(`no page to send ${method} to in ${timeoutMs} ms`);
+        await Promise.race([new Promise((r) => waitingTarget.push(r)), sleep(Math.min(left, 1000))]);
+      }
+      if (closed) throw new Error(`the inspector socket ${path} closed`);
       const id = ++innerId;
-      const answer = new Promise((r) => inner.set(id, r));
+      const answer = new Promise((resolveAnswer, rejectAnswer) => {
+        const timer = setTimeout(() => {
+          if (!inner.delete(id)) return;
+          rejectAnswer(new Error(`the page did not answer ${method} in ${timeoutMs} ms`));
+        }, Math.max(0, deadline - Date.now()));
+        timer.unref?.();
+        const settle = (f) => (value) => {
+          clearTimeout(timer);
+          f(value);
+        };
+        inner.set(id, { answer: settle(resolveAnswer), fail: settle(rejectAnswer), target: targetId });
+      });
       ws.send(
         JSON.stringify({
           id: ++outerId,
