@@ -12,6 +12,7 @@ import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
 import { startAiStandIn } from '../web/tests/stand-ins/aiProviders.mjs';
+import { skipWelcome } from './benchProject.mjs';
 
 const webRoot = join(fileURLToPath(new URL('.', import.meta.url)), '..', 'web');
 const crdt = process.argv.includes('--crdt=0') ? '0' : '1';
@@ -75,11 +76,7 @@ try {
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 30000 });
-  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
-  if (await wizard.isVisible().catch(() => false)) {
-    await wizard.getByRole('button', { name: 'Continue' }).click();
-    await wizard.getByRole('button', { name: 'Skip for now' }).click();
-  }
+  await skipWelcome(page);
   await page.keyboard.press('Alt+2');
   await page.waitForFunction(() => document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id') === 'ai-bench-scene-0', null, { timeout: 20000 });
   await page.locator('#editor .ai-rail__dot[data-state="online"]').waitFor({ timeout: 15000 });

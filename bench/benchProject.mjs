@@ -106,3 +106,11 @@ export const quantile = (list, q) => {
 };
 
 export const median = (list) => quantile(list, 0.5);
+
+/** Skips the first-start welcome wizard when a Playwright page shows it. */
+export async function skipWelcome(page) {
+  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
+  if (!(await wizard.isVisible().catch(() => false))) return;
+  await wizard.getByRole('button', { name: 'Continue' }).click();
+  await wizard.getByRole('button', { name: 'Skip for now' }).click();
+}

@@ -8,6 +8,7 @@ import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
+import { skipWelcome } from './benchProject.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const webDir = join(here, '..', 'web');
@@ -145,11 +146,7 @@ try {
   const page = await context.newPage();
   await page.goto(app.url);
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 30000 });
-  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
-  if (await wizard.isVisible().catch(() => false)) {
-    await wizard.getByRole('button', { name: 'Continue' }).click();
-    await wizard.getByRole('button', { name: 'Skip for now' }).click();
-  }
+  await skipWelcome(page);
   // QS_BENCH_CSS tries a style rule before it goes into the stylesheets.
   if (process.env.QS_BENCH_CSS) await page.addStyleTag({ content: process.env.QS_BENCH_CSS });
   await page.keyboard.press('Alt+5');

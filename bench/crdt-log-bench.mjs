@@ -10,7 +10,7 @@ import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
-import { BENCH_PROJECT_ID, BIG_SCENE_ID, median, seedScript } from './benchProject.mjs';
+import { BENCH_PROJECT_ID, BIG_SCENE_ID, median, seedScript, skipWelcome } from './benchProject.mjs';
 
 const distArg = process.argv.find((arg) => arg.startsWith('--dist='));
 const distDir = distArg ? resolve(distArg.slice('--dist='.length)) : join(fileURLToPath(new URL('.', import.meta.url)), '..', 'dist');
@@ -26,11 +26,7 @@ try {
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 60000 });
-  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
-  if (await wizard.isVisible().catch(() => false)) {
-    await wizard.getByRole('button', { name: 'Continue' }).click();
-    await wizard.getByRole('button', { name: 'Skip for now' }).click();
-  }
+  await skipWelcome(page);
   await page.keyboard.press('Alt+2');
   await page.waitForFunction((id) => document.querySelector('#editor .novel-editor')?.getAttribute('data-scene-id') === id, BIG_SCENE_ID, { timeout: 60000 });
   await page.locator('#editor .novel-editor .ProseMirror').click();

@@ -10,7 +10,7 @@ import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, serve } from '../web/tests/e2e/harness-server.mjs';
-import { bareEditableScript, benchDomains, quantile } from './benchProject.mjs';
+import { bareEditableScript, benchDomains, quantile, skipWelcome } from './benchProject.mjs';
 
 const distArg = process.argv.find((arg) => arg.startsWith('--dist='));
 const distDir = distArg ? resolve(distArg.slice('--dist='.length)) : join(fileURLToPath(new URL('.', import.meta.url)), '..', 'dist');
@@ -69,11 +69,7 @@ try {
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForSelector('main#main-content[data-bootstrap="ready"]', { timeout: 30000 });
-  const wizard = page.getByRole('dialog', { name: 'Welcome to Quillstead' });
-  if (await wizard.isVisible().catch(() => false)) {
-    await wizard.getByRole('button', { name: 'Continue' }).click();
-    await wizard.getByRole('button', { name: 'Skip for now' }).click();
-  }
+  await skipWelcome(page);
   // QS_BENCH_CSS tries a style rule before it goes into the stylesheets.
   if (process.env.QS_BENCH_CSS) await page.addStyleTag({ content: process.env.QS_BENCH_CSS });
   await page.keyboard.press('Alt+2');
