@@ -254,6 +254,73 @@ describe('scene texts', () => {
   });
 });
 
+describe('scene metadata stored one key per scene', () => {
+  const SCENES_KEY = 'quillstead:db:scenes';
+  /** The domain keys a step writes or removes (the journal aside). */
+  async function keysTouchedBy(step: () => Promise<unknown>) {
+    await engine.persistenceFlushSync();
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    const removeItem = vi.spyOn(Storage.prototype, 'removeItem');
+    await step();
+    await engine.persistenceFlushSync();
+    const keys = [...setItem.mock.calls, ...removeItem.mock.calls].map(([key]) => String(key)).filter((key) => key.startsWith('quillstead:db:'));
+    setItem.mockRestore();
+    removeItem.mockRestore();
+    return [...new Set(keys)].sort();
+  }
+  const restart = async () => {
+    await engine.persistenceFlushSync();
+    engine.dispose();
+    engine = startFreshWindow();
+  };
+
+  it("the editor's save of one scene writes that scene's text and metadata keys, nothing else", async () => {
+    const stored = fn.dbGetSceneRecord('scene-1')!;
+    const keys = await keysTouchedBy(() => fn.dbSaveScene({ ...stored, wordCount: stored.wordCount + 7, content: '{"type":"doc"}' }, stored.updatedAt));
+    expect(keys).toEqual(['quillstead:db:scene-records/scene-1', `${SCENES_KEY}/scene-1`]);
+    expect(storedValue<fn.LocalScene[]>('scenes')!.find((s) => s.id === 'scene-1')!.wordCount).toBe(stored.wordCount + 7);
+  });
+
+  it.each([
+    ['a change of details', () => fn.dbUpdateScene('scene-2', { status: 'revised' })],
+    ['a new title', () => fn.dbUpdateSceneTitle('scene-2', 'Renamed')],
+    ['a new font', () => fn.dbUpdateSceneStyle('scene-2', { fontFamily: 'serif' })],
+  ])("%s writes that scene's metadata key and no other scene's", async (_name, step) => {
+    const keys = await keysTouchedBy(step);
+    expect(keys.filter((key) => isKeyOf('scenes', key))).toEqual([`${SCENES_KEY}/scene-2`]);
+  });
+
+  it('a reorder within a chapter writes the moved scenes only and loads in that order after a restart', async () => {
+    const chapterId = fn.dbGetSceneRecord('scene-1') && (await fn.dbGetScenesByProject('orchard')).find((s) => s.id === 'scene-1')!.chapterId;
+    const inChapter = async () => (await fn.dbGetScenesByProject('orchard')).filter((s) => s.chapterId === chapterId);
+    const before = await inChapter();
+    expect(before.length).toBeGreaterThan(1);
+    const reversed = [...before].reverse().map((s) => s.id);
+    const keys = await keysTouchedBy(() => fn.dbReorderScenes(reversed));
+    expect(keys.length).toBeGreaterThan(0);
+    expect(keys.every((key) => isKeyOf('scenes', key))).toBe(true);
+    const ordered = (list: fn.LocalScene[]) => [...list].sort((a, b) => (a.order ?? 0) - (b.order ?? 0)).map((s) => s.id);
+    const listBefore = (await fn.dbGetAllScenes()).map((s) => s.id);
+    await restart();
+    expect(ordered(await inChapter())).toEqual(reversed);
+    // The list itself loads in the order memory held.
+    expect((await fn.dbGetAllScenes()).map((s) => s.id)).toEqual(listBefore);
+  });
+
+  it('an older store with the whole list under one key moves to a key per scene at the first start, the same list', async () => {
+    await engine.persistenceFlushSync();
+    const list = storedValue<fn.LocalScene[]>('scenes')!;
+    engine.dispose();
+    for (const key of Object.keys(localStorage)) if (isKeyOf('scenes', key)) localStorage.removeItem(key);
+    localStorage.setItem(SCENES_KEY, JSON.stringify({ schemaVersion: 1, savedAt: '2025-01-01T00:00:00.000Z', data: list }));
+    engine = startFreshWindow();
+    expect(await fn.dbGetAllScenes()).toEqual(list);
+    expect(localStorage.getItem(SCENES_KEY)).toBeNull();
+    expect(Object.keys(localStorage).filter((key) => key.startsWith(`${SCENES_KEY}/`))).toHaveLength(list.length);
+    expect(storedValue('scenes')).toEqual(list);
+  });
+});
+
 describe('scene texts read at first use', () => {
   const RECORDS_KEY = 'quillstead:db:scene-records';
 

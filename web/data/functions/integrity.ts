@@ -105,7 +105,9 @@ export async function dbRepairIntegrity(): Promise<IntegrityReport> {
   if (homeless.length > 0 || withText.length > 0) {
     const chapter = recoveryChapter(recover().project.id);
     marks.add('chapters');
-    for (const scene of homeless) scene.chapterId = chapter.id;
+    // Replaced, not changed in place: the engine finds the changed scenes by identity.
+    const moved = new Set(homeless);
+    state.scenes = state.scenes.map((scene) => (moved.has(scene) ? { ...scene, chapterId: chapter.id } : scene));
     for (const record of withText) {
       state.scenes.push({
         id: record.id,

@@ -20,6 +20,16 @@ function projectSceneList(projectId: string): LocalScene[] {
   return state.scenes.filter((s) => chapterIds.has(s.chapterId));
 }
 
+/**
+ * Replaces the scene's metadata by a changed copy, in its place in the list.
+ * Scenes, like scene records, are stored one key per record and the engine
+ * finds the changed ones by identity: a scene changed in place would not be written.
+ */
+function replaceScene(id: string, fields: Partial<LocalScene>): void {
+  const index = state.scenes.findIndex((s) => s.id === id);
+  if (index >= 0) state.scenes[index] = { ...state.scenes[index], ...fields, id };
+}
+
 export function emptySceneRecord(scene: Pick<LocalScene, 'id' | 'title' | 'wordCount'>): SceneRecord {
   return { id: scene.id, title: scene.title, wordCount: scene.wordCount ?? 0, updatedAt: nowIso(), content: EMPTY_SCENE_CONTENT };
 }
@@ -81,8 +91,7 @@ export async function dbUpdateSceneTitle(id: string, title: string): Promise<voi
   const record = state.sceneRecords.get(id);
   if (!record) return;
   state.sceneRecords.set(id, { ...record, title, updatedAt: nowIso() });
-  const scene = state.scenes.find((s) => s.id === id);
-  if (scene) scene.title = title;
+  replaceScene(id, { title });
   changed(['scenes', 'scene-records'], ['scenes:*']);
 }
 
@@ -93,7 +102,7 @@ export async function dbUpdateSceneStyle(id: string, fields: Pick<Partial<LocalS
   if (!scene && !record) return;
   const style = copy(fields);
   if (record) state.sceneRecords.set(id, { ...record, ...style, updatedAt: nowIso() });
-  if (scene) Object.assign(scene, style);
+  replaceScene(id, style);
   changed(['scenes', 'scene-records'], ['scenes:*']);
 }
 
@@ -101,8 +110,7 @@ export async function dbUpdateSceneStyle(id: string, fields: Pick<Partial<LocalS
 export async function dbReorderScenes(ids: string[]): Promise<void> {
   ensureStarted();
   ids.forEach((id, index) => {
-    const scene = state.scenes.find((s) => s.id === id);
-    if (scene) scene.order = index;
+    if (state.scenes.find((s) => s.id === id)?.order !== index) replaceScene(id, { order: index });
   });
   changed(['scenes'], ['scenes:*']);
 }
@@ -147,8 +155,7 @@ export async function dbSaveScene(record: SceneRecord, expectedUpdatedAt?: strin
   }
   const next: SceneRecord = { ...copy(record), updatedAt: nowIso() };
   state.sceneRecords.set(record.id, next);
-  const scene = state.scenes.find((s) => s.id === record.id);
-  if (scene) scene.wordCount = next.wordCount;
+  if (state.scenes.find((s) => s.id === record.id)?.wordCount !== next.wordCount) replaceScene(record.id, { wordCount: next.wordCount });
   changed(['scenes', 'scene-records'], ['stats:*', 'scenes:*']);
   appEvents.emit('scene:saved', { sceneId: record.id });
 }

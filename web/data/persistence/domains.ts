@@ -120,8 +120,8 @@ export function builtInDescriptors(): DomainDescriptor[] {
     listDomain(D.PROJECTS),
     listDomain(D.CHAPTERS),
     listDomain(D.ACTS),
-    listDomain(D.SCENES),
-    // The scene texts grow with the manuscript; a save of one scene writes that scene's key.
+    // The scenes' metadata and texts grow with the manuscript; a save of one scene writes that scene's keys.
+    perRecordListDomain(D.SCENES),
     perRecordListDomain(D.SCENE_RECORDS),
     listDomain(D.CODEX),
     {

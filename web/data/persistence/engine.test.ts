@@ -59,9 +59,9 @@ const writtenKeys = () => setItem.mock.calls.map((c: unknown[]) => c[0] as strin
 
 describe('loading', () => {
   it('gives defaults for missing domains and stored data for valid ones', () => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1' }]));
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 's1' }]));
     const { memory } = makeWindow();
-    expect(memory.scenes).toEqual([{ id: 's1' }]);
+    expect(memory.chapters).toEqual([{ id: 's1' }]);
     expect(memory.canvas).toEqual({ nodes: [], edges: [] });
     expect(memory['ai-settings']).toBeNull();
     expect(Object.keys(memory)).toHaveLength(17);
@@ -138,10 +138,10 @@ describe('flushing', () => {
   it('writes only the dirty domains under a journal, then removes it', async () => {
     const { engine, edit, statuses } = makeWindow();
     setItem.mockClear();
-    edit('scenes', [{ id: 's1' }]);
+    edit('chapters', [{ id: 's1' }]);
     edit('timeline', { rows: [{ id: 'r' }], placements: [] });
-    expect(await engine.persistenceFlushSync()).toEqual({ ok: true, written: ['scenes', 'timeline'] });
-    expect(writtenKeys()).toEqual([JOURNAL_KEY, storageKeyFor('scenes'), storageKeyFor('timeline')]);
+    expect(await engine.persistenceFlushSync()).toEqual({ ok: true, written: ['chapters', 'timeline'] });
+    expect(writtenKeys()).toEqual([JOURNAL_KEY, storageKeyFor('chapters'), storageKeyFor('timeline')]);
     expect(localStorage.getItem(JOURNAL_KEY)).toBeNull();
     expect(statuses).toEqual(['dirty', 'saving', 'saved']);
     expect(stored('timeline')).toEqual({ rows: [{ id: 'r' }], placements: [] });
@@ -176,9 +176,9 @@ describe('flushing', () => {
 
   it('refuses to write a value its domain would reject', async () => {
     const { engine, edit } = makeWindow();
-    edit('scenes', { not: 'a list' });
+    edit('chapters', { not: 'a list' });
     const result = await engine.flushDirtyDomains();
-    expect(result).toMatchObject({ ok: false, error: '[persistence] scenes: pre-write validation failed — refusing to write corrupt data' });
+    expect(result).toMatchObject({ ok: false, error: '[persistence] chapters: pre-write validation failed — refusing to write corrupt data' });
   });
 
   it('a storage fault in the middle fails the flush; lifting it lets the next flush write all', async () => {
@@ -237,8 +237,8 @@ describe('timers', () => {
 
 describe('restore', () => {
   it.each([
-    ['an unknown domain', [['scenes', []], ['nope', []]], '[persistence] restore: unknown domain "nope"'],
-    ['an invalid value', [['scenes', []], ['canvas', { nodes: [] }]], '[persistence] restore: canvas validation failed'],
+    ['an unknown domain', [['chapters', []], ['nope', []]], '[persistence] restore: unknown domain "nope"'],
+    ['an invalid value', [['chapters', []], ['canvas', { nodes: [] }]], '[persistence] restore: canvas validation failed'],
   ] as const)('with %s writes nothing, not even a journal, and throws', (_n, entries, message) => {
     const { engine } = makeWindow();
     setItem.mockClear();
@@ -271,18 +271,18 @@ describe('restore', () => {
 
   it('a successful restore drops the restored marks and reports progress up to 1', async () => {
     const { engine, edit, status } = makeWindow();
-    edit('scenes', [{ id: 'stale' }]);
+    edit('chapters', [{ id: 'stale' }]);
     edit('sessions', [{ id: 'w' }]);
     const progress: number[] = [];
     await engine.restoreDomainsWithProgress(
       [
-        ['scenes', [{ id: 'r1' }]],
+        ['chapters', [{ id: 'r1' }]],
         ['acts', [{ id: 'a1' }]],
       ],
       { onProgress: (f) => progress.push(f) },
     );
     expect(progress).toEqual([0.45, 0.9, 1]);
-    expect(stored('scenes')).toEqual([{ id: 'r1' }]);
+    expect(stored('chapters')).toEqual([{ id: 'r1' }]);
     expect(engine.getDirtyDomains()).toEqual(['sessions']);
     expect(status.current).toBe('dirty');
     engine.dispose();
@@ -312,13 +312,13 @@ describe('journal', () => {
   });
 
   it('recovery rewrites the named domains but never a default that replaced unreadable data', async () => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's' }]));
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 's' }]));
     localStorage.setItem(storageKeyFor('scene-records'), 'garbage');
-    localStorage.setItem(JOURNAL_KEY, JSON.stringify({ startedAt: 't', domains: ['scenes', 'scene-records'], status: 'failed', error: 'x' }));
+    localStorage.setItem(JOURNAL_KEY, JSON.stringify({ startedAt: 't', domains: ['chapters', 'scene-records'], status: 'failed', error: 'x' }));
     const { engine } = makeWindow();
     setItem.mockClear();
     expect(await engine.recoverFromJournal()).toBe(true);
-    expect(writtenKeys()).toEqual([storageKeyFor('scenes')]);
+    expect(writtenKeys()).toEqual([storageKeyFor('chapters')]);
     expect(localStorage.getItem(storageKeyFor('scene-records'))).toBe('garbage');
     expect(localStorage.getItem(JOURNAL_KEY)).toBeNull();
   });
@@ -348,7 +348,7 @@ describe('a failed save found at start', () => {
     ['Discard', (w: ReturnType<typeof makeWindow>) => w.engine.discardPersistenceJournal()],
     ['Keep', (w: ReturnType<typeof makeWindow>) => w.engine.recoverFromJournal()],
   ])('once answered by %s, goes, and later flushes write and remove their own journal again', async (_n, answer) => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's' }]));
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 's' }]));
     localStorage.setItem(JOURNAL_KEY, JSON.stringify(earlier));
     const w = makeWindow();
     expect(w.engine.detectInterruptedSave()).toEqual(earlier);
@@ -390,7 +390,7 @@ describe('a failed save found at start', () => {
       expect(journal()).toMatchObject({ status: 'failed', domains: ['codex'] });
       w.edit('codex', [{ id: 'x' }]);
     } else {
-      w.edit('scenes', [{ id: 's' }]);
+      w.edit('chapters', [{ id: 's' }]);
     }
     expect(w.engine.flushNow().ok).toBe(true);
     expect(journal()).toBeNull();
@@ -416,16 +416,16 @@ describe('windows sharing one storage', () => {
   });
 
   it('where both changed a domain, the later writer merges and nothing is dropped', async () => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1', status: 'draft' }]));
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 's1', status: 'draft' }]));
     const a = makeWindow();
     const b = makeWindow();
-    a.edit('scenes', [{ id: 's1', status: 'revised' }, { id: 'a-new' }]);
-    b.edit('scenes', [{ id: 's1', status: 'draft' }, { id: 'b-new' }]);
+    a.edit('chapters', [{ id: 's1', status: 'revised' }, { id: 'a-new' }]);
+    b.edit('chapters', [{ id: 's1', status: 'draft' }, { id: 'b-new' }]);
     await a.engine.flushDirtyDomains();
     // B's storage event has not arrived yet: the write itself notices and merges.
     await b.engine.flushDirtyDomains();
-    expect(stored('scenes')).toEqual([{ id: 's1', status: 'revised' }, { id: 'a-new' }, { id: 'b-new' }]);
-    expect(b.memory.scenes).toEqual(stored('scenes'));
+    expect(stored('chapters')).toEqual([{ id: 's1', status: 'revised' }, { id: 'a-new' }, { id: 'b-new' }]);
+    expect(b.memory.chapters).toEqual(stored('chapters'));
     a.engine.dispose();
     b.engine.dispose();
   });
@@ -457,29 +457,29 @@ describe('windows sharing one storage', () => {
   const conflictKeys = () => Object.keys(localStorage).filter((k) => k.includes('conflict'));
 
   it("with the desktop store's compare-and-set, a write another window lands between this read and this write is merged, not overwritten", async () => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 's1' }]));
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 's1' }]));
     const { storage, swaps, hooks } = swappingStorage();
     const a = makeWindow([], storage);
     const b = makeWindow();
-    a.edit('scenes', [{ id: 's1', title: 'by A' }]);
-    b.edit('scenes', [{ id: 's1' }, { id: 'b-new' }]);
+    a.edit('chapters', [{ id: 's1', title: 'by A' }]);
+    b.edit('chapters', [{ id: 's1' }, { id: 'b-new' }]);
     hooks.beforeSwap = () => void b.engine.flushDirtyDomains();
     await a.engine.flushDirtyDomains();
     // B's storage event has not reached A: the refused swap alone made A merge.
     expect(swaps).toEqual([false, true]);
-    expect(stored('scenes')).toEqual([{ id: 's1', title: 'by A' }, { id: 'b-new' }]);
-    expect(a.memory.scenes).toEqual(stored('scenes'));
+    expect(stored('chapters')).toEqual([{ id: 's1', title: 'by A' }, { id: 'b-new' }]);
+    expect(a.memory.chapters).toEqual(stored('chapters'));
     expect(conflictKeys()).toEqual([]);
     a.engine.dispose();
     b.engine.dispose();
   });
 
   it("a swap refused after a merge merges the other window's next write from the text it merged, keeping each window's own change", async () => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 'a', n: 0 }, { id: 'b', n: 0 }]));
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 'a', n: 0 }, { id: 'b', n: 0 }]));
     const { storage, swaps, hooks } = swappingStorage();
     const a = makeWindow([], storage);
     const b = makeWindow([], storage);
-    const bump = (w: typeof a, id: string) => w.edit('scenes', (w.memory.scenes as { id: string; n: number }[]).map((s) => (s.id === id ? { ...s, n: s.n + 1 } : s)));
+    const bump = (w: typeof a, id: string) => w.edit('chapters', (w.memory.chapters as { id: string; n: number }[]).map((s) => (s.id === id ? { ...s, n: s.n + 1 } : s)));
     // B saves its scene twice while A writes: once before A's read, once between A's merge and A's swap.
     bump(b, 'b');
     await b.engine.flushDirtyDomains();
@@ -490,28 +490,28 @@ describe('windows sharing one storage', () => {
     };
     await a.engine.flushDirtyDomains();
     expect(swaps.slice(-2)).toEqual([false, true]);
-    expect(stored('scenes')).toEqual([{ id: 'a', n: 1 }, { id: 'b', n: 2 }]);
-    expect(a.memory.scenes).toEqual(stored('scenes'));
+    expect(stored('chapters')).toEqual([{ id: 'a', n: 1 }, { id: 'b', n: 2 }]);
+    expect(a.memory.chapters).toEqual(stored('chapters'));
     expect(conflictKeys()).toEqual([]);
     a.engine.dispose();
     b.engine.dispose();
   });
 
   it('over a store that swaps keys, a window that wrote twice since ours is merged from our own write, not as a stranger', async () => {
-    localStorage.setItem(storageKeyFor('scenes'), env([{ id: 'a', n: 0 }, { id: 'b', n: 0 }]));
+    localStorage.setItem(storageKeyFor('chapters'), env([{ id: 'a', n: 0 }, { id: 'b', n: 0 }]));
     const { storage } = swappingStorage();
     const a = makeWindow([], storage);
     const b = makeWindow([], storage);
-    a.edit('scenes', [{ id: 'a', n: 1 }, { id: 'b', n: 0 }]);
+    a.edit('chapters', [{ id: 'a', n: 1 }, { id: 'b', n: 0 }]);
     await a.engine.flushDirtyDomains();
     // B hears nothing of A (its events are late) and saves twice: the second write's parent is B's own first.
-    b.edit('scenes', [{ id: 'a', n: 0 }, { id: 'b', n: 1 }]);
+    b.edit('chapters', [{ id: 'a', n: 0 }, { id: 'b', n: 1 }]);
     await b.engine.flushDirtyDomains();
-    b.edit('scenes', (b.memory.scenes as { id: string; n: number }[]).map((s) => (s.id === 'b' ? { ...s, n: 2 } : s)));
+    b.edit('chapters', (b.memory.chapters as { id: string; n: number }[]).map((s) => (s.id === 'b' ? { ...s, n: 2 } : s)));
     await b.engine.flushDirtyDomains();
-    a.edit('scenes', [{ id: 'a', n: 2 }, { id: 'b', n: 0 }]);
+    a.edit('chapters', [{ id: 'a', n: 2 }, { id: 'b', n: 0 }]);
     await a.engine.flushDirtyDomains();
-    expect(stored('scenes')).toEqual([{ id: 'a', n: 2 }, { id: 'b', n: 2 }]);
+    expect(stored('chapters')).toEqual([{ id: 'a', n: 2 }, { id: 'b', n: 2 }]);
     expect(conflictKeys()).toEqual([]);
     a.engine.dispose();
     b.engine.dispose();
@@ -625,16 +625,16 @@ function makeTab(browser: LateBrowser) {
 }
 
 describe('tabs that see each other\'s writes late', () => {
-  const scenesIn = (text: string | null) => (JSON.parse(text!).data as { id: string }[]).map((s) => s.id).sort();
+  const idsIn = (text: string | null) => (JSON.parse(text!).data as { id: string }[]).map((s) => s.id).sort();
 
   it.each([
     ['A writes first', ['a', 'b']],
     ['B writes first', ['b', 'a']],
-  ])('two tabs saving different scenes at once both end with both, in storage and in memory (%s)', (_order, order) => {
+  ])('two tabs saving different chapters at once both end with both, in storage and in memory (%s)', (_order, order) => {
     const browser = new LateBrowser();
     const tabs = { a: makeTab(browser), b: makeTab(browser) };
-    tabs.a.edit('scenes', [{ id: 'scene-a', title: 'A' }]);
-    tabs.b.edit('scenes', [{ id: 'scene-b', title: 'B' }]);
+    tabs.a.edit('chapters', [{ id: 'scene-a', title: 'A' }]);
+    tabs.b.edit('chapters', [{ id: 'scene-b', title: 'B' }]);
     // Neither has been handed the other's write when it flushes.
     for (const name of order) expect(tabs[name as 'a' | 'b'].engine.flushNow().ok).toBe(true);
     for (let round = 0; round < 3; round += 1) {
@@ -642,9 +642,9 @@ describe('tabs that see each other\'s writes late', () => {
       tabs.a.engine.flushNow();
       tabs.b.engine.flushNow();
     }
-    expect(scenesIn(browser.stored(storageKeyFor('scenes')))).toEqual(['scene-a', 'scene-b']);
+    expect(idsIn(browser.stored(storageKeyFor('chapters')))).toEqual(['scene-a', 'scene-b']);
     for (const tab of [tabs.a, tabs.b]) {
-      expect((tab.memory.scenes as { id: string }[]).map((s) => s.id).sort()).toEqual(['scene-a', 'scene-b']);
+      expect((tab.memory.chapters as { id: string }[]).map((s) => s.id).sort()).toEqual(['scene-a', 'scene-b']);
       expect(tab.engine.getDirtyDomains()).toEqual([]);
     }
     expect(Object.keys(localStorage).filter((k) => k.startsWith('quillstead:quarantine:conflict:'))).toEqual([]);
@@ -654,32 +654,32 @@ describe('tabs that see each other\'s writes late', () => {
     const browser = new LateBrowser();
     const a = makeTab(browser);
     const b = makeTab(browser);
-    a.edit('scenes', [{ id: 'a-1' }]);
+    a.edit('chapters', [{ id: 'a-1' }]);
     a.engine.flushNow();
-    a.edit('scenes', [{ id: 'a-1' }, { id: 'a-2' }]);
+    a.edit('chapters', [{ id: 'a-1' }, { id: 'a-2' }]);
     a.engine.flushNow();
-    b.edit('scenes', [{ id: 'b-1' }]);
+    b.edit('chapters', [{ id: 'b-1' }]);
     b.engine.flushNow();
     for (let round = 0; round < 3; round += 1) {
       browser.deliver();
       a.engine.flushNow();
       b.engine.flushNow();
     }
-    expect(scenesIn(browser.stored(storageKeyFor('scenes')))).toEqual(['a-1', 'a-2', 'b-1']);
-    expect((b.memory.scenes as { id: string }[]).map((s) => s.id).sort()).toEqual(['a-1', 'a-2', 'b-1']);
+    expect(idsIn(browser.stored(storageKeyFor('chapters')))).toEqual(['a-1', 'a-2', 'b-1']);
+    expect((b.memory.chapters as { id: string }[]).map((s) => s.id).sort()).toEqual(['a-1', 'a-2', 'b-1']);
   });
 
   it('a tab whose stored write was overwritten blind writes both again as soon as it hears of it', async () => {
     const browser = new LateBrowser();
     const a = makeTab(browser);
     const b = makeTab(browser);
-    a.edit('scenes', [{ id: 'a-1' }]);
+    a.edit('chapters', [{ id: 'a-1' }]);
     a.engine.flushNow();
-    b.edit('scenes', [{ id: 'b-1' }]);
+    b.edit('chapters', [{ id: 'b-1' }]);
     b.engine.flushNow();
     browser.deliver();
     await Promise.resolve();
-    expect(scenesIn(browser.stored(storageKeyFor('scenes')))).toEqual(['a-1', 'b-1']);
+    expect(idsIn(browser.stored(storageKeyFor('chapters')))).toEqual(['a-1', 'b-1']);
     a.engine.dispose();
     b.engine.dispose();
   });
@@ -688,18 +688,18 @@ describe('tabs that see each other\'s writes late', () => {
     const browser = new LateBrowser();
     const a = makeTab(browser);
     const b = makeTab(browser);
-    a.edit('scenes', [{ id: 's-a', text: '0' }, { id: 's-b', text: '0' }]);
+    a.edit('chapters', [{ id: 's-a', text: '0' }, { id: 's-b', text: '0' }]);
     a.engine.flushNow();
     browser.deliver();
-    a.edit('scenes', [{ id: 's-a', text: '1' }, { id: 's-b', text: '0' }]);
+    a.edit('chapters', [{ id: 's-a', text: '1' }, { id: 's-b', text: '0' }]);
     a.engine.flushNow();
     // B has not seen A's second write; A reads B's at once but hears of it only later.
-    b.edit('scenes', [{ id: 's-a', text: '0' }, { id: 's-b', text: '1' }]);
+    b.edit('chapters', [{ id: 's-a', text: '0' }, { id: 's-b', text: '1' }]);
     b.engine.flushNow();
-    a.view().set(storageKeyFor('scenes'), browser.stored(storageKeyFor('scenes'))!);
-    a.edit('scenes', [{ id: 's-a', text: '2' }, { id: 's-b', text: '0' }]);
+    a.view().set(storageKeyFor('chapters'), browser.stored(storageKeyFor('chapters'))!);
+    a.edit('chapters', [{ id: 's-a', text: '2' }, { id: 's-b', text: '0' }]);
     a.engine.flushNow();
-    expect(JSON.parse(browser.stored(storageKeyFor('scenes'))!).data).toEqual([{ id: 's-a', text: '2' }, { id: 's-b', text: '1' }]);
+    expect(JSON.parse(browser.stored(storageKeyFor('chapters'))!).data).toEqual([{ id: 's-a', text: '2' }, { id: 's-b', text: '1' }]);
     expect(Object.keys(localStorage).filter((k) => k.startsWith('quillstead:quarantine:conflict:'))).toEqual([]);
   });
 

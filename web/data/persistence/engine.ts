@@ -357,9 +357,10 @@ export class PersistenceEngine {
   }
 
   private savePerRecord(descriptor: DomainDescriptor, ours: unknown[]): void {
-    const revived = this.recordStoreOf(descriptor).save(ours);
+    const store = this.recordStoreOf(descriptor);
+    const revived = store.save(ours);
     if (revived.length === 0) return;
-    this.receivers.get(descriptor.id)?.([...ours, ...revived]);
+    this.receivers.get(descriptor.id)?.(store.withRevived(ours, revived));
     invalidateCachedReads(this.cache, descriptor.id);
   }
 

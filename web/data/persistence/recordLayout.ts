@@ -149,10 +149,15 @@ export function legacyOnly(layout: RecordLayout): { record: Record<string, unkno
   return out;
 }
 
+/** The stored order of two records: by `seq`, ties by id. */
+export function compareStored(a: { seq: number; id: string }, b: { seq: number; id: string }): number {
+  return a.seq - b.seq || a.id.localeCompare(b.id);
+}
+
 /** The domain's list: every record in its stored order (ties by id). */
 export function layoutValue(layout: RecordLayout): Record<string, unknown>[] {
   const all = [...[...layout.records.values()].map(({ record, seq }) => ({ record, seq })), ...legacyOnly(layout)];
-  all.sort((a, b) => a.seq - b.seq || String(a.record.id).localeCompare(String(b.record.id)));
+  all.sort((a, b) => compareStored({ seq: a.seq, id: String(a.record.id) }, { seq: b.seq, id: String(b.record.id) }));
   return all.map((entry) => entry.record);
 }
 

@@ -1,6 +1,7 @@
-// The scene texts stored one key per record, through the engine: what a flush
-// writes, the migration from the whole-list key, two windows on one store,
-// restores and unreadable record keys.
+// The domains stored one key per record (the scene texts, the scenes'
+// metadata), through the engine: what a flush writes, the migration from the
+// whole-list key, the list's order, two windows on one store, restores and
+// unreadable record keys.
 import mitt from 'mitt';
 import type { AppEvents } from '../events';
 import { QueryCache } from '../queryCache';
@@ -18,6 +19,12 @@ const keyOf = (id: string) => `${OLD_KEY}/${id}`;
 
 type Rec = { id: string; content: string };
 const records = (n: number): Rec[] => Array.from({ length: n }, (_, i) => ({ id: `s${i}`, content: `text of scene ${i}` }));
+/** Scenes' metadata as the data functions keep it, about 300 characters each. */
+const sceneMetadata = (n: number) =>
+  Array.from({ length: n }, (_, i) => ({
+    id: `s${i}`, chapterId: `chapter-${Math.floor(i / 5)}`, title: `Scene ${i + 1}`, status: 'draft', wordCount: 1000 + i, pov: 'Ann',
+    act: 1, tags: ['night', 'harbour'], tension: 20, synopsis: `What happens in scene ${i + 1}: `.padEnd(120, '.'), order: i % 5,
+  }));
 const oldEnvelope = (data: unknown) => JSON.stringify({ schemaVersion: 1, savedAt: '2025-01-01T00:00:00.000Z', data });
 
 /** A Map-backed store that logs its writes and can fail every write after the first `failAfter`, or only the write `failOnce`. */
@@ -60,13 +67,13 @@ class TestStorage implements Storage {
     this.writes = [];
     this.removed = [];
   }
-  recordKeys() {
-    return [...this.items.keys()].filter((k) => k.startsWith(`${OLD_KEY}/`)).sort();
+  recordKeys(domain = DOMAIN) {
+    return [...this.items.keys()].filter((k) => k.startsWith(`${storageKeyFor(domain)}/`)).sort();
   }
 }
 
-/** One window over `storage`, its scene texts in `memory`. */
-function openWindow(storage: TestStorage) {
+/** One window over `storage`, the records of `domain` (the scene texts unless said) in `memory`. */
+function openWindow(storage: TestStorage, domain = DOMAIN) {
   const engine = new PersistenceEngine({
     registry: createDomainRegistry(),
     storage: () => storage,
@@ -81,10 +88,10 @@ function openWindow(storage: TestStorage) {
     engine.registerDomainGetter(id, () => memory[id]);
     engine.registerDomainReceiver(id, (value) => (memory[id] = value));
   }
-  const texts = () => memory[DOMAIN] as Rec[];
+  const texts = () => memory[domain] as Rec[];
   const edit = (next: Rec[]) => {
-    memory[DOMAIN] = next;
-    engine.markDomainDirty(DOMAIN);
+    memory[domain] = next;
+    engine.markDomainDirty(domain);
   };
   /** Replaces one record by a new object, as the data functions do. */
   const change = (id: string, content: string) => edit(texts().map((r) => (r.id === id ? { ...r, content } : r)));
@@ -92,8 +99,8 @@ function openWindow(storage: TestStorage) {
   return { engine, memory, texts, edit, change, hear };
 }
 
-const storedList = (storage: Storage) => {
-  const found = readDomain(createDomainRegistry().get(DOMAIN)!, storage);
+const storedList = (storage: Storage, domain = DOMAIN) => {
+  const found = readDomain(createDomainRegistry().get(domain)!, storage);
   return found.kind === 'ok' ? (found.value as Rec[]) : found.kind;
 };
 
@@ -147,35 +154,117 @@ describe('a flush of the scene texts', () => {
   });
 });
 
-describe('the migration from the whole-list key', () => {
+describe.each([
+  ['scene-records', (n: number) => records(n), (r: Rec) => ({ ...r, content: r.content.repeat(200) })],
+  ['scenes', (n: number) => sceneMetadata(n), (r: Rec) => ({ ...r, synopsis: 'a long synopsis '.repeat(200) })],
+] as const)('the migration of %s from the whole-list key', (domain, list20, big) => {
+  const oldKey = storageKeyFor(domain);
+
   it.each([0, 1, 7, 19, 20])('cut short after %i record writes loses nothing and finishes at the next start', (n) => {
     const storage = new TestStorage();
-    const list = records(20);
-    storage.setItem(OLD_KEY, oldEnvelope(list));
+    const list = list20(20);
+    storage.setItem(oldKey, oldEnvelope(list));
     storage.forget();
     storage.failAfter = n;
     // The first start still sees every record, whatever it managed to write.
-    expect(openWindow(storage).texts()).toEqual(list);
-    expect(storage.recordKeys()).toHaveLength(n);
+    expect(openWindow(storage, domain).texts()).toEqual(list);
+    expect(storage.recordKeys(domain)).toHaveLength(n);
     storage.failAfter = Infinity;
-    const next = openWindow(storage);
+    const next = openWindow(storage, domain);
     expect(next.texts()).toEqual(list);
-    expect(storage.recordKeys()).toHaveLength(20);
-    expect(storage.getItem(OLD_KEY)).toBeNull();
+    expect(storage.recordKeys(domain)).toHaveLength(20);
+    expect(storage.getItem(oldKey)).toBeNull();
+    expect(storedList(storage, domain)).toEqual(list);
   });
 
   it('short of room for both copies, shrinks the old key as it goes and keeps every record in its place', () => {
     const storage = new TestStorage();
-    const list = records(20).map((r) => ({ ...r, content: r.content.repeat(200) }));
-    storage.setItem(OLD_KEY, oldEnvelope(list));
+    const list = (list20(20) as Rec[]).map(big);
+    storage.setItem(oldKey, oldEnvelope(list));
     // Room for the old list and a third of it again, not for two copies.
-    storage.quotaChars = Math.round(storage.getItem(OLD_KEY)!.length * 1.35);
-    expect(openWindow(storage).texts()).toEqual(list);
-    expect(storage.getItem(OLD_KEY)).toBeNull();
-    expect(storage.recordKeys()).toHaveLength(20);
-    expect(openWindow(storage).texts()).toEqual(list);
+    storage.quotaChars = Math.round(storage.getItem(oldKey)!.length * 1.35);
+    expect(openWindow(storage, domain).texts()).toEqual(list);
+    expect(storage.getItem(oldKey)).toBeNull();
+    expect(storage.recordKeys(domain)).toHaveLength(20);
+    expect(openWindow(storage, domain).texts()).toEqual(list);
+  });
+});
+
+describe("the list's order", () => {
+  const ids = (list: { id: string }[]) => list.map((r) => r.id);
+  const written = (storage: TestStorage) => storage.writes.filter((x) => x.key !== JOURNAL_KEY).map((x) => x.key);
+
+  it('a change of the scenes\' own order within a chapter writes those scenes and loads the same after a restart', async () => {
+    const storage = new TestStorage();
+    storage.setItem(storageKeyFor('scenes'), oldEnvelope(sceneMetadata(10)));
+    const w = openWindow(storage, 'scenes');
+    storage.forget();
+    // As dbReorderScenes does: each moved scene replaced by a copy with its new `order`.
+    const reversed = ['s4', 's3', 's2', 's1', 's0'];
+    w.edit((w.texts() as unknown as { id: string; order: number }[]).map((s) => (reversed.includes(s.id) ? { ...s, order: reversed.indexOf(s.id) } : s)) as unknown as Rec[]);
+    await w.engine.flushDirtyDomains();
+    expect(written(storage).sort()).toEqual(['s0', 's1', 's3', 's4'].map((id) => `${storageKeyFor('scenes')}/${id}`));
+    expect(openWindow(storage, 'scenes').texts()).toEqual(w.texts());
   });
 
+  it.each([
+    ['moved forward', ['s0', 's3', 's1', 's2', 's4', 's5'], 1],
+    ['moved to the front', ['s5', 's0', 's1', 's2', 's3', 's4'], 1],
+    ['moved to the end', ['s1', 's2', 's3', 's4', 's5', 's0'], 1],
+    ['reversed', ['s5', 's4', 's3', 's2', 's1', 's0'], 5],
+  ])('records %s in the list, unchanged otherwise, load in that order, rewriting the fewest', async (_name, order, writes) => {
+    const storage = new TestStorage();
+    storage.setItem(OLD_KEY, oldEnvelope(records(6)));
+    const w = openWindow(storage);
+    storage.forget();
+    w.edit(order.map((id) => w.texts().find((r) => r.id === id)!));
+    await w.engine.flushDirtyDomains();
+    expect(written(storage)).toHaveLength(writes);
+    expect(ids(openWindow(storage).texts())).toEqual(order);
+    expect(ids(storedList(storage) as Rec[])).toEqual(order);
+  });
+
+  it('a record moved again and again to one place keeps the order, however many moves', async () => {
+    const storage = new TestStorage();
+    storage.setItem(OLD_KEY, oldEnvelope(records(3)));
+    const w = openWindow(storage);
+    // Each time the last record goes between the first two: the places between them run out and the list is numbered afresh.
+    for (let n = 0; n < 80; n += 1) {
+      const [a, b, c] = w.texts();
+      w.edit([a, c, b]);
+      await w.engine.flushDirtyDomains();
+      expect(ids(storedList(storage) as Rec[])).toEqual(ids(w.texts()));
+    }
+    expect(ids(openWindow(storage).texts())).toEqual(ids(w.texts()));
+  });
+
+  it('two windows that each add a record at once end with one order in memory and storage, and write no more', () => {
+    const storage = new TestStorage();
+    storage.setItem(OLD_KEY, oldEnvelope(records(2)));
+    const a = openWindow(storage);
+    const b = openWindow(storage);
+    a.edit([...a.texts(), { id: 'from-a', content: 'A' }]);
+    b.edit([...b.texts(), { id: 'from-b', content: 'B' }]);
+    storage.forget();
+    a.engine.flushNow();
+    b.engine.flushNow();
+    const keys = changedKeys(storage);
+    a.hear(keys);
+    b.hear(keys);
+    expect(ids(a.texts())).toEqual(ids(storedList(storage) as Rec[]));
+    expect(ids(b.texts())).toEqual(ids(a.texts()));
+    storage.forget();
+    a.change('s0', 'edited');
+    a.engine.flushNow();
+    b.hear(changedKeys(storage));
+    b.change('s1', 'edited');
+    b.engine.flushNow();
+    expect(written(storage)).toEqual([keyOf('s0'), keyOf('s1')]);
+    expect(ids(openWindow(storage).texts())).toEqual(ids(a.texts()));
+  });
+});
+
+describe('the migration from the whole-list key', () => {
   it('takes a record present in both places from its own key', () => {
     const storage = new TestStorage();
     storage.setItem(OLD_KEY, oldEnvelope(records(3)));

@@ -7,7 +7,7 @@ import type { DomainDescriptor } from './domains';
 import { newRev } from './envelope';
 import { keepAside } from './quarantine';
 import { swapsKeys, writeOver } from './swap';
-import { layoutValue, legacyOnly, parseRecord, readRecordLayout, recordKey, recordKeyPrefix, serializeRecord, shrunkLegacy } from './recordLayout';
+import { compareStored, layoutValue, legacyOnly, parseRecord, readRecordLayout, recordKey, recordKeyPrefix, serializeRecord, shrunkLegacy } from './recordLayout';
 
 const CONTEXT = 'persistence';
 
@@ -43,6 +43,32 @@ export interface RecordTakeOver {
 }
 
 const textOf = (value: unknown): string => JSON.stringify(value) ?? 'null';
+
+/** A record key without a stored place in the list (written before keys had one). */
+const NO_SEQ = Number.MAX_SAFE_INTEGER;
+
+/** The indexes of a longest run of `items` already in stored order (by `compareStored`), skipping those without a seq. */
+function longestInOrder(items: readonly { id: string; seq: number | undefined }[]): Set<number> {
+  const tails: number[] = [];
+  const before = new Array<number>(items.length).fill(-1);
+  items.forEach((item, i) => {
+    if (item.seq === undefined) return;
+    const key = { id: item.id, seq: item.seq };
+    let lo = 0;
+    let hi = tails.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      const t = items[tails[mid]];
+      if (compareStored({ id: t.id, seq: t.seq! }, key) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    before[i] = lo > 0 ? tails[lo - 1] : -1;
+    tails[lo] = i;
+  });
+  const kept = new Set<number>();
+  for (let i = tails.length > 0 ? tails[tails.length - 1] : -1; i >= 0; i = before[i]) kept.add(i);
+  return kept;
+}
 
 /** How often one record write reads afresh when the store refuses its swap, before it writes over what is there. */
 const SWAP_ATTEMPTS = 8;
@@ -103,7 +129,7 @@ export class RecordStore {
     }
     const value = layoutValue(layout);
     this.nextSeq = 0;
-    for (const k of this.known.values()) if (k.seq !== Number.MAX_SAFE_INTEGER) this.nextSeq = Math.max(this.nextSeq, k.seq + 1);
+    for (const k of this.known.values()) if (k.seq !== NO_SEQ) this.nextSeq = Math.max(this.nextSeq, Math.floor(k.seq) + 1);
 
     const { legacy } = layout;
     const result: RecordLoad = { value, legacyUnusableAlone: false };
@@ -176,22 +202,24 @@ export class RecordStore {
   save(ours: readonly unknown[]): Rec[] {
     this.finishMigration();
     const present = new Set<string>();
-    const changed: { record: Rec; text: string; k: KnownRecord | undefined }[] = [];
+    const places = this.placesInOrder(ours as readonly Rec[]);
+    const changed: { record: Rec; text: string; k: KnownRecord | undefined; seq: number | undefined }[] = [];
     for (const item of ours) {
       const record = item as Rec;
       const id = record.id as string;
       present.add(id);
       const k = this.known.get(id);
-      if (k && k.obj === record) continue;
-      const text = textOf(record);
-      if (k && k.text === text && k.raw !== null) {
+      const seq = places.get(id);
+      if (k && k.obj === record && seq === undefined) continue;
+      const text = k && k.obj === record ? k.text : textOf(record);
+      if (k && k.text === text && k.raw !== null && seq === undefined) {
         k.obj = record;
         continue;
       }
-      changed.push({ record, text, k });
+      changed.push({ record, text, k, seq });
     }
     const savedAt = new Date().toISOString();
-    for (const { record, text, k } of changed) this.write(record, text, k, savedAt);
+    for (const { record, text, k, seq } of changed) this.write(record, text, k, savedAt, seq);
     const revived: Rec[] = [];
     for (const [id, k] of [...this.known]) {
       if (present.has(id)) continue;
@@ -201,7 +229,91 @@ export class RecordStore {
     return revived;
   }
 
-  private write(record: Rec, text: string, k: KnownRecord | undefined, savedAt: string): void {
+  /**
+   * The new places (seqs) that make the stored order the order of `ours`:
+   * the longest run of records already in stored order keeps its seqs, the
+   * others (moved, or new) get seqs between their neighbours'. A record given
+   * a new place is written again even if unchanged, so a list whose order
+   * changed loads in that order; one whose order did not costs no write.
+   */
+  private placesInOrder(ours: readonly Rec[]): Map<string, number> {
+    const items = ours.map((record) => {
+      const id = String(record.id);
+      const seq = this.known.get(id)?.seq;
+      return { id, seq: seq === NO_SEQ ? undefined : seq };
+    });
+    const places = new Map<string, number>();
+    let inOrder = true;
+    for (let i = 0; i < items.length && inOrder; i += 1) {
+      const { id, seq } = items[i];
+      if (seq === undefined) inOrder = false;
+      else if (i > 0 && compareStored({ id: items[i - 1].id, seq: items[i - 1].seq! }, { id, seq }) >= 0) inOrder = false;
+    }
+    if (inOrder) return places;
+    const kept = longestInOrder(items);
+    for (let i = 0; i < items.length; ) {
+      if (kept.has(i)) {
+        i += 1;
+        continue;
+      }
+      let j = i;
+      while (j < items.length && !kept.has(j)) j += 1;
+      const lo = i > 0 ? items[i - 1].seq! : undefined;
+      const hi = j < items.length ? items[j].seq! : undefined;
+      const count = j - i;
+      let seqs: number[];
+      if (hi === undefined) {
+        const from = Math.max(this.nextSeq, lo === undefined ? 0 : Math.floor(lo) + 1);
+        seqs = Array.from({ length: count }, (_, n) => from + n);
+      } else if (lo === undefined) {
+        seqs = Array.from({ length: count }, (_, n) => Math.floor(hi) - count + n);
+      } else {
+        const step = (hi - lo) / (count + 1);
+        seqs = Array.from({ length: count }, (_, n) => (step >= 1 ? Math.round(lo + step * (n + 1)) : lo + step * (n + 1)));
+      }
+      // Places between two neighbours run out after many moves to one spot: number the whole list afresh.
+      if (seqs.some((seq, n) => seq <= (n > 0 ? seqs[n - 1] : (lo ?? -Infinity)) || seq >= (hi ?? Infinity))) return this.placesAfresh(items);
+      seqs.forEach((seq, n) => {
+        items[i + n].seq = seq;
+        places.set(items[i + n].id, seq);
+      });
+      i = j;
+    }
+    return places;
+  }
+
+  private placesAfresh(items: readonly { id: string; seq: number | undefined }[]): Map<string, number> {
+    const places = new Map<string, number>();
+    items.forEach(({ id, seq }, n) => {
+      if (seq !== n) places.set(id, n);
+    });
+    this.nextSeq = Math.max(this.nextSeq, items.length);
+    return places;
+  }
+
+  /** `list` with `record` put after the last record stored before it (by seq, then id), so memory keeps the stored order. */
+  private placeByStoredOrder(list: readonly unknown[], record: Rec, seq: number): Rec[] {
+    const key = { id: String(record.id), seq };
+    let at = list.length;
+    if (seq !== NO_SEQ) {
+      at = 0;
+      list.forEach((item, i) => {
+        const id = String((item as Rec).id);
+        const k = this.known.get(id);
+        if (k && k.seq !== NO_SEQ && compareStored({ id, seq: k.seq }, key) < 0) at = i + 1;
+      });
+    }
+    return [...list.slice(0, at), record, ...list.slice(at)] as Rec[];
+  }
+
+  /** `ours` with the records a save revived (deleted here, edited elsewhere) back in their stored places. */
+  withRevived(ours: readonly unknown[], revived: readonly Rec[]): Rec[] {
+    let list = ours as Rec[];
+    for (const record of revived) list = this.placeByStoredOrder(list, record, this.known.get(String(record.id))?.seq ?? NO_SEQ);
+    return list;
+  }
+
+  private write(record: Rec, text: string, k: KnownRecord | undefined, savedAt: string, place?: number): void {
     const id = record.id as string;
     const key = this.keyOf(id);
     if (this.unkept.has(key)) {
@@ -211,14 +323,14 @@ export class RecordStore {
     for (let attempt = 1; ; attempt += 1) {
       const current = this.read(key);
       let parent = k?.rev ?? null;
-      let seq = k?.seq;
+      let seq = place ?? k?.seq;
       if (current !== (k?.raw ?? null) && current !== null) {
         const theirs = parseRecord(this.descriptor, key, current);
         if (theirs.kind === 'ok') {
           parent = theirs.entry.rev;
-          seq = theirs.entry.seq;
+          seq = place ?? theirs.entry.seq;
           const theirsText = textOf(theirs.entry.record);
-          if (theirsText === text) {
+          if (theirsText === text && seq === theirs.entry.seq) {
             this.known.set(id, { obj: record, text, raw: current, rev: theirs.entry.rev, seq, own: false });
             return;
           }
@@ -227,8 +339,8 @@ export class RecordStore {
           throw new RecordNotKeptError(this.descriptor.id, id);
         }
       }
-      if (seq === undefined || seq === Number.MAX_SAFE_INTEGER) seq = this.nextSeq;
-      this.nextSeq = Math.max(this.nextSeq, seq + 1);
+      if (seq === undefined || seq === NO_SEQ) seq = this.nextSeq;
+      this.nextSeq = Math.max(this.nextSeq, Math.floor(seq) + 1);
       const rev = newRev();
       const raw = serializeRecord(this.descriptor, record, seq, savedAt, { rev, parent }, text);
       // A store that swaps a key only over the text read refuses when another window wrote in between: read again.
@@ -302,7 +414,7 @@ export class RecordStore {
     if (theirs.kind !== 'ok') return null;
     const { record, rev, parent, seq } = theirs.entry;
     const theirsText = textOf(record);
-    this.nextSeq = Math.max(this.nextSeq, seq === Number.MAX_SAFE_INTEGER ? 0 : seq + 1);
+    this.nextSeq = Math.max(this.nextSeq, seq === NO_SEQ ? 0 : Math.floor(seq) + 1);
     // Over a store that swaps keys, the other window's write always read ours first.
     const lost = !swapsKeys(this.storage()) && k !== undefined && k.own && mine !== undefined && parent !== k.rev && mineText !== theirsText;
     if ((changedHere || lost) && mineText !== theirsText) {
@@ -311,8 +423,13 @@ export class RecordStore {
       this.known.set(id, { obj: null, text: theirsText, raw: current, rev, seq, own: false });
       return { value: null, dirty: true, lost };
     }
+    const movedThere = k === undefined || k.seq !== seq;
     this.known.set(id, { obj: record, text: theirsText, raw: current, rev, seq, own: false });
-    const value = mine ? (ours.map((r) => (r === mine ? record : r)) as Rec[]) : ([...ours, record] as Rec[]);
+    // A record new here, or moved there, takes its stored place in memory; one changed in place keeps its place.
+    const value =
+      mine && !movedThere
+        ? (ours.map((r) => (r === mine ? record : r)) as Rec[])
+        : this.placeByStoredOrder(mine ? ours.filter((r) => r !== mine) : ours, record, seq);
     return { value, dirty: false, lost: false };
   }
 
