@@ -54,14 +54,15 @@ async function main() {
         // Replaced, never changed in place, as the data functions do.
         const target = records[n % records.length];
         records[n % records.length] = { ...target, content: target.content.replace('"text":"', `"text":"edit ${n} `), updatedAt: new Date().toISOString() };
-        scenes[n % scenes.length].wordCount += 2;
+        const scene = scenes[n % scenes.length];
+        scenes[n % scenes.length] = { ...scene, wordCount: scene.wordCount + 2 };
         window.qs.touch('scenes');
         window.qs.touch('scene-records');
         const started = performance.now();
         const outcome = await window.qs.flush();
         const ms = performance.now() - started;
-        // The scene texts are stored one key per record: the changed scene's key is all that is written of them.
-        const texts = ['quillstead:db:scenes', `quillstead:db:scene-records/${target.id}`].map((k) => localStorage.getItem(k));
+        // The scenes and their texts are stored one key per record: the changed scene's keys are all that is written of them.
+        const texts = [`quillstead:db:scenes/${scene.id}`, `quillstead:db:scene-records/${target.id}`].map((k) => localStorage.getItem(k));
         const utf8 = texts.reduce((sum, t) => sum + new TextEncoder().encode(t).length, 0);
         return { ms, ok: outcome.ok, utf8, chars: texts.reduce((s, t) => s + t.length, 0) };
       }, run);

@@ -67,7 +67,12 @@ async function killGroup(pid) {
   await sleep(100);
 }
 
-/** A profile holding one project of 400 scenes of 500 words, 200,000 words in all. */
+/**
+ * A profile holding one project of 400 scenes of 500 words, 200,000 words in
+ * all. It is seeded in the older layout (each domain's whole list under one
+ * key); one more start, not measured, moves the scenes and their texts to a
+ * key per scene, so the measured starts read the layout a writer's profile has.
+ */
 async function largeProfile(display) {
   const dataHome = freshDataHome();
   const started = await startProgram({ display, dataHome });
@@ -110,7 +115,34 @@ async function largeProfile(display) {
   await Promise.race([started.exit, sleep(8000)]);
   page.close();
   await started.stop();
+  await migrateProfile(display, dataHome);
   return { dataHome, words };
+}
+
+/** Starts the program once over the seeded profile: its start moves the per-record domains to their keys. */
+async function migrateProfile(display, dataHome) {
+  const started = await startProgram({ display, dataHome });
+  const page = await connectPage(started.port);
+  const LAYOUT = `(() => {
+    const keys = Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i));
+    const per = (d) => keys.filter((k) => k.startsWith('quillstead:db:' + d + '/')).length;
+    return JSON.stringify({ scenes: per('scenes'), records: per('scene-records'), whole: keys.filter((k) => k === 'quillstead:db:scenes' || k === 'quillstead:db:scene-records').length });
+  })()`;
+  let layout = null;
+  for (let i = 0; i < 300; i++) {
+    if ((await page.evaluate("document.querySelector('main#main-content')?.dataset.bootstrap")) === 'ready') {
+      layout = JSON.parse(await page.evaluate(LAYOUT));
+      // The scene texts are read at their first use; the scenes at the start.
+      if (layout.whole === 0 || (layout.scenes >= 400 && i > 50)) break;
+    }
+    await sleep(100);
+  }
+  void page.evaluate("window.__QUILLSTEAD__.service('window', 'close')").catch(() => null);
+  await Promise.race([started.exit, sleep(8000)]);
+  page.close();
+  await started.stop();
+  if (!layout || layout.scenes < 400) throw new Error(`the seeded scenes were not moved to a key each: ${JSON.stringify(layout)}`);
+  console.log(`profile migrated at its first start: ${layout.scenes} scene keys, ${layout.records} scene-text keys, ${layout.whole} whole-list keys left`);
 }
 
 const median = (xs) => {

@@ -1,7 +1,10 @@
 // A save of one edited scene in a 200,000-word and a 1,000,000-word project,
-// through the persistence engine in Debian's chromium (the harness build):
-// the characters the flush writes against the size of that scene's record
-// (the floor: a save cannot write less than the record itself), and the time
+// through the persistence engine in Debian's chromium (the harness build).
+// The save is what the editor's save of a scene changes (dbSaveScene): the
+// scene's text record replaced, with a new updatedAt and word count, and the
+// scene's metadata replaced with that word count; both domains are stored a
+// key per scene. Measured: the characters the flush writes against the floor
+// (the two changed records' own texts: a save cannot write less), and the time
 // from the save to the record being stored at both sizes, with their ratio
 // (1 when a save does not grow with the manuscript). Chromium keeps about
 // 5 million characters of local storage per origin, less than a
@@ -58,34 +61,60 @@ async function seed(page, size) {
   );
 }
 
-/** One save: a scene's record replaced by its edited copy, flushed; what was written and how long it took. */
+/**
+ * One save as the editor's (dbSaveScene): a scene's text record replaced by
+ * its edited copy (two words more, a new updatedAt) and the scene's metadata
+ * by a copy with the new word count, then flushed; what was written and how long it took.
+ */
 function saveOnce([run, direct]) {
   const records = window.qs.memory()['scene-records'];
+  const scenes = window.qs.memory().scenes;
   // A regular scene (not the big first one), a different one each run.
   const index = 1 + (run % (records.length - 1));
   const target = records[index];
-  const next = { ...target, content: target.content.replace('"text":"', `"text":"edit ${run} `), updatedAt: new Date().toISOString() };
+  const wordCount = target.wordCount + 2;
+  const next = { ...target, content: target.content.replace('"text":"', `"text":"edit ${run} `), wordCount, updatedAt: new Date().toISOString() };
   const list = records.slice();
   list[index] = next;
+  const sceneIndex = scenes.findIndex((s) => s.id === target.id);
+  const nextScene = { ...scenes[sceneIndex], wordCount };
+  const sceneList = scenes.slice();
+  sceneList[sceneIndex] = nextScene;
   // Chromium's own store is counted on its prototype; the memory store on itself.
   const owner = localStorage instanceof Storage ? Storage.prototype : localStorage;
   const realSetItem = owner.setItem;
   let written = 0;
   let recordWritten = 0;
+  let sceneWritten = 0;
+  const keys = [];
   owner.setItem = function (key, value) {
     written += String(value).length;
+    keys.push(key);
     if (key.startsWith('quillstead:db:scene-records')) recordWritten += String(value).length;
+    else if (key === 'quillstead:db:scenes' || key.startsWith('quillstead:db:scenes/')) sceneWritten += String(value).length;
     return realSetItem.call(this, key, value);
   };
   const started = performance.now();
   window.qs.edit('scene-records', list);
+  window.qs.edit('scenes', sceneList);
   // The engine's own write, without the flush lock and the tasks around it.
   const flushed = direct ? Promise.resolve(window.qs.timedFlushNow()) : window.qs.flush();
   return flushed.then((outcome) => {
     const ms = direct ? outcome.ms : performance.now() - started;
     owner.setItem = realSetItem;
     const stored = localStorage.getItem(`quillstead:db:scene-records/${next.id}`) ?? '';
-    return { ok: outcome.ok && stored.includes(`edit ${run} `), ms, written, recordWritten, recordChars: JSON.stringify(next).length, scenes: records.length };
+    const storedScene = localStorage.getItem(`quillstead:db:scenes/${nextScene.id}`) ?? '';
+    return {
+      ok: outcome.ok && stored.includes(`edit ${run} `) && storedScene.includes(`"wordCount":${wordCount}`),
+      ms,
+      written,
+      recordWritten,
+      sceneWritten,
+      keys,
+      recordChars: JSON.stringify(next).length,
+      sceneChars: JSON.stringify(nextScene).length,
+      scenes: records.length,
+    };
   });
 }
 
@@ -101,11 +130,15 @@ async function measure(browser, url, size, store) {
     await page.reload();
     await page.waitForFunction(() => window.qs !== undefined);
   }
-  const layout = await page.evaluate(() => ({
-    recordKeys: Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i)).filter((k) => k.startsWith('quillstead:db:scene-records/')).length,
-    oldKey: localStorage.getItem('quillstead:db:scene-records') !== null,
-  }));
-  if (layout.oldKey) throw new Error('the old whole-list key was not migrated');
+  const layout = await page.evaluate(() => {
+    const keys = Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i));
+    return {
+      recordKeys: keys.filter((k) => k.startsWith('quillstead:db:scene-records/')).length,
+      sceneKeys: keys.filter((k) => k.startsWith('quillstead:db:scenes/')).length,
+      oldKey: localStorage.getItem('quillstead:db:scene-records') !== null || localStorage.getItem('quillstead:db:scenes') !== null,
+    };
+  });
+  if (layout.oldKey) throw new Error('an old whole-list key was not migrated');
   const saves = [];
   const direct = [];
   for (let run = 0; run < RUNS; run += 1) {
@@ -128,11 +161,15 @@ async function main() {
     const results = [await measure(browser, server.url, SIZES[0], 'chromium')];
     for (const size of SIZES) results.push(await measure(browser, server.url, size, 'memory'));
     for (const { size, store, layout, saves, direct } of results) {
-      const chars = median(saves.map((s) => s.recordWritten / s.recordChars));
-      const all = median(saves.map((s) => s.written / s.recordChars));
-      const record = median(saves.map((s) => s.recordChars));
-      console.log(`${size.label} (${saves[0].scenes} scenes, ${layout.recordKeys} record keys), ${store === 'memory' ? 'store in page memory' : "Chromium's local storage"}:`);
-      console.log(`  characters written per save: ${median(saves.map((s) => s.recordWritten))} of the scene texts (${median(saves.map((s) => s.written))} with the journal) against a record of ${record}: ratio ${chars.toFixed(3)} (${all.toFixed(3)} with the journal); floor 1.000`);
+      const floorOf = (s) => s.recordChars + s.sceneChars;
+      const chars = median(saves.map((s) => (s.recordWritten + s.sceneWritten) / floorOf(s)));
+      const all = median(saves.map((s) => s.written / floorOf(s)));
+      const keysPerSave = [...new Set(saves.map((s) => s.keys.filter((k) => k.startsWith('quillstead:db:')).length))].join('/');
+      console.log(`${size.label} (${saves[0].scenes} scenes; ${layout.sceneKeys} scene keys, ${layout.recordKeys} scene-text keys), ${store === 'memory' ? 'store in page memory' : "Chromium's local storage"}:`);
+      console.log(
+        `  characters written per save: ${median(saves.map((s) => s.recordWritten + s.sceneWritten))} (scene text ${median(saves.map((s) => s.recordWritten))}, scene metadata ${median(saves.map((s) => s.sceneWritten))}; ${median(saves.map((s) => s.written))} with the journal) in ${keysPerSave} domain keys` +
+          ` against a floor of ${median(saves.map(floorOf))} (the two changed records: text ${median(saves.map((s) => s.recordChars))}, metadata ${median(saves.map((s) => s.sceneChars))}): ratio ${chars.toFixed(3)} (${all.toFixed(3)} with the journal); floor 1.000`,
+      );
       console.log(`  save to stored: median ${median(saves.map((s) => s.ms)).toFixed(3)} ms (min ${Math.min(...saves.map((s) => s.ms)).toFixed(3)}, max ${Math.max(...saves.map((s) => s.ms)).toFixed(3)}) over ${RUNS} saves`);
       console.log(`  the engine's write alone (no flush lock): median ${median(direct).toFixed(3)} ms (min ${Math.min(...direct).toFixed(3)})`);
     }

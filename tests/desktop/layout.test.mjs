@@ -22,6 +22,7 @@ import {
   sleep,
   startDisplay,
   startProgram,
+  storedDomainExpression,
 } from './harness.mjs';
 import {
   dialogLayout,
@@ -205,7 +206,8 @@ function sizeTest(size) {
           // Stored once the editor behind the dashboard has written the open scene's document too;
           // the phone shell mounts no editor behind its dashboard.
           const sceneDocument = phone ? 'true' : "Object.keys(localStorage).some((k) => /^quillstead:crdt:.*:scene:[^#]+$/.test(k))";
-          await waitFor(page, `localStorage.getItem('quillstead:db:scenes') !== null && ${sceneDocument}`, 'the tutorial stored');
+          // The scenes stored, whatever their layout (a key per scene).
+          await waitFor(page, `(${storedDomainExpression('scenes')} ?? []).length > 0 && ${sceneDocument}`, 'the tutorial stored');
         } finally {
           page.close();
           await program.stop();

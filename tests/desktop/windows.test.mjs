@@ -17,6 +17,7 @@ import {
   sleep,
   startDisplay,
   startProgram,
+  storedDomainExpression,
 } from './harness.mjs';
 import { openEditor, openScene } from './editorDriver.mjs';
 
@@ -26,8 +27,6 @@ const display = await startDisplay();
 const homes = dataHomes();
 
 const READY = "document.querySelector('main#main-content')?.dataset.bootstrap === 'ready'";
-const SCENES_KEY = 'quillstead:db:scenes';
-const COMMENTS_KEY = 'quillstead:db:comments';
 
 async function waitFor(page, expression, what, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
@@ -91,10 +90,11 @@ async function addScene(page, title) {
 /** Records, in the shared store, what the close signal carried. */
 const noteCloseSignal = "(window.__QUILLSTEAD__.listen('xwin:flush-before-close', (ms) => localStorage.setItem('qs:test:flush-signal', String(ms))), true)";
 
-async function nextRunFinds(home, title, key = SCENES_KEY) {
+/** Whether the next start finds `title` stored in `domain` (whatever its layout: the scenes are a key per scene). */
+async function nextRunFinds(home, title, domain = 'scenes') {
   const { program, page } = await openMain(home);
   try {
-    const stored = await page.evaluate(`localStorage.getItem(${JSON.stringify(key)}) ?? ''`);
+    const stored = await page.evaluate(storedDomainExpression(domain, 'text'));
     assert(stored.includes(title), `"${title}" was not stored`);
     return { page, program };
   } catch (error) {
@@ -259,7 +259,7 @@ try {
           page.close();
           await program.stop();
         }
-        await endRun(await nextRunFinds(home, 'Name the lighthouse', COMMENTS_KEY));
+        await endRun(await nextRunFinds(home, 'Name the lighthouse', 'comments'));
       },
     ],
     [

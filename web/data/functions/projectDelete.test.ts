@@ -193,6 +193,8 @@ describe('isProjectKey', () => {
     ['quillstead:crdt:p10:scene:scene-1', 'p1', false],
     ['quillstead:crdt:a:b:scene:scene-1', 'a', false],
     ['quillstead:db:scenes', 'scenes', false],
+    ['quillstead:db:scenes/scene-1', 'scenes', false],
+    ['quillstead:db:scenes/scene-1', 'scene-1', false],
     ['quillstead:crdt:p1:scene:scenes', 'scenes', false],
     ['quillstead:crdt:p1:codex:codex', 'codex', false],
     [SCENE_HISTORY_KEY, 'scene-history', false],

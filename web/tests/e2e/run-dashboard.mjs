@@ -89,15 +89,14 @@ async function createProject(page, title, templateOption) {
   return page.evaluate(() => localStorage.getItem('quillstead:lastProject'));
 }
 
-/** The stored records of a domain whose `field` equals `value`, once the debounced flush has written them. */
+/** The stored records of a domain (whatever its layout) whose `field` equals `value`, once the debounced flush has written them. */
 async function storedList(page, domain, field, value) {
   const handle = await page.waitForFunction(
-    ([key, name, wanted]) => {
-      const raw = localStorage.getItem(key);
-      const picked = raw ? (JSON.parse(raw).data ?? []).filter((item) => item[name] === wanted) : [];
+    ([d, name, wanted]) => {
+      const picked = (window.__qsStoredData(d) ?? []).filter((item) => item[name] === wanted);
       return picked.length > 0 ? picked : null;
     },
-    [`quillstead:db:${domain}`, field, value],
+    [domain, field, value],
     { timeout: 8000 },
   );
   return handle.jsonValue();
@@ -143,7 +142,7 @@ test('a project from each template opens in the editor with its structure', asyn
     const chapters = await storedList(page, 'chapters', 'projectId', projectId);
     assert.deepEqual(chapters.map((c) => c.title), template.chapters);
     const chapterIds = chapters.map((c) => c.id);
-    const scenes = await page.evaluate((ids) => JSON.parse(localStorage.getItem('quillstead:db:scenes')).data.filter((s) => ids.includes(s.chapterId)), chapterIds);
+    const scenes = await page.evaluate((ids) => (window.__qsStoredData('scenes') ?? []).filter((s) => ids.includes(s.chapterId)), chapterIds);
     assert.equal(scenes.length, template.scenes);
     for (const chapterId of chapterIds) {
       const orders = scenes.filter((s) => s.chapterId === chapterId).map((s) => s.order);
@@ -242,10 +241,7 @@ test("the card's word count follows typing in a scene", async ({ context, url })
   await page.keyboard.type('The lamps went out one by one across the harbour');
   // The editor saves 5 s after the last change.
   await page.waitForFunction(
-    (id) => {
-      const raw = localStorage.getItem('quillstead:db:scenes');
-      return raw !== null && JSON.parse(raw).data.some((s) => s.wordCount === 10);
-    },
+    (id) => (window.__qsStoredData('scenes') ?? []).some((s) => s.wordCount === 10),
     projectId,
     { timeout: 15000 },
   );

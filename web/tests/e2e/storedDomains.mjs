@@ -1,5 +1,5 @@
 // A persistence domain as the page's local storage holds it, whatever its
-// layout: one envelope under `quillstead:db:<domain>`, or (the scene texts)
+// layout: one envelope under `quillstead:db:<domain>`, or (the scenes, the scene texts)
 // one envelope per record under `quillstead:db:<domain>/<id>`, with records
 // of the older whole-list key not yet moved. Each function runs in the page:
 // pass it to page.evaluate / waitForFunction, or embed storedDomainExpression.
