@@ -3,6 +3,7 @@ import { memo } from 'react';
 import { Bar, BarChart, Cell, Tooltip, XAxis, YAxis } from 'recharts';
 import { AXIS, tickInterval } from './axes';
 import { BarShape } from './BarShape';
+import { ChartSlot } from './ChartSlot';
 import { ChartTooltip } from './ChartTooltip';
 import { COLOURS, type ColourName } from './colours';
 import { sameChartProps } from './sameChart';
@@ -42,5 +43,11 @@ function BarsChartDrawing({ data, width, height, describe }: BarsChartProps) {
   );
 }
 
-/** Redrawn only when its figures change (functions among the props are not compared). */
-export const BarsChart = memo(BarsChartDrawing, sameChartProps);
+/** Built once its place nears the viewport, in a turn of its own (ChartSlot); redrawn only when its figures change (functions among the props are not compared). */
+export const BarsChart = memo(function BarsChart(props: BarsChartProps) {
+  return (
+    <ChartSlot width={props.width} height={props.height}>
+      <BarsChartDrawing {...props} />
+    </ChartSlot>
+  );
+}, sameChartProps);

@@ -3,6 +3,7 @@ import { Fragment, memo } from 'react';
 import { Line, LineChart, ReferenceLine, Tooltip, XAxis, YAxis } from 'recharts';
 import type { EngagementPoint } from '../model/engagement';
 import { AXIS, tickInterval } from './axes';
+import { ChartSlot } from './ChartSlot';
 import { ChartTooltip } from './ChartTooltip';
 import { COLOURS } from './colours';
 import { sameChartProps } from './sameChart';
@@ -53,5 +54,11 @@ function EngagementChartDrawing({ points, width, names }: EngagementChartProps) 
   );
 }
 
-/** Redrawn only when its figures change. */
-export const EngagementChart = memo(EngagementChartDrawing, sameChartProps);
+/** Built once its place nears the viewport, in a turn of its own (ChartSlot); redrawn only when its figures change. */
+export const EngagementChart = memo(function EngagementChart(props: EngagementChartProps) {
+  return (
+    <ChartSlot width={props.width} height={220}>
+      <EngagementChartDrawing {...props} />
+    </ChartSlot>
+  );
+}, sameChartProps);

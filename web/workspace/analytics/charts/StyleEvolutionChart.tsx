@@ -2,6 +2,7 @@
 import { memo } from 'react';
 import { Line, LineChart, Tooltip, XAxis, YAxis } from 'recharts';
 import { AXIS, tickInterval } from './axes';
+import { ChartSlot } from './ChartSlot';
 import { ChartTooltip } from './ChartTooltip';
 import { COLOURS } from './colours';
 import { sameChartProps } from './sameChart';
@@ -51,5 +52,11 @@ function StyleEvolutionChartDrawing({ rows, width, names }: StyleEvolutionChartP
   );
 }
 
-/** Redrawn only when its figures change. */
-export const StyleEvolutionChart = memo(StyleEvolutionChartDrawing, sameChartProps);
+/** Built once its place nears the viewport, in a turn of its own (ChartSlot); redrawn only when its figures change. */
+export const StyleEvolutionChart = memo(function StyleEvolutionChart(props: StyleEvolutionChartProps) {
+  return (
+    <ChartSlot width={props.width} height={200}>
+      <StyleEvolutionChartDrawing {...props} />
+    </ChartSlot>
+  );
+}, sameChartProps);

@@ -3,6 +3,7 @@ import { memo } from 'react';
 import { Line, LineChart, ReferenceLine, Tooltip, XAxis, YAxis } from 'recharts';
 import type { TrendPoint } from '../model/scoreboard';
 import { AXIS } from './axes';
+import { ChartSlot } from './ChartSlot';
 import { ChartTooltip } from './ChartTooltip';
 import { COLOURS } from './colours';
 import { sameChartProps } from './sameChart';
@@ -24,5 +25,11 @@ function TrendChartDrawing({ points, width }: { points: readonly TrendPoint[]; w
   );
 }
 
-/** Redrawn only when its figures change. */
-export const TrendChart = memo(TrendChartDrawing, sameChartProps);
+/** Built once its place nears the viewport, in a turn of its own (ChartSlot); redrawn only when its figures change. */
+export const TrendChart = memo(function TrendChart(props: { points: readonly TrendPoint[]; width: number }) {
+  return (
+    <ChartSlot width={props.width} height={120}>
+      <TrendChartDrawing {...props} />
+    </ChartSlot>
+  );
+}, sameChartProps);

@@ -1,0 +1,77 @@
+// A chart is built only once its place comes near the viewport, and the page
+// builds at most one chart per frame: each chart's first drawing (recharts
+// renders it several times over, synchronously) is a task of its own after a
+// paint, and a chart far below the fold costs nothing until the writer
+// scrolls to it. Until then its place is kept at the chart's size, so nothing
+// moves when it comes. Once built, a chart stays.
+import { startTransition, useEffect, useRef, useState, type ReactNode } from 'react';
+
+/** How far outside the viewport a chart's place may be for the chart to be built. */
+export const NEAR_VIEWPORT = '200px 0px';
+
+const waiting: Array<() => void> = [];
+let turnTaken = false;
+
+function afterNextPaint(run: () => void) {
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(run, 0));
+  else setTimeout(run, 0);
+}
+
+/** Gives the next waiting chart its turn after the next paint, one chart a turn. */
+function nextTurn() {
+  if (turnTaken || waiting.length === 0) return;
+  turnTaken = true;
+  afterNextPaint(() => {
+    turnTaken = false;
+    waiting.shift()?.();
+    nextTurn();
+  });
+}
+
+/** Queues `build` for a turn of its own; answers a function that takes it out of the queue. */
+export function awaitChartTurn(build: () => void): () => void {
+  waiting.push(build);
+  nextTurn();
+  return () => {
+    const at = waiting.indexOf(build);
+    if (at >= 0) waiting.splice(at, 1);
+  };
+}
+
+export interface ChartSlotProps {
+  width: number;
+  height: number;
+  children: ReactNode;
+}
+
+export function ChartSlot({ width, height, children }: ChartSlotProps) {
+  const [built, setBuilt] = useState(false);
+  const place = useRef<HTMLDivElement | null>(null);
+  useEffect(() => {
+    if (built) return;
+    let leave: (() => void) | null = null;
+    const queue = () => {
+      leave ??= awaitChartTurn(() => startTransition(() => setBuilt(true)));
+    };
+    const node = place.current;
+    if (!node || typeof IntersectionObserver !== 'function') {
+      queue();
+      return () => leave?.();
+    }
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (!entries.some((entry) => entry.isIntersecting)) return;
+        observer.disconnect();
+        queue();
+      },
+      { rootMargin: NEAR_VIEWPORT },
+    );
+    observer.observe(node);
+    return () => {
+      observer.disconnect();
+      leave?.();
+    };
+  }, [built]);
+  if (built) return <>{children}</>;
+  return <div ref={place} className="analytics-chart__frame analytics-chart__place" style={{ width, height }} aria-hidden="true" />;
+}
