@@ -76,6 +76,12 @@ async function waitStored(page, domain, check, arg) {
   );
 }
 
+/** Scrolls a chart's place into view and waits for the chart to be built there. */
+async function inView(page, chart) {
+  await page.locator(`${PAGE} [data-chart="${chart}"]`).scrollIntoViewIfNeeded(LONG);
+  await page.locator(`${PAGE} [data-chart="${chart}"] svg.recharts-surface`).waitFor({ state: 'attached', ...LONG });
+}
+
 const repeatRow = (page, group, text) =>
   page.locator(`${PAGE} .analytics-group`, { hasText: group }).locator('.analytics-repeat').filter({ has: page.locator('.analytics-repeat__text', { hasText: new RegExp(`^${text}$`) }) });
 
@@ -89,7 +95,11 @@ test('the tutorial project shows its charts, its prose analysed in a worker', as
   // Seven weekday bars (two weeks of sessions), a bar per chapter, the trend and the tension curve.
   assert.equal(await page.locator(`${PAGE} [data-chart="weekdays"] .recharts-bar-rectangle`).count(), 7);
   assert.equal(await page.locator(`${PAGE} [data-chart="chapters"] .recharts-bar-rectangle`).count(), 2);
+  // A chart further down is built once its place nears the viewport: the tension curve, far below, not before.
+  assert.equal(await page.locator(`${PAGE} [data-chart="engagement"] .recharts-line-curve`).count(), 0);
+  await inView(page, 'trend');
   assert.equal(await page.locator(`${PAGE} [data-chart="trend"] .recharts-line-curve`).count(), 1);
+  await inView(page, 'engagement');
   assert.equal(await page.locator(`${PAGE} [data-chart="engagement"] .recharts-line-curve`).count(), 2);
   // The last section is out of view: its text is in the page though it is not laid out until scrolled to.
   assert.match(await page.locator(`${PAGE} .analytics-readability__score`).textContent(), /^\d+$/);
@@ -148,6 +158,7 @@ test('snapshots are captured, kept across a reload, and two show the style evolu
   assert.equal(await page.locator(`${PAGE} .analytics-evolution`).count(), 0);
   await capture('Capture snapshot').click();
   // A flat line has no height, so it is waited for as drawn, not as visible.
+  await page.locator(`${PAGE} [data-chart="evolution"]`).scrollIntoViewIfNeeded(LONG);
   await page.locator(`${PAGE} [data-chart="evolution"] .recharts-line-curve`).nth(2).waitFor({ state: 'attached' });
   await page.locator(`${PAGE} .analytics-history`, { hasText: '2 / 20 max' }).waitFor();
   await page.close();
