@@ -14,7 +14,9 @@ await inDesktopSession();
 const runs = Number(process.argv[2] ?? 5);
 const program = join(repoRoot, 'build', 'quillstead');
 const bare = join(repoRoot, 'build', 'bench_bare_webview');
-const TARGET_RATIO = 1.5;
+// Launch to ready within 1.3x the bare page's first script, the first page drawn within 1.5x.
+const READY_TARGET = 1.3;
+const FIRST_PAGE_TARGET = 1.5;
 
 const MARK_AT = (name) =>
   `(() => { const m = performance.getEntriesByName(${JSON.stringify(name)})[0]; return m ? performance.timeOrigin + m.startTime : null; })()`;
@@ -192,12 +194,19 @@ try {
   console.log(`runs: ${runs}`);
   if (process.env.QS_BENCH_VERBOSE) console.log(JSON.stringify(results));
   console.table(rows);
-  const ratio = median(results.large) / floor;
-  console.log(`large project: ${ratio.toFixed(2)}x the bare page (target: within ${TARGET_RATIO}x)`);
   // Each round starts the three one after another; the ratio within a round
   // is less moved by a machine whose speed drifts between rounds.
-  const paired = median(results.large.map((ms, i) => ms / results.bare[i]));
-  console.log(`large project, median of the per-round ratios: ${paired.toFixed(2)}x`);
+  const paired = (list) => median(list.map((ms, i) => ms / results.bare[i]));
+  const measures = [
+    ['empty profile, ready', results.empty, READY_TARGET],
+    ['large project, ready', results.large, READY_TARGET],
+    ['empty profile, first page drawn', results.emptyPage, FIRST_PAGE_TARGET],
+    ['large project, first page drawn', results.largePage, FIRST_PAGE_TARGET],
+  ];
+  for (const [name, list, target] of measures) {
+    const ratio = median(list) / floor;
+    console.log(`${name}: ${ratio.toFixed(2)}x the bare page, ${paired(list).toFixed(2)}x as the median of per-round ratios (target: within ${target}x) — ${ratio <= target ? 'met' : 'not met'}`);
+  }
 } finally {
   display.stop();
   for (const home of homes) removeDir(home);
