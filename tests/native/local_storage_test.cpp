@@ -103,6 +103,37 @@ TEST_F(LocalStoreTest, ReportsTheOldValueAndSkipsUnchangedWrites) {
     EXPECT_FALSE(store->set(u"k", u"two").value().changed);
 }
 
+TEST_F(LocalStoreTest, TheValueCacheLetsRemovedKeysGoAndStaysWithinItsBudget) {
+    auto store = open();
+    // A document's update log: a key written and removed per keystroke.
+    for (int i = 0; i < 5000; ++i) {
+        Text key = u"log:" + Text(std::u16string(std::to_string(i).begin(), std::to_string(i).end()));
+        set(*store, key, u"update");
+        ASSERT_TRUE(store->remove(key).ok());
+    }
+    EXPECT_EQ(store->cached_entries(), 0u);
+    EXPECT_EQ(store->cached_units(), 0u);
+
+    // Large values written one after another: the cache keeps to its budget,
+    // and every value still reads back whole.
+    const Text big(LocalStore::kCacheBudgetUnits / 3, u'x');
+    for (int i = 0; i < 10; ++i) {
+        Text key = u"big:" + Text(1, char16_t(u'0' + i));
+        set(*store, key, big);
+        EXPECT_LE(store->cached_units(), LocalStore::kCacheBudgetUnits);
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(get(*store, u"big:" + Text(1, char16_t(u'0' + i))), big);
+
+    // A value larger than the budget is written, replaced and read, never cached.
+    const Text huge(LocalStore::kCacheBudgetUnits + 1, u'y');
+    set(*store, u"huge", huge);
+    auto second = store->set(u"huge", huge + u"z");
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.value().old_value, huge);
+    EXPECT_EQ(get(*store, u"huge"), huge + u"z");
+    EXPECT_LE(store->cached_units(), LocalStore::kCacheBudgetUnits);
+}
+
 TEST_F(LocalStoreTest, KeysKeepTheOrderTheyWereFirstSetIn) {
     auto store = open();
     for (const Text key : {u"c", u"a", u"b"}) set(*store, key, u"x");

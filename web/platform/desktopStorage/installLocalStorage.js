@@ -18,6 +18,11 @@
 // when that is the count the cache was good for, no other write has been
 // counted in between and the cache, with this write in it, is good for the
 // next count.
+//
+// The cache keeps what was read or written, not what is known to be absent
+// once it was removed (a document's update log writes and removes a key per
+// keystroke), and at most CACHE_BUDGET code units of keys and values: past
+// it, the entries cached longest ago are let go and read again when asked for.
 
 /**
  * The native object behind the page's storage. Every argument is already a
@@ -55,6 +60,14 @@
   const mapGet = uncurry(Map.prototype.get);
   /** @type {(map: Map<string, string | null>, key: string, value: string | null) => unknown} */
   const mapSet = uncurry(Map.prototype.set);
+  /** @type {(map: Map<string, string | null>, key: string) => boolean} */
+  const mapDelete = uncurry(Map.prototype.delete);
+  /** @type {(map: Map<string, string | null>) => Iterator<string>} */
+  const mapKeys = uncurry(Map.prototype.keys);
+  /** @type {(iterator: Iterator<string>) => IteratorResult<string>} */
+  const iteratorNext = uncurry(Object.getPrototypeOf(new Map().keys()).next);
+  /** Code units of keys and values the read cache may hold. */
+  const CACHE_BUDGET = 4 * 1024 * 1024;
   const {
     get: reflectGet,
     set: reflectSet,
@@ -73,20 +86,53 @@
 
   /** @type {Map<string, string | null>} */
   let cache = new MapType();
+  /** Code units of the keys and values in `cache`. */
+  let cached = 0;
   let counted = -1;
+
+  const dropCache = () => {
+    cache = new MapType();
+    cached = 0;
+  };
+  /** @param {string | null | undefined} value */
+  const unitsOf = (value) => (typeof value === 'string' ? value.length : 0);
+  /** @param {string} key */
+  const forget = (key) => {
+    const old = mapGet(cache, key);
+    if (old === undefined) return;
+    mapDelete(cache, key);
+    cached -= key.length + unitsOf(old);
+  };
+  /**
+   * @param {string} key
+   * @param {string | null} value
+   */
+  const remember = (key, value) => {
+    forget(key);
+    const units = key.length + unitsOf(value);
+    if (units > CACHE_BUDGET) return;
+    // The oldest entries make room first.
+    while (cached + units > CACHE_BUDGET) {
+      const oldest = iteratorNext(mapKeys(cache));
+      if (oldest.done) break;
+      forget(oldest.value);
+    }
+    mapSet(cache, key, value);
+    cached += units;
+  };
 
   /** @param {string} key */
   const read = (key) => {
     const now = nativeCount(native);
     if (now < 0) return nativeGet(native, key);
     if (now !== counted) {
-      cache = new MapType();
+      dropCache();
       counted = now;
     }
     let value = mapGet(cache, key);
     if (value === undefined) {
       value = nativeGet(native, key);
-      mapSet(cache, key, value);
+      remember(key, value);
     }
     return value;
   };
@@ -100,10 +146,11 @@
     if (countedBefore < 0) return;
     if (countedBefore === counted) {
       counted = countedBefore + 1;
-      if (key === undefined) cache = new MapType();
-      else mapSet(cache, key, value);
+      if (key === undefined) dropCache();
+      else if (value === null) forget(key);
+      else remember(key, value);
     } else {
-      cache = new MapType();
+      dropCache();
       counted = -1;
     }
   };
@@ -159,7 +206,7 @@
       const countedBefore = nativeCompareAndSet(native, name, expected === null ? null : `${expected}`, text);
       if (countedBefore === -2) {
         // The store holds a write this window has not read: read afresh.
-        cache = new MapType();
+        dropCache();
         counted = -1;
         return false;
       }

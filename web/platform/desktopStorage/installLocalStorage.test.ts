@@ -223,6 +223,36 @@ describe('the desktop localStorage script', () => {
     expect(store.reads()).toEqual(['get domain', 'get domain', 'get domain']);
   });
 
+  it('lets go of a removed key instead of remembering it as absent', () => {
+    const store = new FakeStore();
+    const { localStorage } = pageWith(store);
+    localStorage.getItem('first');
+    store.calls.length = 0;
+    localStorage.setItem('log:1', 'update');
+    localStorage.removeItem('log:1');
+    expect(localStorage.getItem('log:1')).toBeNull();
+    // Not answered from the cache: the removed key left it.
+    expect(store.reads()).toEqual(['get log:1']);
+  });
+
+  it('holds at most its budget of keys and values, letting the oldest go first', () => {
+    const store = new FakeStore();
+    const { localStorage } = pageWith(store);
+    const big = 'x'.repeat(1024 * 1024);
+    localStorage.getItem('first');
+    store.calls.length = 0;
+    for (let i = 0; i < 6; i++) localStorage.setItem(`big:${i}`, big);
+    expect(localStorage.getItem('big:5')).toBe(big);
+    expect(store.reads()).toEqual([]);
+    expect(localStorage.getItem('big:0')).toBe(big);
+    expect(store.reads()).toEqual(['get big:0']);
+    // A value larger than the whole budget is read from the store each time.
+    const huge = 'y'.repeat(5 * 1024 * 1024);
+    localStorage.setItem('huge', huge);
+    expect(localStorage.getItem('huge')).toBe(huge);
+    expect(store.reads()).toEqual(['get big:0', 'get huge']);
+  });
+
   it('forgets what it read when the store is cleared', () => {
     const store = new FakeStore();
     store.values.set('a', '1');

@@ -165,7 +165,48 @@ StoreError LocalStore::failure(int code) const {
 
 void LocalStore::drop_caches() {
     values_.clear();
+    cached_units_ = 0;
+    uncached_.reset();
     keys_.reset();
+}
+
+namespace {
+std::size_t units_of(TextView key, const std::optional<Text>& value) { return key.size() + (value ? value->size() : 0); }
+}  // namespace
+
+std::optional<Text>* LocalStore::cache_value(TextView key, std::optional<Text> value) {
+    uncache_value(key);
+    const std::size_t units = units_of(key, value);
+    if (units > kCacheBudgetUnits) {
+        uncached_ = std::move(value);
+        return &uncached_;
+    }
+    if (cached_units_ + units > kCacheBudgetUnits) {
+        values_.clear();
+        cached_units_ = 0;
+    }
+    cached_units_ += units;
+    return &values_.emplace(Text(key), std::move(value)).first->second;
+}
+
+std::optional<Text> LocalStore::take_value(TextView key, std::optional<Text>& slot) {
+    std::optional<Text> taken = std::move(slot);
+    if (&slot == &uncached_) {
+        uncached_.reset();
+        return taken;
+    }
+    if (auto hit = values_.find(key); hit != values_.end()) {
+        cached_units_ -= units_of(key, taken);
+        values_.erase(hit);
+    }
+    return taken;
+}
+
+void LocalStore::uncache_value(TextView key) {
+    auto hit = values_.find(key);
+    if (hit == values_.end()) return;
+    cached_units_ -= units_of(hit->first, hit->second);
+    values_.erase(hit);
 }
 
 Outcome<void> LocalStore::refresh_by_data_version() {
@@ -202,7 +243,7 @@ Outcome<std::optional<Text>*> LocalStore::read_value(TextView key) {
         value = use.column(0);
     else if (rc != SQLITE_DONE)
         return failure(rc);
-    return &values_.emplace(Text(key), std::move(value)).first->second;
+    return cache_value(key, std::move(value));
 }
 
 Outcome<std::vector<Text>*> LocalStore::cached_keys() {
@@ -318,11 +359,11 @@ Outcome<LocalStore::Swap> LocalStore::compare_and_set(TextView key, std::optiona
         use.bind(1, key);
         use.bind_value(2, value, scratch_);
         if (int rc = use.step(); rc != SQLITE_DONE) return failure(rc);
-        return Change{true, std::move(slot), std::nullopt};
+        return Change{true, take_value(key, slot), std::nullopt};
     });
     if (done && done.value().changed) {
         if (keys_ && !done.value().old_value) keys_->emplace_back(key);
-        values_.insert_or_assign(Text(key), std::optional<Text>(std::in_place, value));
+        cache_value(key, std::optional<Text>(std::in_place, value));
     }
     // A large value's narrowed copy is not kept past its write.
     if (scratch_.capacity() > 64 * 1024) std::string().swap(scratch_);
@@ -339,11 +380,12 @@ Outcome<Change> LocalStore::remove(TextView key) {
         Use use(statements_->erase);
         use.bind(1, key);
         if (int rc = use.step(); rc != SQLITE_DONE) return failure(rc);
-        return Change{true, std::move(slot), std::nullopt};
+        return Change{true, take_value(key, slot), std::nullopt};
     });
     if (done && done.value().changed) {
         if (keys_) std::erase(*keys_, key);
-        values_.insert_or_assign(Text(key), std::nullopt);
+        // Not kept as absent: a removed key is seldom read again.
+        uncache_value(key);
     }
     return done;
 }
@@ -359,6 +401,7 @@ Outcome<Change> LocalStore::clear() {
     });
     if (done && done.value().changed) {
         values_.clear();
+        cached_units_ = 0;
         keys_ = std::vector<Text>();
     }
     return done;

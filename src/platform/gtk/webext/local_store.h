@@ -149,6 +149,12 @@ public:
     // The counter this store bumps after each commit, or null without one.
     ChangeCounter* counter() const { return counter_.get(); }
 
+    // Code units of keys and values the value cache holds at most.
+    static constexpr std::size_t kCacheBudgetUnits = 2 * 1024 * 1024;
+    // Code units of keys and values cached now (tests).
+    std::size_t cached_units() const { return cached_units_; }
+    std::size_t cached_entries() const { return values_.size(); }
+
 private:
     struct Statements;
     explicit LocalStore(sqlite3* db);
@@ -178,8 +184,18 @@ private:
         using is_transparent = void;
         std::size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
     };
-    // nullopt: known to be absent.
+    // nullopt: known to be absent. At most kCacheBudgetUnits code units of
+    // keys and values: a key removed leaves it, and past the budget it starts
+    // over, so keys written and removed by the thousand (a document's update
+    // log) and every large value ever written are not all kept.
     std::unordered_map<Text, std::optional<Text>, ViewHash, std::equal_to<>> values_;
+    std::size_t cached_units_ = 0;
+    // A value read for a write but too large to cache, valid until the next call.
+    std::optional<Text> uncached_;
+    std::optional<Text>* cache_value(TextView key, std::optional<Text> value);
+    void uncache_value(TextView key);
+    // Moves a value read for a write out of the cache (or out of uncached_).
+    std::optional<Text> take_value(TextView key, std::optional<Text>& slot);
     // Narrowed ASCII values on their way to SQLite, kept to reuse the memory.
     std::string scratch_;
     std::optional<std::vector<Text>> keys_;
