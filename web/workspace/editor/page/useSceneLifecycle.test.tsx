@@ -82,7 +82,7 @@ describe.each([
     expect(result.current.saveStatus).toBe('saved');
     const stored = storedValue<{ id: string; title: string }[]>('scene-records')!;
     expect(stored.find((record) => record.id === a.id)?.title).toBe('Harbour at night');
-    expect(JSON.parse(localStorage.getItem('quillstead:db:scenes')!).data.find((scene: { id: string }) => scene.id === a.id).title).toBe('Harbour at night');
+    expect(storedValue<{ id: string; title: string }[]>('scenes')!.find((scene) => scene.id === a.id)?.title).toBe('Harbour at night');
   });
 
   it('a failed write shows the error, never "Saved"', async () => {
