@@ -1,7 +1,14 @@
 // The JavaScript heap of a page by class, from the inspector's heap snapshot
 // (WebKit's format): what the memory bench's web process holds in script.
+// WebKitGTK's inspector may close the socket instead of sending a large
+// snapshot: that answers why, rather than ending the bench.
 export async function heapByClass(page) {
-  const answer = await page.send('Heap.snapshot');
+  let answer;
+  try {
+    answer = await page.send('Heap.snapshot');
+  } catch (error) {
+    return { unavailable: String(error?.message ?? error) };
+  }
   const data = JSON.parse(answer?.result?.snapshotData ?? '{}');
   const { nodes = [], nodeClassNames = [] } = data;
   // Each node is [id, size, classNameIndex, flags].
