@@ -25,6 +25,19 @@ describe('toasts', () => {
   });
 });
 
+describe('editor dirty flag', () => {
+  it('tells subscribers when it changes, and not when it is set again as it is (every keystroke sets it)', () => {
+    const store = createAppStore();
+    const seen: boolean[] = [];
+    const stop = store.subscribe((next) => seen.push(next.ui.editorDirty));
+    const { setEditorDirty } = store.getState().ui;
+    [true, true, true, false, false, true].forEach(setEditorDirty);
+    stop();
+    expect(seen).toEqual([true, false, true]);
+    expect(store.getState().ui.editorDirty).toBe(true);
+  });
+});
+
 describe('projects slice', () => {
   it.each([
     ['keeps an active project that is in the list', 'b', ['a', 'b'], 'b'],

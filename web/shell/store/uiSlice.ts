@@ -75,7 +75,10 @@ export function createUiSlice(set: SetState, get: GetState): UiSlice {
     setUpdateProgress: (percent) => patch({ updateProgress: percent }),
     setUpdateReady: (flag) => patch({ updateReady: flag }),
     setUpdateFailure: (reason) => patch({ updateFailure: reason }),
-    setEditorDirty: (flag) => patch({ editorDirty: flag }),
+    // Called on every keystroke: an unchanged flag must not wake every subscriber of the store.
+    setEditorDirty: (flag) => {
+      if (get().ui.editorDirty !== flag) patch({ editorDirty: flag });
+    },
     setPendingCodexEntryId: (id) => patch({ pendingCodexEntryId: id }),
     requestEditorSave: () => patch({ editorSaveRequested: true }),
     clearEditorSaveRequest: () => patch({ editorSaveRequested: false }),
