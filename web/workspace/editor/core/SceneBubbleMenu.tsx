@@ -1,10 +1,9 @@
 import type { Editor } from '@tiptap/core';
-import { useEditorState } from '@tiptap/react';
 import { BubbleMenu } from '@tiptap/react/menus';
 import { useState, type MouseEvent as ReactMouseEvent, type ReactNode } from 'react';
 import { useI18n } from '../../../i18n';
 import { clearFormatting } from './clearFormatting';
-import { formattingState } from './formattingState';
+import { useFormattingState } from './formattingState';
 import { BUBBLE_COLORS } from './presets';
 import { ToolIcon } from './ToolIcon';
 
@@ -53,7 +52,7 @@ export function SceneBubbleMenu({ editor, enabled = true, size = 13, canEdit, ca
   const { t } = useI18n();
   const [colorsOpen, setColorsOpen] = useState(false);
   const [moreOpen, setMoreOpen] = useState(false);
-  const state = useEditorState({ editor, selector: ({ editor: e }) => formattingState(e) });
+  const state = useFormattingState(editor);
   if (!editor || enabled === false || !canEdit) return null;
 
   const chain = () => editor.chain().focus();

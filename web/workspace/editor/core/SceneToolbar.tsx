@@ -1,9 +1,8 @@
 import type { Editor } from '@tiptap/core';
-import { useEditorState } from '@tiptap/react';
 import { useRef, useState, type ChangeEvent, type MouseEvent as ReactMouseEvent, type ReactNode } from 'react';
 import { useI18n } from '../../../i18n';
 import type { TextAlignment } from '../extensions/textAlign';
-import { formattingState } from './formattingState';
+import { useFormattingState } from './formattingState';
 import { importedTextToDocument, isImportableFileName, readTextFile } from './importText';
 import {
   clampFontSize,
@@ -103,7 +102,7 @@ const ALIGNMENTS: Array<{ value: TextAlignment; key: string; icon: ToolIconName 
 export function SceneToolbar(props: SceneToolbarProps) {
   const { editor, canEdit, canComment, isPhone = false, isNarrow = false } = props;
   const { t } = useI18n();
-  const state = useEditorState({ editor, selector: ({ editor: e }) => formattingState(e) });
+  const state = useFormattingState(editor);
   const [sizeText, setSizeText] = useState('');
   const [overflowOpen, setOverflowOpen] = useState(false);
   const [customColor, setCustomColor] = useState(CUSTOM_COLOR_START);

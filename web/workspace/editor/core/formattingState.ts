@@ -1,4 +1,8 @@
 import type { Editor } from '@tiptap/core';
+import { redoDepth, undoDepth } from '@tiptap/pm/history';
+import type { EditorState } from '@tiptap/pm/state';
+import { useEffect, useState } from 'react';
+import { yUndoPluginKey } from 'y-prosemirror';
 
 export interface FormattingState {
   bold: boolean;
@@ -36,6 +40,22 @@ const NONE: FormattingState = {
   hasSelection: false,
 };
 
+interface UndoManagerLike {
+  canUndo(): boolean;
+  canRedo(): boolean;
+}
+
+/**
+ * Whether there is a step to undo or redo, read straight from the CRDT undo
+ * manager or the editor's own history: `editor.can()` builds every command of
+ * the editor to ask one of them.
+ */
+function undoable(state: EditorState, which: 'undo' | 'redo'): boolean {
+  const manager = (yUndoPluginKey.getState(state) as { undoManager?: UndoManagerLike } | undefined)?.undoManager;
+  if (manager) return which === 'undo' ? manager.canUndo() : manager.canRedo();
+  return (which === 'undo' ? undoDepth(state) : redoDepth(state)) > 0;
+}
+
 /** What the toolbar and the bubble menu show as active; a destroyed editor shows nothing. */
 export function formattingState(editor: Editor | null): FormattingState {
   if (!editor || editor.isDestroyed) return NONE;
@@ -51,11 +71,60 @@ export function formattingState(editor: Editor | null): FormattingState {
     blockquote: editor.isActive('blockquote'),
     codeBlock: editor.isActive('codeBlock'),
     align: (block.textAlign as string | null) ?? null,
-    canUndo: editor.isEditable && editor.can().undo(),
-    canRedo: editor.isEditable && editor.can().redo(),
+    canUndo: editor.isEditable && undoable(editor.state, 'undo'),
+    canRedo: editor.isEditable && undoable(editor.state, 'redo'),
     inlineColor: (style.color as string | null) ?? null,
     inlineFontFamily: (style.fontFamily as string | null) ?? null,
     inlineFontSize: (style.fontSize as string | null) ?? null,
     hasSelection: !editor.state.selection.empty,
   };
+}
+
+function sameFormatting(a: FormattingState, b: FormattingState): boolean {
+  for (const key of Object.keys(a) as Array<keyof FormattingState>) if (a[key] !== b[key]) return false;
+  return true;
+}
+
+const afterNextPaint = (run: () => void): (() => void) => {
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  if (typeof requestAnimationFrame !== 'function') {
+    timer = setTimeout(run, 16);
+    return () => clearTimeout(timer!);
+  }
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(run, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    if (timer !== null) clearTimeout(timer);
+  };
+};
+
+/**
+ * `formattingState` of the editor, worked out again once after the next
+ * paint that follows its transactions rather than inside each one: a
+ * keystroke is painted first, and a burst of them is looked at once. Equal
+ * states keep the component from rendering again.
+ */
+export function useFormattingState(editor: Editor | null): FormattingState {
+  const [state, setState] = useState(() => formattingState(editor));
+  useEffect(() => {
+    let cancel: (() => void) | null = null;
+    const refresh = () => {
+      cancel = null;
+      const next = formattingState(editor);
+      setState((old) => (sameFormatting(old, next) ? old : next));
+    };
+    refresh();
+    if (!editor) return undefined;
+    const later = () => {
+      cancel ??= afterNextPaint(refresh);
+    };
+    editor.on('transaction', later);
+    return () => {
+      editor.off('transaction', later);
+      cancel?.();
+    };
+  }, [editor]);
+  return state;
 }

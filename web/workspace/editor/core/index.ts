@@ -50,7 +50,7 @@ export { useStructureDragSensors } from './dragSensors';
 export { codexDraftFromSelection, linkSelectionToCodex, ADD_TO_CODEX_TYPES } from './codexLink';
 export type { CodexDraft } from './codexLink';
 export { clearFormatting } from './clearFormatting';
-export { formattingState } from './formattingState';
+export { formattingState, useFormattingState } from './formattingState';
 export * from './presets';
 export { SceneToolbar } from './SceneToolbar';
 export type { SceneToolbarProps } from './SceneToolbar';
