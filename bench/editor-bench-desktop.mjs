@@ -23,20 +23,39 @@ const crdt = arg('crdt', '1');
 const TARGET = 1.5;
 
 // Time spent inside localStorage writes while typing, and how many there were.
+// The desktop program's window.localStorage is its own object
+// (web/platform/desktopStorage/installLocalStorage.js), whose methods are not
+// Storage.prototype's: the methods the page finds on the object it uses are
+// wrapped. On an engine Storage they are wrapped on the prototype, as defining
+// a property there would store a key.
 const STORAGE_PROBE = `(() => {
-  const setItem = Storage.prototype.setItem;
-  window.__qsStorage = { ms: 0, writes: 0, bytes: 0 };
-  Storage.prototype.setItem = function (key, value) {
-    const start = performance.now();
-    try {
-      return setItem.call(this, key, value);
-    } finally {
-      window.__qsStorage.ms += performance.now() - start;
-      window.__qsStorage.writes += 1;
-      window.__qsStorage.bytes += String(value).length;
-    }
+  const storage = window.localStorage;
+  const stats = (window.__qsStorage = { ms: 0, writes: 0, bytes: 0, removals: 0 });
+  const getter = (Object.getOwnPropertyDescriptor(window, 'localStorage') ?? Object.getOwnPropertyDescriptor(Window.prototype, 'localStorage'))?.get;
+  const ownObject = typeof getter === 'function' && !/\\[native code\\]/.test(Function.prototype.toString.call(getter));
+  const holder = ownObject ? storage : Storage.prototype;
+  const timed = (name, count) => {
+    const original = holder[name];
+    if (typeof original !== 'function') return;
+    const wrapped = function (...args) {
+      const start = performance.now();
+      try {
+        return original.apply(this, args);
+      } finally {
+        stats.ms += performance.now() - start;
+        count(args);
+      }
+    };
+    Object.defineProperty(holder, name, { configurable: true, writable: true, value: wrapped });
   };
-  return true;
+  const wrote = (value) => {
+    stats.writes += 1;
+    stats.bytes += String(value).length;
+  };
+  timed('setItem', ([, value]) => wrote(value));
+  timed('compareAndSetItem', ([, , value]) => wrote(value));
+  timed('removeItem', () => (stats.removals += 1));
+  return ownObject ? 'own object' : 'Storage.prototype';
 })()`;
 
 async function typeInto(opened, display, withStorage) {
@@ -58,7 +77,7 @@ try {
   homes.push(profile.dataHome);
   const ours = [];
   const floor = [];
-  let storage = { ms: 0, writes: 0, bytes: 0 };
+  let storage = { ms: 0, writes: 0, bytes: 0, removals: 0 };
   let wallMs = 0;
   for (let r = 0; r < rounds; r++) {
     const order = r % 2 === 0 ? ['bare', 'ours'] : ['ours', 'bare'];
@@ -77,7 +96,12 @@ try {
         try {
           const result = await typeInto(program, display.display, true);
           ours.push(...result.keys);
-          storage = { ms: storage.ms + result.storage.ms, writes: storage.writes + result.storage.writes, bytes: storage.bytes + result.storage.bytes };
+          storage = {
+            ms: storage.ms + result.storage.ms,
+            writes: storage.writes + result.storage.writes,
+            bytes: storage.bytes + result.storage.bytes,
+            removals: storage.removals + result.storage.removals,
+          };
           wallMs += result.wallMs;
         } finally {
           await program.stop();
@@ -93,7 +117,7 @@ try {
   console.log(`desktop editor bench (WebKitGTK, CRDT ${crdt === '1' ? 'on' : 'off'}, ${rounds} rounds, ${KEYS} keys each, ${DELAY} ms apart)`);
   console.log(`keystroke-to-paint: p50 ${fmt(quantile(paint(ours), 0.5))} ms, p95 ${fmt(p95)} ms (${ours.length} keys); keydown queued p95 ${fmt(quantile(queued(ours), 0.95))} ms`);
   console.log(`  floor (bare contenteditable, same text and keys): p50 ${fmt(quantile(paint(floor), 0.5))} ms, p95 ${fmt(floorP95)} ms; keydown queued p95 ${fmt(quantile(queued(floor), 0.95))} ms`);
-  console.log(`  storage writes while typing: ${storage.writes} (${(storage.bytes / 1024).toFixed(0)} KB), ${fmt(storage.ms)} ms in all, ${fmt((storage.ms / Math.max(1, ours.length)))} ms a key`);
+  console.log(`  storage writes while typing: ${storage.writes} (${(storage.bytes / 1024).toFixed(0)} KB) and ${storage.removals} removals, ${fmt(storage.ms)} ms in all, ${fmt((storage.ms / Math.max(1, ours.length)))} ms a key`);
   console.log(`p95 ratio: ${(p95 / floorP95).toFixed(2)}x the bare contenteditable (target: within ${TARGET}x)`);
 } finally {
   display.stop();
