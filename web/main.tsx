@@ -5,6 +5,7 @@ import './ui/styles';
 import './shell/theme/boot';
 import { startFrontEnd } from './shell/boot/start';
 import { startMainWindowEarlyWork } from './shell/boot/startEarly';
+import { PAGE_MODULES } from './shell/frame/pageModules';
 
 void startFrontEnd({
   // The UI gallery at #/dev/ui, tested before the window label.
@@ -15,5 +16,8 @@ void startFrontEnd({
     }),
   loadApp: () => import('./shell/frame/App').then((m) => m.App),
   // The native answers the bootstrap's first steps wait for.
-  startAppWork: startMainWindowEarlyWork,
+  startAppWork: () => {
+    startMainWindowEarlyWork();
+    void PAGE_MODULES.dashboard?.().catch(() => {});
+  },
 });

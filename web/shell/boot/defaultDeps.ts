@@ -1,6 +1,14 @@
 // The bootstrap's links to the real program.
 import { isOAuthReturn, loadSyncPassphrase, restoreSession } from '../../account';
-import { checkForEarlierData, dbGetAiSettings, dbGetChapters, dbGetProjects, dbGetScenesByProject, profileProbe } from '../../data/functions';
+import {
+  checkForEarlierData,
+  dbGetAiSettings,
+  dbGetChapters,
+  dbGetProjects,
+  dbGetScenesByProject,
+  profileProbe,
+  type EarlierDataProbe,
+} from '../../data/functions';
 import { nativeDb } from '../../data/native';
 import logger from '../../platform/logger';
 import { detectLocale, loadAppSettings, saveAppSettings } from '../settings';
@@ -13,6 +21,12 @@ import { startAutoUpdateCheck } from './updateCheck';
 
 const CONTEXT = 'Bootstrap';
 
+/** The profile's earlier data, as asked for while the frame's code loaded, or asked now. */
+const earlyProbe: EarlierDataProbe = {
+  nativeProjectCount: () => takeEarlyWork('nativeProjectCount') ?? profileProbe.nativeProjectCount(),
+  backupsPresent: () => takeEarlyWork('backupsPresent') ?? profileProbe.backupsPresent(),
+};
+
 export function defaultBootstrapDeps(): BootstrapDeps {
   return {
     initDb: async () => {
@@ -20,7 +34,7 @@ export function defaultBootstrapDeps(): BootstrapDeps {
         await (takeEarlyWork('initDb') ?? nativeDb.init());
       } finally {
         // Before anything starts the data layer: a store that lost its domains is no first run.
-        await checkForEarlierData(profileProbe).catch(() => false);
+        await checkForEarlierData(earlyProbe).catch(() => false);
       }
     },
     runHealthCheck: () => runHealthCheck(() => dbGetProjects()),

@@ -8,9 +8,16 @@ import type { AppSettings } from '../settings';
 export interface EarlyWorkSources {
   initDb(): Promise<unknown>;
   loadAppSettings(): Promise<Partial<AppSettings>>;
+  /**
+   * The questions asked before a first run is seeded (whether the profile
+   * held data elsewhere), when the local store looks empty: asked after the
+   * database's start, as the bootstrap would.
+   */
+  nativeProjectCount?(): Promise<number>;
+  backupsPresent?(): Promise<boolean>;
 }
 
-type EarlyWork = { [K in keyof EarlyWorkSources]: ReturnType<EarlyWorkSources[K]> };
+type EarlyWork = { [K in keyof EarlyWorkSources]-?: ReturnType<NonNullable<EarlyWorkSources[K]>> };
 
 let pending: Partial<EarlyWork> = {};
 
@@ -28,8 +35,13 @@ function started<T>(work: () => Promise<T>): Promise<T> {
 
 /** Starts the work once; a second call while it is untaken changes nothing. */
 export function startEarlyWork(sources: EarlyWorkSources): void {
-  pending.initDb ??= started(() => sources.initDb());
+  const initDb = (pending.initDb ??= started(() => sources.initDb()));
   pending.loadAppSettings ??= started(() => sources.loadAppSettings());
+  const { nativeProjectCount, backupsPresent } = sources;
+  // Whatever the database's start answered, as the bootstrap asks after it.
+  const afterInit = initDb.then(() => undefined, () => undefined);
+  if (nativeProjectCount) pending.nativeProjectCount ??= started(() => afterInit.then(nativeProjectCount));
+  if (backupsPresent) pending.backupsPresent ??= started(() => afterInit.then(backupsPresent));
 }
 
 /**
