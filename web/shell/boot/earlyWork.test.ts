@@ -124,3 +124,30 @@ describe('startFrontEnd', () => {
     expect(startAppWork).toHaveBeenCalledTimes(expected);
   });
 });
+
+describe('early earlier-data questions', () => {
+  it('are asked only after the database has started, even when its start fails, and handed out once', async () => {
+    const order: string[] = [];
+    let finishInit: (() => void) | null = null;
+    startEarlyWork({
+      initDb: () => new Promise<void>((_resolve, reject) => { finishInit = () => { order.push('init'); reject(new Error('no db')); }; }),
+      loadAppSettings: async () => ({}),
+      nativeProjectCount: async () => { order.push('count'); return 2; },
+      backupsPresent: async () => { order.push('backups'); return false; },
+    });
+    await Promise.resolve();
+    expect(order).toEqual([]);
+    finishInit!();
+    await expect(takeEarlyWork('nativeProjectCount')).resolves.toBe(2);
+    await expect(takeEarlyWork('backupsPresent')).resolves.toBe(false);
+    expect(order).toEqual(['init', 'count', 'backups']);
+    expect(takeEarlyWork('nativeProjectCount')).toBeUndefined();
+    await expect(takeEarlyWork('initDb')).rejects.toThrow('no db');
+  });
+
+  it('are not asked when the sources leave them out', () => {
+    startEarlyWork({ initDb: async () => {}, loadAppSettings: async () => ({}) });
+    expect(takeEarlyWork('nativeProjectCount')).toBeUndefined();
+    expect(takeEarlyWork('backupsPresent')).toBeUndefined();
+  });
+});

@@ -17,6 +17,11 @@ describe('normalizeAppSettings', () => {
     ['stored values overlay the defaults', { dailyGoal: 500, penName: 'R. Vale' }, { dailyGoal: 500, penName: 'R. Vale' }],
     ['a wrongly typed value falls back', { dailyGoal: 'lots', fontSize: -3, reminderTime: '9am' }, {}],
     ['weekdays outside 0..6 fall back', { reminderDays: [1, 9] }, {}],
+    ['numbers that are not finite integers fall back', { dailyGoal: Number.NaN, fontSize: Number.POSITIVE_INFINITY, uiFontSize: 12.5 }, {}],
+    ['an empty locale falls back', { locale: '' }, {}],
+    ['shortcuts with a non-text value fall back', { shortcuts: { saveScene: 5 } }, {}],
+    ['a list is no settings object', [{ dailyGoal: 500 }], {}],
+    ['a detachedPages flag that is not a boolean stays false', { detachedPages: { codex: 'yes', canvas: true } }, { detachedPages: { codex: false, planning: false, canvas: true, comments: false } }],
     ['shortcuts are kept when set', { shortcuts: { saveScene: 'Ctrl+Shift+S' } }, { shortcuts: { saveScene: 'Ctrl+Shift+S' } }],
   ])('%s', (_name, stored, changes) => {
     expect(normalizeAppSettings(stored)).toEqual({ ...defaultAppSettings(), ...changes });
