@@ -51,15 +51,16 @@ async function reopen(page) {
 /** Waits until the domain as stored passes the check (a function body over `data`). */
 async function waitStored(page, domain, check, arg) {
   await page.waitForFunction(
-    ([key, body, value]) => {
+    ([name, body, value]) => {
       try {
-        const data = JSON.parse(localStorage.getItem(key) ?? 'null')?.data;
+        // Whatever the domain's layout: the scenes are stored one key per scene.
+        const data = window.__qsStoredData(name);
         return data !== undefined && new Function('data', 'arg', body)(data, value);
       } catch {
         return false;
       }
     },
-    [`quillstead:db:${domain}`, check, arg],
+    [domain, check, arg],
     { timeout: 30000 },
   );
 }
