@@ -12,6 +12,9 @@
   };
   // Only slugs may follow "user:": the id lands in an attribute and, later, a selector.
   var USER_ID = /^user:[a-z0-9]+(?:-[a-z0-9]+)*$/;
+  // The desktop program's engine runs a blur filter again on every repaint
+  // under it: its style sheets draw the window's glow without one.
+  if (window.__QUILLSTEAD__) document.documentElement.setAttribute('data-shell', 'desktop');
   try {
     var id = localStorage.getItem('quillstead:theme');
     var builtIn = typeof id === 'string' && Object.prototype.hasOwnProperty.call(COLOURS, id);
