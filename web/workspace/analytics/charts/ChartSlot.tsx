@@ -5,17 +5,13 @@
 // scrolls to it. Until then its place is kept at the chart's size, so nothing
 // moves when it comes. Once built, a chart stays.
 import { startTransition, useEffect, useRef, useState, type ReactNode } from 'react';
+import { afterNextPaint } from '../../../platform/afterNextPaint';
 
 /** How far outside the viewport a chart's place may be for the chart to be built. */
 export const NEAR_VIEWPORT = '200px 0px';
 
 const waiting: Array<() => void> = [];
 let turnTaken = false;
-
-function afterNextPaint(run: () => void) {
-  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(run, 0));
-  else setTimeout(run, 0);
-}
 
 /** Gives the next waiting chart its turn after the next paint, one chart a turn. */
 function nextTurn() {

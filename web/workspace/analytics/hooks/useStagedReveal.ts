@@ -4,16 +4,7 @@
 // revealed and kept afterwards, hidden while its turn has not come again, so
 // a later visit lays the page out again piece by piece without building it.
 import { startTransition, useEffect, useState } from 'react';
-
-function afterNextPaint(run: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | null = null;
-  const frame = typeof requestAnimationFrame === 'function' ? requestAnimationFrame(() => (timer = setTimeout(run, 0))) : null;
-  if (frame === null) timer = setTimeout(run, 0);
-  return () => {
-    if (frame !== null) cancelAnimationFrame(frame);
-    if (timer !== null) clearTimeout(timer);
-  };
-}
+import { afterNextPaint } from '../../../platform/afterNextPaint';
 
 export interface StagedReveal {
   /** Pieces that exist (revealed at least once). */

@@ -3,6 +3,7 @@ import { redoDepth, undoDepth } from '@tiptap/pm/history';
 import type { EditorState } from '@tiptap/pm/state';
 import { useEffect, useState } from 'react';
 import { yUndoPluginKey } from 'y-prosemirror';
+import { afterNextPaint } from '../../../platform/afterNextPaint';
 
 export interface FormattingState {
   bold: boolean;
@@ -84,21 +85,6 @@ function sameFormatting(a: FormattingState, b: FormattingState): boolean {
   for (const key of Object.keys(a) as Array<keyof FormattingState>) if (a[key] !== b[key]) return false;
   return true;
 }
-
-const afterNextPaint = (run: () => void): (() => void) => {
-  let timer: ReturnType<typeof setTimeout> | null = null;
-  if (typeof requestAnimationFrame !== 'function') {
-    timer = setTimeout(run, 16);
-    return () => clearTimeout(timer!);
-  }
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(run, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    if (timer !== null) clearTimeout(timer);
-  };
-};
 
 /**
  * `formattingState` of the editor, worked out again once after the next
