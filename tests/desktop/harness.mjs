@@ -245,6 +245,9 @@ function openSocket(port, path) {
         if (pending) {
           inner.delete(reply.id);
           pending.answer(reply);
+        } else if (reply.method) {
+          // An event of a domain the caller enabled (the timeline's records, say).
+          page.onEvent?.(reply);
         }
       }
     };
