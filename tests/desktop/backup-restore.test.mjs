@@ -159,7 +159,7 @@ try {
 
           await main.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'writer-2', route: '/?writer-2' })");
           await sleep(1500);
-          const second = await connectPage(program.port, 'app://quillstead/?writer-2', 30000, 'writer-2');
+          const second = await connectPage(program.port, 'app://quillstead/?writer-2', undefined, 'writer-2');
           try {
             await waitFor(second, "document.readyState === 'complete'", 'the second window to be loaded', 60000);
             await second.evaluate(CHANGE_TEXT);

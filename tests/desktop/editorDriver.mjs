@@ -29,7 +29,7 @@ export async function openEditor(page) {
 export async function openSecondWindow(main, program) {
   await waitFor(main, READY, 'the main window');
   await main.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'writer-2', route: '/?writer-2' })");
-  const second = await connectPage(program.port, 'app://quillstead/?writer-2', 30000, 'writer-2');
+  const second = await connectPage(program.port, 'app://quillstead/?writer-2', undefined, 'writer-2');
   await openEditor(second);
   return second;
 }

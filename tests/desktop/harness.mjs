@@ -155,11 +155,17 @@ async function listTargets(port) {
 }
 
 /**
+ * How long a program may take to show its page: a start on a machine busy with
+ * other suites has taken over half a minute.
+ */
+const PAGE_DEADLINE_MS = Number(process.env.QS_DESKTOP_PAGE_MS ?? 120000);
+
+/**
  * Connects to the page whose address starts with `urlPrefix` (our origin,
  * not about:blank), and whose window has `label` when one is given, and
  * answers an object with `evaluate(expression)`.
  */
-export async function connectPage(port, urlPrefix = 'app://quillstead/', timeoutMs = 30000, label = null) {
+export async function connectPage(port, urlPrefix = 'app://quillstead/', timeoutMs = PAGE_DEADLINE_MS, label = null) {
   const deadline = Date.now() + timeoutMs;
   let last = '';
   while (Date.now() < deadline) {

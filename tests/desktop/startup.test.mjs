@@ -72,7 +72,7 @@ await runTests([
           await page.evaluate("window.__QUILLSTEAD__.invoke('open_detached_window', { label: 'detached-codex', route: '/' })"),
           null,
         );
-        const detached = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-codex');
+        const detached = await connectPage(program.port, 'app://quillstead/', undefined, 'detached-codex');
         try {
           assertEqual(typeof (await detached.evaluate("window.__QUILLSTEAD__.invoke('supports_self_update')")), 'boolean');
           for (const [service, op] of [['dialog', 'save'], ['shell', 'open'], ['fs', 'exists'], ['updater', 'check']]) {

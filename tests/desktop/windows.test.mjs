@@ -51,7 +51,7 @@ const click = (selector, text) =>
 
 async function openMain(home) {
   const program = await startProgram({ display: display.display, dataHome: home });
-  const page = await connectPage(program.port, 'app://quillstead/', 30000, 'main');
+  const page = await connectPage(program.port, 'app://quillstead/', undefined, 'main');
   await waitFor(page, READY, 'the main window to be ready');
   if (await waitFor(page, "document.querySelector('.qs-wizard') !== null || document.querySelector('.topbar-project-chip') !== null", 'the wizard or the frame')) {
     if (await page.evaluate("document.querySelector('.qs-wizard') !== null")) {
@@ -67,7 +67,7 @@ async function openMain(home) {
 async function detachPlanning(main, program) {
   await main.evaluate(click('.topbar-windows__trigger'));
   await waitFor(main, click('.topbar-windows__row[data-page="planning"] button'), 'the planning switch');
-  const planning = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-planning');
+  const planning = await connectPage(program.port, 'app://quillstead/', undefined, 'detached-planning');
   await waitFor(planning, "document.querySelector('.qs-detached .planning') !== null", 'the planning page in its window');
   await waitFor(main, "document.querySelector('.nav-tab--detached') !== null", 'the planning tab marked detached');
   return planning;
@@ -227,7 +227,7 @@ try {
           const { sceneId } = await openScene(page, 0);
           await page.evaluate(click('.topbar-windows__trigger'));
           await waitFor(page, click('.topbar-windows__row[data-page="comments"] button'), 'the comments switch');
-          const comments = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-comments');
+          const comments = await connectPage(program.port, 'app://quillstead/', undefined, 'detached-comments');
           try {
             await waitFor(comments, "document.querySelector('.qs-detached .comments-overview') !== null", 'the comments page in its window');
             const quote = await commentOnOpening(page, 'Check the harbour name.');
@@ -278,7 +278,7 @@ try {
 
         const { program, page } = await openMain(home);
         try {
-          const panel = await connectPage(program.port, 'app://quillstead/', 30000, 'detached-ai-panel');
+          const panel = await connectPage(program.port, 'app://quillstead/', undefined, 'detached-ai-panel');
           try {
             await waitFor(panel, "document.querySelector('.ai-rail--detached') !== null", 'the panel in its window');
             await until(() => program.log.includes('open_detached_window done ok=true'), 'the panel window');
@@ -308,7 +308,7 @@ try {
           ];
           for (const [label, selector] of pages) {
             assertEqual(await page.evaluate(`window.__QUILLSTEAD__.invoke('open_detached_window', { label: '${label}', route: '/' })`), null);
-            const detached = await connectPage(program.port, 'app://quillstead/', 30000, label);
+            const detached = await connectPage(program.port, 'app://quillstead/', undefined, label);
             try {
               await waitFor(detached, `document.querySelector(${JSON.stringify(selector)}) !== null`, `${label} to mount`);
               if (label !== 'detached-canvas') continue;

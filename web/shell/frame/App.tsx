@@ -3,6 +3,7 @@
 import { lazy, Suspense, useEffect, useState, type ReactNode } from 'react';
 import './frame.css';
 import { discardPersistenceJournal, installFlushTriggers, recoverFromJournal } from '../../data/persistence';
+import { installWindowBackdrop } from './windowBackdrop';
 import { BootstrapScreen } from '../boot/BootstrapScreen';
 import { OnboardingWizard } from '../boot/OnboardingWizard';
 import { LOAD_FAILURE_TEXTS, useBootstrapRun } from '../boot/useBootstrapRun';
@@ -96,6 +97,7 @@ export function App() {
   useAiConnection();
   useWritingReminders();
   useEffect(() => installFlushTriggers(), []);
+  useEffect(() => installWindowBackdrop(), []);
 
   const shellClass = phone && ready ? 'app-shell mobile-shell-active' : phone ? 'app-shell bottom-nav-active' : 'app-shell';
 

@@ -23,6 +23,13 @@ interface AppliedState {
 }
 
 let applied: AppliedState | null = null;
+const appliedListeners = new Set<() => void>();
+
+/** Calls `listener` after each theme put on the page (what reads its colours); answers the unsubscribe. */
+export function onThemeApplied(listener: () => void): () => void {
+  appliedListeners.add(listener);
+  return () => appliedListeners.delete(listener);
+}
 let deviceFonts: readonly LocalFontLike[] = [];
 
 // What the last `applyThemeById` was asked and answered. The frame asks again
@@ -161,6 +168,7 @@ export function applyTheme(theme: ThemeDefinition, registry: ThemeRegistry = BUI
   writeStoredThemeId(resolved.id);
   applied = { theme: resolved, css, notes, rootDeclarations: rules[0]?.declarations ?? [] };
   setThemeIconStroke(resolved.icons.strokeWidth);
+  for (const listener of appliedListeners) listener();
   return resolved;
 }
 

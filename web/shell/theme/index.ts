@@ -6,7 +6,7 @@ export { resolveTheme } from './resolve';
 export { sanitizeResolvedTheme } from './sanitize';
 export { themeToCss, themeDeclarations, themeShapeCss, themeScrollbarCss } from './css';
 export { fontStack, withFontFallback } from './fontStacks';
-export { appliedThemeVariable, applyTheme, applyThemeById, getAppliedTheme, getFontFallbackNotes } from './apply';
+export { appliedThemeVariable, applyTheme, applyThemeById, getAppliedTheme, getFontFallbackNotes, onThemeApplied } from './apply';
 export { themeSlug, isSafeThemeId, customThemeId, normalizeSafeThemeId, isBuiltInThemeId, isUserThemeId } from './ids';
 export {
   readStoredThemeId,
