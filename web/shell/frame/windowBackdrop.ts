@@ -10,6 +10,8 @@ import { onThemeApplied } from '../theme';
 /** The picture's size against the window's: the gradients are soft enough to be scaled up. */
 const SCALE = 0.5;
 const RESIZE_SETTLE_MS = 250;
+/** Start-up's own work goes first; the style sheets' gradients show meanwhile. */
+const FIRST_PAINT_DELAY_MS = 1500;
 
 type Stop = readonly [colour: string, at: number];
 type Layer =
@@ -69,13 +71,14 @@ export function paintBackdrop(ctx: CanvasRenderingContext2D, width: number, heig
   }
 }
 
-/** Paints the picture now and again after each theme and settled resize; answers the undo. */
+/** Paints the picture once start-up is done, and again after each theme and settled resize; answers the undo. */
 export function installWindowBackdrop(win: Window = window): () => void {
   if (!isDesktop()) return () => {};
   const root = win.document.documentElement;
   let paintedFor = '';
   let generation = 0;
   let settle: ReturnType<typeof setTimeout> | undefined;
+  let first: ReturnType<typeof setTimeout> | undefined;
 
   const repaint = () => {
     const width = Math.max(1, Math.ceil(win.innerWidth * SCALE));
@@ -92,32 +95,49 @@ export function installWindowBackdrop(win: Window = window): () => void {
     if (!ctx) return;
     paintBackdrop(ctx, width, height, variable);
     const mine = ++generation;
-    // A data address: the page's content policy loads pictures from no blob.
-    const url = canvas.toDataURL('image/png');
-    const picture = new Image();
-    picture.src = url;
-    // Shown once decoded, so the window never flashes an empty background;
-    // a picture that will not decode leaves the style sheets' gradients.
-    void picture.decode().then(
-      () => {
-        if (mine !== generation) return;
-        root.style.setProperty('--qs-window-backdrop', `url("${url}")`);
-        root.setAttribute('data-backdrop', 'picture');
-      },
-      () => undefined,
-    );
+    // Encoded off the window's thread, and kept as a data address: the page's
+    // content policy loads pictures from no blob.
+    canvas.toBlob((blob) => {
+      if (!blob || mine !== generation) return;
+      const reader = new FileReader();
+      reader.onload = () => {
+        if (mine !== generation || typeof reader.result !== 'string') return;
+        const url = reader.result;
+        const picture = new Image();
+        picture.src = url;
+        // Shown once decoded, so the window never flashes an empty background;
+        // a picture that will not decode leaves the style sheets' gradients.
+        void picture.decode().then(
+          () => {
+            if (mine !== generation) return;
+            root.style.setProperty('--qs-window-backdrop', `url("${url}")`);
+            root.setAttribute('data-backdrop', 'picture');
+          },
+          () => undefined,
+        );
+      };
+      reader.readAsDataURL(blob);
+    }, 'image/png');
   };
 
   const onResize = () => {
+    if (first !== undefined) return;
     clearTimeout(settle);
     settle = setTimeout(repaint, RESIZE_SETTLE_MS);
   };
-  repaint();
-  const stopTheme = onThemeApplied(repaint);
+  first = setTimeout(() => {
+    first = undefined;
+    repaint();
+  }, FIRST_PAINT_DELAY_MS);
+  // A theme put on before the first picture waits for it.
+  const stopTheme = onThemeApplied(() => {
+    if (first === undefined) repaint();
+  });
   win.addEventListener('resize', onResize);
   return () => {
     generation++;
     clearTimeout(settle);
+    clearTimeout(first);
     stopTheme();
     win.removeEventListener('resize', onResize);
     root.removeAttribute('data-backdrop');
