@@ -370,6 +370,12 @@ test('the list view and its dragged order are remembered', async ({ context, url
   for (let step = 1; step <= 12; step += 1) await page.mouse.move(from.x + from.width / 2, from.y + (to.y + 4 - from.y) * (step / 12));
   await page.mouse.up();
   await page.waitForFunction((key) => localStorage.getItem(key) !== null, `quillstead:codex:order:${PROJECT_ID}`);
+  // The order is stored as the drop lands; the list may draw it a moment later.
+  await page.waitForFunction(
+    (expected) => [...document.querySelectorAll('#codex .codex-row[data-entry-id] .codex-row__name span:last-child')].map((n) => n.textContent.trim()).join('|') === expected,
+    'Eldoria|Mara|Tomas',
+    { timeout: 60000 },
+  ).catch(() => null);
   assert.deepEqual((await rowNames()).map((n) => n.trim()), ['Eldoria', 'Mara', 'Tomas']);
 
   await page.reload();
