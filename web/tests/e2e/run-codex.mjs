@@ -371,11 +371,7 @@ test('the list view and its dragged order are remembered', async ({ context, url
   await page.mouse.up();
   await page.waitForFunction((key) => localStorage.getItem(key) !== null, `quillstead:codex:order:${PROJECT_ID}`);
   // The order is stored as the drop lands; the list may draw it a moment later.
-  await page.waitForFunction(
-    (expected) => [...document.querySelectorAll('#codex .codex-row[data-entry-id] .codex-row__name span:last-child')].map((n) => n.textContent.trim()).join('|') === expected,
-    'Eldoria|Mara|Tomas',
-    { timeout: 60000 },
-  ).catch(() => null);
+  await codex(page).locator('.codex-row[data-entry-id]').first().filter({ hasText: 'Eldoria' }).waitFor({ timeout: 60000 }).catch(() => null);
   assert.deepEqual((await rowNames()).map((n) => n.trim()), ['Eldoria', 'Mara', 'Tomas']);
 
   await page.reload();
