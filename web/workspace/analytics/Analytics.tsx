@@ -11,6 +11,7 @@ import { accessCaps, useAppStore } from '@/shell/store';
 import { Button } from '@/ui/kit/Button';
 import { reportFailureNotice, reportNotice, saveReport } from './data/exportReport';
 import { useAnalyticsProject } from './data/useAnalyticsProject';
+import { useSectionsInTurns } from './hooks/useSectionsInTurns';
 import { useStagedReveal } from './hooks/useStagedReveal';
 import { useSnapshots } from './data/useSnapshots';
 import type { Recommendation } from './model/engagement';
@@ -208,10 +209,12 @@ function blocksOf(pieces: ReactElement[]): Block[] {
  * the page is shown: the cards appear at once, and no single task builds or
  * lays out every chart of the page. A section whose turn has not come is
  * kept, hidden; one never built is not rendered. A row is shown from its
- * first section's turn, the others in it following a frame each.
+ * first section's turn, the others in it following a frame each. Changed
+ * figures, too, reach the sections one a turn.
  */
 function StagedSections({ children, shown }: { children: ReactNode[]; shown: boolean }) {
   const blocks = blocksOf(children.filter(isValidElement));
+  const current = useSectionsInTurns(blocks.flatMap((block) => block.sections));
   const total = blocks.reduce((sum, block) => sum + block.sections.length, 0);
   const { built, revealed } = useStagedReveal(total, shown);
   let next = 0;
@@ -223,14 +226,14 @@ function StagedSections({ children, shown }: { children: ReactNode[]; shown: boo
         if (first >= built) return null;
         const content = block.rowClass ? (
           <div className={block.rowClass}>
-            {block.sections.slice(0, built - first).map((section, at) => (
+            {current.slice(first, Math.min(built, next)).map((section, at) => (
               <div key={section.key ?? at} className="analytics-stage analytics-stage--cell" hidden={first + at >= revealed}>
                 {section}
               </div>
             ))}
           </div>
         ) : (
-          block.sections[0]
+          current[first]
         );
         return (
           <div key={block.key} className="analytics-stage" hidden={first >= revealed}>

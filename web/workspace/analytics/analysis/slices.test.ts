@@ -1,4 +1,4 @@
-import { Cancelled, runInSlices } from './slices';
+import { Cancelled, runInSlices, yieldToWindow } from './slices';
 
 function* counting(steps: number, log: string[]): Generator<void, number> {
   for (let i = 0; i < steps; i += 1) {
@@ -28,5 +28,16 @@ describe('work in slices', () => {
     const run = runInSlices(counting(100, log), { signal: controller.signal, sliceMs: 0, pause: async () => controller.abort() });
     await expect(run).rejects.toBeInstanceOf(Cancelled);
     expect(log).toEqual(['step 0']);
+  });
+});
+
+describe('giving the window back', () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  it('queues behind the timers already due, never ahead of them as a scheduler yield would', async () => {
+    const schedulerYield = vi.fn(() => Promise.resolve());
+    vi.stubGlobal('scheduler', { yield: schedulerYield });
+    await yieldToWindow();
+    expect(schedulerYield).not.toHaveBeenCalled();
   });
 });

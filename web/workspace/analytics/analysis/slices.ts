@@ -6,14 +6,13 @@ export const SLICE_MS = 8;
 
 type Yield = () => Promise<void>;
 
-interface SchedulerLike {
-  yield?: () => Promise<void>;
-}
-
-/** The quickest way back to the event loop: a message is not clamped the way nested timers are. */
+/**
+ * The quickest way back to the event loop that still lets everything waiting
+ * have its turn: a message is not clamped the way nested timers are, and it
+ * queues behind due timers (a scheduler's yield would go before them, and the
+ * page's own timers would wait for the whole analysis).
+ */
 export function yieldToWindow(): Promise<void> {
-  const scheduler = (globalThis as { scheduler?: SchedulerLike }).scheduler;
-  if (typeof scheduler?.yield === 'function') return scheduler.yield();
   if (typeof MessageChannel === 'function') {
     return new Promise((resolve) => {
       const channel = new MessageChannel();

@@ -55,8 +55,8 @@ export const EMPTY_ANALYSIS: TextAnalysis = {
   cliffhangers: [],
 };
 
-/** Words handled between two yields in the counting passes. */
-const WORDS_PER_STEP = 20000;
+/** Words handled between two yields in the counting passes: a step on the window's thread stays well under a slice. */
+const WORDS_PER_STEP = 2000;
 
 function* countInSteps(total: number, count: (from: number, to: number) => void): Generator<void, void> {
   for (let from = 0; from < total; from += WORDS_PER_STEP) {
@@ -85,8 +85,8 @@ function* sums(scenes: readonly { sceneId: string; facts: SceneFacts }[]): Gener
     }
     sentences.add(own.pieceWords, own.pieceHasLetter);
     for (const mark of Object.keys(punctuation) as (keyof Punctuation)[]) punctuation[mark] += own.punctuation[mark];
+    yield;
   }
-  yield;
 
   const distinct = new Set<string>();
   const wordTallies = new Map<string, Tally>();
@@ -101,15 +101,23 @@ function* sums(scenes: readonly { sceneId: string; facts: SceneFacts }[]): Gener
     yield* countInSteps(Math.max(0, words.length - n + 1), (from, to) => countNgrams(words, n, ngrams[index], from, to));
   }
 
+  // Each pass over a tally of the whole manuscript is a step of its own.
   const topWords = highestTallies(wordTallies, 10).map(([word, t]) => ({ word, count: t.count, firstOffset: t.first }));
-  const [topBigrams, topTrigrams, topFourgrams] = ngrams.map((tallies) => ngramsFromTallies(tallies));
+  const tops: TopNgram[][] = [];
+  for (const tallies of ngrams) {
+    yield;
+    tops.push(ngramsFromTallies(tallies));
+  }
+  const [topBigrams, topTrigrams, topFourgrams] = tops;
+  yield;
+  const topPhrases = fingerprintPhrases(pairs);
   const lengths = sentences.finish();
   const per1000 = (count: number) => (words.length > 0 ? Math.round((1000 * count) / words.length) : 0);
   const fingerprint = fingerprintMetrics({ sentenceLengths: lengths, wordCount: words.length, distinctWords: distinct.size });
   return {
     qualifying: prose.map((s) => ({ sceneId: s.sceneId, wordCount: s.facts.prose.words.length })),
     readability: meanReadability(prose.map((s) => s.facts.prose.readability)),
-    topPhrases: fingerprintPhrases(pairs),
+    topPhrases,
     topWords,
     topBigrams,
     topTrigrams,

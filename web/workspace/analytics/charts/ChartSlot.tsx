@@ -4,34 +4,17 @@
 // paint, and a chart far below the fold costs nothing until the writer
 // scrolls to it. Until then its place is kept at the chart's size, so nothing
 // moves when it comes. Once built, a chart stays.
-import { startTransition, useEffect, useRef, useState, type ReactNode } from 'react';
-import { afterNextPaint } from '../../../platform/afterNextPaint';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { awaitPageTurn } from '../hooks/pageTurns';
+import { warmUpTurns } from './warmUp';
 
 /** How far outside the viewport a chart's place may be for the chart to be built. */
 export const NEAR_VIEWPORT = '200px 0px';
 
-const waiting: Array<() => void> = [];
-let turnTaken = false;
-
-/** Gives the next waiting chart its turn after the next paint, one chart a turn. */
-function nextTurn() {
-  if (turnTaken || waiting.length === 0) return;
-  turnTaken = true;
-  afterNextPaint(() => {
-    turnTaken = false;
-    waiting.shift()?.();
-    nextTurn();
-  });
-}
-
-/** Queues `build` for a turn of its own; answers a function that takes it out of the queue. */
-export function awaitChartTurn(build: () => void): () => void {
-  waiting.push(build);
-  nextTurn();
-  return () => {
-    const at = waiting.indexOf(build);
-    if (at >= 0) waiting.splice(at, 1);
-  };
+/** Queues `build` for a page turn of its own, after the turns that warm the charts' code the first time; answers a function that takes it out of the queue. */
+function awaitChartTurn(build: () => void): () => void {
+  for (const warm of warmUpTurns()) awaitPageTurn(warm);
+  return awaitPageTurn(build);
 }
 
 export interface ChartSlotProps {
@@ -47,7 +30,7 @@ export function ChartSlot({ width, height, children }: ChartSlotProps) {
     if (built) return;
     let leave: (() => void) | null = null;
     const queue = () => {
-      leave ??= awaitChartTurn(() => startTransition(() => setBuilt(true)));
+      leave ??= awaitChartTurn(() => setBuilt(true));
     };
     const node = place.current;
     if (!node || typeof IntersectionObserver !== 'function') {

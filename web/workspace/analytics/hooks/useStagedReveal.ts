@@ -3,8 +3,8 @@
 // before the next piece is laid out. A piece is built the first time it is
 // revealed and kept afterwards, hidden while its turn has not come again, so
 // a later visit lays the page out again piece by piece without building it.
-import { startTransition, useEffect, useState } from 'react';
-import { afterNextPaint } from '../../../platform/afterNextPaint';
+import { useEffect, useState } from 'react';
+import { awaitPageTurn } from './pageTurns';
 
 export interface StagedReveal {
   /** Pieces that exist (revealed at least once). */
@@ -28,13 +28,11 @@ export function useStagedReveal(total: number, shown: boolean): StagedReveal {
   const { revealed } = current;
   useEffect(() => {
     if (!shown || revealed >= total) return;
-    return afterNextPaint(() =>
-      startTransition(() =>
-        setStage((s) => {
-          const next = Math.min(total, s.revealed + 1);
-          return { ...s, revealed: next, built: Math.max(s.built, next) };
-        }),
-      ),
+    return awaitPageTurn(() =>
+      setStage((s) => {
+        const next = Math.min(total, s.revealed + 1);
+        return { ...s, revealed: next, built: Math.max(s.built, next) };
+      }),
     );
   }, [shown, revealed, total]);
   return { built: Math.min(current.built, total), revealed: Math.min(revealed, total) };
