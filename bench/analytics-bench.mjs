@@ -92,12 +92,13 @@ const fmt = (n) => (Number.isFinite(n) ? n.toFixed(1) : 'n/a');
  * few milliseconds), and the long-task observer lists every task over 50 ms.
  */
 function watchThread() {
-  window.__qsWatch = { maxGap: 0, longTasks: [], running: true };
+  window.__qsWatch = { maxGap: 0, longTasks: [], gaps: [], running: true };
   const watch = window.__qsWatch;
   let last = performance.now();
   const tick = () => {
     const now = performance.now();
     watch.maxGap = Math.max(watch.maxGap, now - last);
+    if (now - last > 20) watch.gaps.push([last, now - last]);
     last = now;
     if (watch.running) setTimeout(tick, 0);
   };
@@ -111,7 +112,10 @@ function stopWatching() {
   const watch = window.__qsWatch;
   watch.running = false;
   watch.observer.disconnect();
-  return { maxGap: watch.maxGap, longTasks: watch.longTasks };
+  // The blocks once the page's first figures were drawn: what is left after showing the page itself.
+  const shownAt = window.__qsVisitShownAt ?? Infinity;
+  const afterShown = Math.max(0, ...watch.gaps.filter(([from]) => from >= shownAt).map(([, length]) => length));
+  return { maxGap: watch.maxGap, longTasks: watch.longTasks, afterShown };
 }
 
 /**
@@ -130,6 +134,7 @@ async function visit(page) {
     // Each finished analysis leaves an `analyticsDataFetch` measure: the visit's own is the next one.
     const measures = () => performance.getEntriesByName('analyticsDataFetch').length;
     const before = measures();
+    window.__qsVisitShownAt = undefined;
     performance.mark('qs-bench-visit-start');
     const start = performance.now();
     const until = (test) => new Promise((done) => {
@@ -138,6 +143,8 @@ async function visit(page) {
     });
     window.dispatchEvent(new KeyboardEvent('keydown', { key: '6', code: 'Digit6', altKey: true, bubbles: true }));
     const first = await until(() => document.querySelector('#analytics:not([hidden]) .analytics .stat-card'));
+    // Once the frame that drew them has passed: the showing of the page itself lies before.
+    requestAnimationFrame(() => setTimeout(() => (window.__qsVisitShownAt = performance.now()), 0));
     const all = await until(
       () => measures() > before && document.querySelector('#analytics .analytics-readability-section:not([hidden] *)') && !document.querySelector('#analytics .analytics[data-analysing]'),
     );
@@ -322,6 +329,7 @@ async function desktopVisit(harness, page) {
   await page.evaluate(`(${watchThread.toString()})()`);
   await page.evaluate(`(() => {
     window.__qsVisit = null;
+    window.__qsVisitShownAt = undefined;
     const measures = () => performance.getEntriesByName('analyticsDataFetch').length;
     const before = measures();
     const start = performance.now();
@@ -329,6 +337,7 @@ async function desktopVisit(harness, page) {
     window.dispatchEvent(new KeyboardEvent('keydown', { key: '6', code: 'Digit6', altKey: true, bubbles: true }));
     (async () => {
       const first = await until(() => document.querySelector('#analytics:not([hidden]) .analytics .stat-card'));
+      requestAnimationFrame(() => setTimeout(() => (window.__qsVisitShownAt = performance.now()), 0));
       const all = await until(() => measures() > before && document.querySelector('#analytics .analytics-readability-section:not([hidden] *)') && !document.querySelector('#analytics .analytics[data-analysing]'));
       await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
       window.__qsVisit = { first, all };
@@ -368,6 +377,8 @@ async function desktopBench() {
           for (let i = 0; i < 5; i += 1) { const start = performance.now(); for (const text of texts) JSON.parse(text); runs.push(performance.now() - start); }
           return runs.sort((a, b) => a - b)[2];
         })()`);
+        // The idle floor once the editor has settled after being shown.
+        await harness.sleep(3000);
         await page.evaluate(`(${watchThread.toString()})()`);
         await harness.sleep(1500);
         const idle = await page.evaluate(`(${stopWatching.toString()})()`);
@@ -392,10 +403,12 @@ async function desktopBench() {
         const gap = Math.max(...results.map((r) => r.maxGap));
         console.log(`analytics bench: ${seed.total.toLocaleString('en')} words in 300 scenes, ${VISITS} visits, the desktop program (WebKitGTK)`);
         console.log(`floors: JSON.parse of the stored scene texts in the idle window ${fmt(parse)} ms; idle window longest timer gap ${fmt(idle.maxGap)} ms`);
-        results.forEach((r, i) => console.log(`  visit ${i + 1}: first ${fmt(r.first)} ms, all ${fmt(r.all)} ms, longest gap ${fmt(r.maxGap)} ms`));
+        results.forEach((r, i) => console.log(`  visit ${i + 1}: first ${fmt(r.first)} ms, all ${fmt(r.all)} ms, longest gap ${fmt(r.maxGap)} ms, after the first figures were drawn ${fmt(r.afterShown)} ms`));
         console.log(`total words shown ${words}; analysis worker: ${workers.started} start(s), ${workers.failed} failed to load${workers.failed || !workers.started ? ' (analysed in slices on the page)' : ''}`);
         console.log(`first figures: median ${fmt(median(results.map((r) => r.first)))} ms (${fmt(median(results.map((r) => r.first)) / parse)}x the JSON.parse floor); whole analysis: median ${fmt(median(results.map((r) => r.all)))} ms`);
         console.log(`longest block of the window's thread: ${fmt(gap)} ms timer gap (${fmt(gap / idle.maxGap)}x the idle floor); target < ${TARGET_MS} ms: ${gap < TARGET_MS ? 'met' : 'MISSED'}`);
+        const afterShown = Math.max(...results.map((r) => r.afterShown));
+        console.log(`  of which once the first figures were on screen and drawn (the analysis and the charts, not the showing of the page): ${fmt(afterShown)} ms; target < ${TARGET_MS} ms: ${afterShown < TARGET_MS ? 'met' : 'MISSED'}`);
       } finally {
         page.close();
       }
@@ -438,6 +451,8 @@ try {
     }
     console.log(`  first figures: median ${fmt(first)} ms (${fmt(first / floor.parse)}x the JSON.parse floor); whole analysis: median ${fmt(all)} ms (${fmt(all / floor.parse)}x)`);
     console.log(`  longest block of the window's thread: ${fmt(gap)} ms timer gap (${fmt(gap / floor.idleGap)}x the idle floor, ${fmt(gap / smallGap)}x the tutorial project's); target < ${TARGET_MS} ms: ${gap < TARGET_MS ? 'met' : 'MISSED'}`);
+    const afterShown = Math.max(...results.map((r) => r.afterShown));
+    console.log(`    of which once the first figures were drawn: ${fmt(afterShown)} ms`);
     const cpuLongest = Math.max(0, ...results.map((r) => r.taskCpu?.longest ?? 0));
     const cpuOver = results.reduce((sum, r) => sum + (r.taskCpu?.over ?? 0), 0);
     console.log(`  tasks by their own thread time (the trace's): longest ${fmt(cpuLongest)} ms (${fmt(cpuLongest / Math.max(1, smallCpu))}x the tutorial project's), ${cpuOver} over ${TARGET_MS} ms; target: ${cpuOver === 0 ? 'met' : 'MISSED'}`);
