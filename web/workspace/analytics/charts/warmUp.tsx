@@ -32,8 +32,9 @@ const lines = [
 
 /**
  * Each step adds a little to the chart before: its frame, each axis, the
- * axes' figures, bars kept hidden, then drawn; then a line chart the same way. A step redraws
- * the chart of the step before, so each runs only the code that is new to it.
+ * axes' figures, bars kept hidden, then drawn; then a line chart the same
+ * way. A step redraws the chart of the step before, so each runs only the
+ * code that is new to it.
  */
 const STEPS: ReactElement[] = [
   <BarChart {...SIZE} data={NONE} />,
