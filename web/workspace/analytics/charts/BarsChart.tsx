@@ -1,6 +1,6 @@
 // A bar chart of labelled figures, each bar in its own colour.
-import { memo } from 'react';
-import { Bar, BarChart, Cell, Tooltip, XAxis, YAxis } from 'recharts';
+import { memo, useMemo } from 'react';
+import { Bar, BarChart, Tooltip, XAxis, YAxis } from 'recharts';
 import { AXIS, tickInterval } from './axes';
 import { BarShape } from './BarShape';
 import { ChartSlot } from './ChartSlot';
@@ -23,21 +23,23 @@ export interface BarsChartProps {
   describe: (bar: BarDatum) => string;
 }
 
+// Props the chart library compares by identity: the same objects at every drawing.
+const MARGIN = { top: 8, right: 8, bottom: 0, left: 0 };
+const CURSOR = { fill: 'var(--qs-overlay-04)' };
+
 function BarsChartDrawing({ data, width, height, describe }: BarsChartProps) {
   const [tooltip, reach] = useHoverTooltip();
+  // Each bar's fill travels in its entry: the library reads no cell element per bar at each drawing.
+  const painted = useMemo(() => data.map((bar) => ({ ...bar, fill: COLOURS[bar.colour] })), [data]);
   return (
     <div className="analytics-chart__frame" {...reach}>
-      <BarChart width={width} height={height} data={[...data]} margin={{ top: 8, right: 8, bottom: 0, left: 0 }}>
+      <BarChart width={width} height={height} data={painted} margin={MARGIN}>
         <XAxis dataKey="label" {...AXIS} interval={tickInterval(data.length, Math.max(4, Math.floor(width / 40)))} />
         <YAxis {...AXIS} width={44} allowDecimals={false} interval={0} />
         {tooltip ? (
-          <Tooltip cursor={{ fill: 'var(--qs-overlay-04)' }} isAnimationActive={false} content={(props) => <ChartTooltip<BarDatum> {...props} lines={(bar) => [describe(bar)]} />} />
+          <Tooltip cursor={CURSOR} isAnimationActive={false} content={(props) => <ChartTooltip<BarDatum> {...props} lines={(bar) => [describe(bar)]} />} />
         ) : null}
-        <Bar dataKey="value" shape={BarShape} isAnimationActive={false}>
-          {data.map((bar, index) => (
-            <Cell key={index} fill={COLOURS[bar.colour]} />
-          ))}
-        </Bar>
+        <Bar dataKey="value" shape={BarShape} isAnimationActive={false} />
       </BarChart>
     </div>
   );

@@ -22,6 +22,12 @@ function TensionDot({ cx, cy, index, payload }: DotProps) {
   return <path key={index} className="analytics-cliffhanger" d={`M${cx},${cy - 6}L${cx + 6},${cy + 5}L${cx - 6},${cy + 5}Z`} fill={COLOURS.gold} />;
 }
 
+// Props the chart library compares by identity: the same objects at every drawing.
+const MARGIN = { top: 10, right: 12, bottom: 0, left: 0 };
+const DOMAIN: [number, number] = [0, 160];
+const TICKS = [0, 40, 80, 120, 160];
+const tensionDot = (props: DotProps) => <TensionDot {...props} />;
+
 export interface EngagementChartProps {
   points: readonly EngagementPoint[];
   width: number;
@@ -32,9 +38,9 @@ function EngagementChartDrawing({ points, width, names }: EngagementChartProps) 
   const [tooltip, reach] = useHoverTooltip();
   return (
     <div className="analytics-chart__frame" {...reach}>
-      <LineChart width={width} height={220} data={[...points]} margin={{ top: 10, right: 12, bottom: 0, left: 0 }}>
+      <LineChart width={width} height={220} data={points as EngagementPoint[]} margin={MARGIN}>
         <XAxis dataKey="label" {...AXIS} interval={tickInterval(points.length, Math.max(3, Math.floor(width / 110)))} />
-        <YAxis domain={[0, 160]} ticks={[0, 40, 80, 120, 160]} {...AXIS} width={36} allowDataOverflow interval={0} />
+        <YAxis domain={DOMAIN} ticks={TICKS} {...AXIS} width={36} allowDataOverflow interval={0} />
         <ReferenceLine y={100} stroke={COLOURS.axis} strokeDasharray="4 4" />
         {tooltip ? (
           <Tooltip
@@ -47,7 +53,7 @@ function EngagementChartDrawing({ points, width, names }: EngagementChartProps) 
             )}
           />
         ) : null}
-        <Line name={names.tension} dataKey="tension" stroke={COLOURS.rust} strokeWidth={2} dot={(props: DotProps) => <TensionDot {...props} />} isAnimationActive={false} />
+        <Line name={names.tension} dataKey="tension" stroke={COLOURS.rust} strokeWidth={2} dot={tensionDot} isAnimationActive={false} />
         <Line name={names.pacing} dataKey="pacing" stroke={COLOURS.sage} strokeWidth={2} strokeDasharray="6 4" dot={false} isAnimationActive={false} />
       </LineChart>
     </div>

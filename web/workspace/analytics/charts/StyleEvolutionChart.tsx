@@ -15,6 +15,9 @@ export interface EvolutionRow {
   sentenceLenCV: number;
 }
 
+// The same object at every drawing: the chart library compares it by identity.
+const MARGIN = { top: 8, right: 12, bottom: 0, left: 0 };
+
 export interface StyleEvolutionChartProps {
   rows: readonly EvolutionRow[];
   width: number;
@@ -25,7 +28,7 @@ function StyleEvolutionChartDrawing({ rows, width, names }: StyleEvolutionChartP
   const [tooltip, reach] = useHoverTooltip();
   return (
     <div className="analytics-chart__frame" {...reach}>
-      <LineChart width={width} height={200} data={[...rows]} margin={{ top: 8, right: 12, bottom: 0, left: 0 }}>
+      <LineChart width={width} height={200} data={rows as EvolutionRow[]} margin={MARGIN}>
         <XAxis dataKey="label" {...AXIS} interval={tickInterval(rows.length, Math.max(3, Math.floor(width / 90)))} />
         <YAxis {...AXIS} width={36} interval={0} />
         {tooltip ? (

@@ -5,26 +5,20 @@
 // each in a turn of its own (the charts' queue), so no turn pays for it all.
 import type { ReactElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { Bar, BarChart, Cell, Line, LineChart, ReferenceLine, XAxis, YAxis } from 'recharts';
+import { Bar, BarChart, Line, LineChart, ReferenceLine, XAxis, YAxis } from 'recharts';
 import { AXIS } from './axes';
 import { BarShape } from './BarShape';
 import { COLOURS } from './colours';
 
 const SAMPLE = [
-  { label: 'a', value: 1 },
-  { label: 'b', value: 2 },
+  { label: 'a', value: 1, fill: COLOURS.gold },
+  { label: 'b', value: 2, fill: COLOURS.sage },
 ];
 const NONE: typeof SAMPLE = [];
 const SIZE = { width: 120, height: 60 } as const;
 const xAxis = <XAxis key="x" dataKey="label" {...AXIS} interval={0} />;
 const yAxis = <YAxis key="y" {...AXIS} width={32} interval={0} />;
-const bars = (hide: boolean) => (
-  <Bar key="bars" dataKey="value" shape={BarShape} isAnimationActive={false} hide={hide}>
-    {SAMPLE.map((_, index) => (
-      <Cell key={index} fill={COLOURS.gold} />
-    ))}
-  </Bar>
-);
+const bars = (hide: boolean) => <Bar key="bars" dataKey="value" shape={BarShape} isAnimationActive={false} hide={hide} />;
 const lines = [
   <ReferenceLine key="reference" y={1} stroke={COLOURS.axis} strokeDasharray="4 4" />,
   <Line key="line" type="monotone" dataKey="value" stroke={COLOURS.gold} dot={{ r: 3, fill: COLOURS.gold }} isAnimationActive={false} />,
