@@ -2,7 +2,7 @@
 // first time, and the engine compiles each function as it is first called:
 // that one drawing took as long as three later ones, a long task of its own.
 // Before the first chart, small hidden charts run that code a part at a time,
-// each in a turn of its own (the charts' queue), so no turn pays for it all.
+// each in a page turn of its own (hooks/pageTurns.ts), so no turn pays for it all.
 import type { ReactElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { Bar, BarChart, Line, LineChart, ReferenceLine, XAxis, YAxis } from 'recharts';
