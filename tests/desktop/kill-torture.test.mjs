@@ -7,6 +7,7 @@
 //   node --experimental-websocket tests/desktop/kill-torture.test.mjs   (QS_ROUNDS=20 by default)
 import { assert, connectPage, freshDataHome, inDesktopSession, removeDir, runTests, sleep, startDisplay, startProgram, waitFor } from './harness.mjs';
 import { openEditor, openScene, openSecondWindow, skipWizard, storedRecordText, typeWord, watchSaves, wordsIn } from './editorDriver.mjs';
+import { stallReport } from './stallReport.mjs';
 
 await inDesktopSession();
 
@@ -16,13 +17,22 @@ const display = await startDisplay();
 const home = freshDataHome();
 const between = (low, high) => low + Math.random() * (high - low);
 
+/** The program of the round under way and its step: what it was doing is printed when a round fails. */
+let current = null;
+let step = '';
+
 /** Starts the program with two windows on the editor, each on its own scene. */
 async function openBoth(fresh) {
+  step = 'starting the program';
   const program = await startProgram({ display: display.display, dataHome: home });
+  current = program;
+  step = 'opening the main window on the editor';
   const main = await connectPage(program.port, MAIN);
   if (fresh) await skipWizard(main);
   await openEditor(main);
+  step = 'opening the second window';
   const second = await openSecondWindow(main, program);
+  step = 'opening a scene in each window';
   const windows = [
     { name: 'main', page: main, ...(await openScene(main, 1)) },
     { name: 'second', page: second, ...(await openScene(second, 2)) },
@@ -52,6 +62,13 @@ async function typeUntil(w, round, until) {
   return { typed, answered };
 }
 
+/** Prints what the round's program was doing, then fails as before. */
+const reportStall = (round) => async (error) => {
+  console.log(`  round ${round} failed while ${step}: ${error.message}`);
+  if (current) console.log(await stallReport(current));
+  throw error;
+};
+
 try {
   await runTests([
     [
@@ -61,8 +78,10 @@ try {
         let lost = 0;
         let answeredTotal = 0;
         let typedTotal = 0;
-        for (let round = 0; round <= ROUNDS; round += 1) {
+        // Answers false once the last round's check is done.
+        const playRound = async (round) => {
           const run = await openBoth(round === 0);
+          step = 'reading back the stored and shown text';
           for (const w of run.windows) {
             const stored = wordsIn(await storedRecordText(w.page, w.sceneId));
             const shown = wordsIn(await waitFor(w.page, `document.querySelector('#editor .novel-editor .ProseMirror')?.innerText || ' '`, 'the scene text'));
@@ -72,8 +91,9 @@ try {
           }
           if (round === ROUNDS) {
             await killAll(run);
-            break;
+            return false;
           }
+          step = 'typing';
           for (const w of run.windows) await watchSaves(w.page);
           const killAt = Date.now() + between(2000, 12000);
           const results = await Promise.all(run.windows.map((w) => typeUntil(w, round, killAt)));
@@ -85,7 +105,9 @@ try {
             typedTotal += results[i].typed.length;
           });
           console.log(`  round ${round}: typed ${results.map((r) => r.typed.length).join(' + ')}, answered ${results.map((r) => r.answered).join(' + ')}`);
-        }
+          return true;
+        };
+        for (let round = 0; await playRound(round).catch(reportStall(round)); round += 1);
         console.log(`lost words: ${lost} (of ${answeredTotal} answered, ${typedTotal} typed), rounds: ${ROUNDS}`);
         assert(answeredTotal > 0, 'no save was ever answered: the run checked nothing');
         if (lost !== 0) throw new Error(`${lost} answered word(s) lost`);
