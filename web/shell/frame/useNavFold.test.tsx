@@ -1,12 +1,18 @@
-// The top bar measures its tabs only when their widths can have changed: a
-// page switch with every label shown must not read the layout, since that
-// would lay out the page being shown within the switch itself.
+// The top bar measures its tabs only when their widths can have changed, and
+// never in a page switch's own commit while the tabs can tell it: reading the
+// layout there would lay out the page being shown within the switch itself.
+// A switch resizes the tabs of the icons fold (the current page keeps its
+// label); the resize observer then reports, after the browser's layout, and
+// the fold follows before paint.
 import { act, cleanup, render } from '@testing-library/react';
 import { useRef } from 'react';
 import { useNavFold } from './useNavFold';
 
-// Each tab is 100 px wide; the bar's room is set per test.
+const PAGES = ['a', 'b', 'c', 'd'];
+// A tab with its label is 100 px wide (page d's label 200 px), one with its icon alone 40 px.
+const labelled = (page: string) => (page === 'd' ? 200 : 100);
 let barWidth = 1000;
+
 function Bar({ current }: { current: string }) {
   const bar = useRef<HTMLElement>(null);
   const nav = useRef<HTMLElement>(null);
@@ -14,22 +20,52 @@ function Bar({ current }: { current: string }) {
   return (
     <header ref={bar}>
       <nav ref={nav} data-fold={fold}>
-        {['a', 'b', 'c', 'd'].map((page) => (
-          <button key={page}>{page}</button>
-        ))}
+        {fold === 'menu' ? (
+          <button data-page="menu">menu</button>
+        ) : (
+          PAGES.map((page) => (
+            <button key={page} data-page={page} data-active={page === current}>
+              {page}
+            </button>
+          ))
+        )}
       </nav>
     </header>
   );
 }
 
+/** Stands in for the browser's observer: `resize()` reports every observed element, as after a layout. */
+const observers = new Set<FakeObserver>();
+class FakeObserver {
+  constructor(private readonly report: () => void) {}
+  observe() {
+    observers.add(this);
+  }
+  unobserve() {}
+  disconnect() {
+    observers.delete(this);
+  }
+  static resize() {
+    for (const observer of [...observers]) observer.report();
+  }
+}
+
 beforeEach(() => {
+  barWidth = 1000;
+  vi.stubGlobal('ResizeObserver', FakeObserver);
   vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockImplementation(function (this: HTMLElement) {
-    return this.tagName === 'BUTTON' ? 100 : 0;
+    if (this.tagName !== 'BUTTON') return 0;
+    const page = this.dataset.page ?? '';
+    if (page === 'menu') return 60;
+    const fold = this.closest('nav')?.dataset.fold;
+    return fold === 'full' || this.dataset.active === 'true' ? labelled(page) : 40;
   });
   vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockImplementation(() => barWidth);
 });
 afterEach(() => {
   cleanup();
+  observers.clear();
+  vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
 
@@ -37,18 +73,24 @@ const fold = (view: ReturnType<typeof render>) => view.container.querySelector('
 
 describe('the top bar fold on a page switch', () => {
   it.each([
-    // Four tabs of 100 px fit in 1000 px with their labels: switching pages reads no layout.
-    ['every label shown', 1000, 'full', 0],
-    // 300 px: labels do not fit, icons (whose widths the mock keeps at 100 px) neither, so the menu;
-    // the current page's label changes the icons' width, so a switch measures again.
-    ['folded', 300, 'menu', 1],
-  ])('%s', (_name, width, expectedFold, measuresOnSwitch) => {
+    // All labels (500 px) fit in 1000 px: the tabs keep their widths.
+    { name: 'every label shown', width: 1000, to: 'b', before: 'full', readsInSwitch: false, after: 'full' },
+    // In 300 px the labels do not fit, the icons with a's label do (220 px), and with b's too.
+    { name: 'icons, the new label fits', width: 300, to: 'b', before: 'icons', readsInSwitch: false, after: 'icons' },
+    // d's label makes the icons row 320 px: the observer's report folds the tabs into the menu.
+    { name: 'icons, the new label does not fit', width: 300, to: 'd', before: 'icons', readsInSwitch: false, after: 'menu' },
+    // Under the menu no tab resizes, so the switch itself measures (the new label might let the icons fit).
+    { name: 'menu', width: 100, to: 'b', before: 'menu', readsInSwitch: true, after: 'menu' },
+  ])('$name', ({ width, to, before, readsInSwitch, after }) => {
     barWidth = width;
     const view = render(<Bar current="a" />);
-    expect(fold(view)).toBe(expectedFold);
+    act(() => FakeObserver.resize());
+    expect(fold(view)).toBe(before);
+
     const reads = vi.spyOn(window, 'getComputedStyle');
-    act(() => view.rerender(<Bar current="b" />));
-    expect(reads.mock.calls.length > 0).toBe(measuresOnSwitch > 0);
-    expect(fold(view)).toBe(expectedFold);
+    act(() => view.rerender(<Bar current={to} />));
+    expect(reads.mock.calls.length > 0).toBe(readsInSwitch);
+    act(() => FakeObserver.resize());
+    expect(fold(view)).toBe(after);
   });
 });

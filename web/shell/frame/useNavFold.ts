@@ -1,5 +1,6 @@
 // Measures the top bar and picks the fold of its tabs (see navFold.ts).
 import { useLayoutEffect, useReducer, useRef, useState, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
 import { nextFold, rowWidth, type FoldWidths, type NavFold } from './navFold';
 
 function px(value: string): number {
@@ -27,20 +28,25 @@ export function useNavFold(
   const labelledFor = useRef(current);
   const [resized, bump] = useReducer((n: number) => n + 1, 0);
 
-  // The bar and its two ends: the room for the tabs changes with any of them (the project's title, the save status).
+  // The bar, its two ends and the tabs: the room for the tabs changes with the ends (the project's title, the
+  // save status), and a tab's width with the current page (its label stays in the icons fold). The observer
+  // reports after the browser's own layout and before its paint: measuring then reads a layout already made,
+  // where measuring in a page switch's commit would lay out the page being shown within the switch itself.
+  // Drawn at once, so a fold that does not fit is never seen.
   useLayoutEffect(() => {
     const bar = barRef.current;
     if (!bar || typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(() => bump());
+    const observer = new ResizeObserver(() => flushSync(bump));
     observer.observe(bar);
     for (const child of bar.children) if (child !== navRef.current) observer.observe(child);
+    for (const tab of navRef.current?.children ?? []) observer.observe(tab);
     return () => observer.disconnect();
-  }, [barRef, navRef]);
+    // The tabs are other elements after a fold or a change of tabs.
+  }, [barRef, navRef, fold, signature]);
 
-  // Before paint, so a fold that does not fit is never seen; and only when something the widths follow changed.
-  // Measuring reads the layout, so doing it on every page switch would lay out the page being shown in the
-  // same task as the switch; with all labels shown (or none) the current page changes no width.
-  const labelKey = fold === 'full' ? null : current;
+  // Before paint, and only when something the widths follow changed. A page switch is left to the observer, as
+  // the tabs it resizes tell it; under the menu nothing need resize, yet the new page's label may let the icons fit.
+  const labelKey = fold === 'menu' ? current : null;
   useLayoutEffect(() => {
     if (!tabsAllowed) {
       if (fold !== 'menu') setFold('menu');
@@ -65,7 +71,7 @@ export function useNavFold(
     needed.current[fold] = rowWidth(tabs, px(getComputedStyle(nav).columnGap));
     const next = nextFold(fold, needed.current, room);
     if (next !== fold) setFold(next);
-    // `current` is followed through `labelKey`: a page switch with every label shown measures nothing.
+    // `current` is followed through `labelKey`.
   }, [tabsAllowed, signature, labelKey, fold, resized, barRef, navRef]);
 
   return tabsAllowed ? fold : 'menu';
