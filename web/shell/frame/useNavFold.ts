@@ -28,21 +28,29 @@ export function useNavFold(
   const labelledFor = useRef(current);
   const [resized, bump] = useReducer((n: number) => n + 1, 0);
 
-  // The bar, its two ends and the tabs: the room for the tabs changes with the ends (the project's title, the
-  // save status), and a tab's width with the current page (its label stays in the icons fold). The observer
+  // The bar and its two ends: the room for the tabs changes with any of them (the project's title, the save
+  // status, which changes as the writer types: measured in a task of its own, never in a keystroke's frame).
+  useLayoutEffect(() => {
+    const bar = barRef.current;
+    if (!bar || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => bump());
+    observer.observe(bar);
+    for (const child of bar.children) if (child !== navRef.current) observer.observe(child);
+    return () => observer.disconnect();
+  }, [barRef, navRef]);
+
+  // The tabs: a tab's width changes with the current page (its label stays in the icons fold). The observer
   // reports after the browser's own layout and before its paint: measuring then reads a layout already made,
   // where measuring in a page switch's commit would lay out the page being shown within the switch itself.
   // Drawn at once, so a fold that does not fit is never seen.
   useLayoutEffect(() => {
-    const bar = barRef.current;
-    if (!bar || typeof ResizeObserver === 'undefined') return;
+    const nav = navRef.current;
+    if (!nav || typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(() => flushSync(bump));
-    observer.observe(bar);
-    for (const child of bar.children) if (child !== navRef.current) observer.observe(child);
-    for (const tab of navRef.current?.children ?? []) observer.observe(tab);
+    for (const tab of nav.children) observer.observe(tab);
     return () => observer.disconnect();
     // The tabs are other elements after a fold or a change of tabs.
-  }, [barRef, navRef, fold, signature]);
+  }, [navRef, fold, signature]);
 
   // Before paint, and only when something the widths follow changed. A page switch is left to the observer, as
   // the tabs it resizes tell it; under the menu nothing need resize, yet the new page's label may let the icons fit.
