@@ -24,6 +24,8 @@ let step = '';
 /** Starts the program with two windows on the editor, each on its own scene. */
 async function openBoth(fresh) {
   step = 'starting the program';
+  // A start that fails says why in its own error; the last round's program is gone.
+  current = null;
   const program = await startProgram({ display: display.display, dataHome: home });
   current = program;
   step = 'opening the main window on the editor';
