@@ -12,6 +12,7 @@
 
 #include "platform/bridge.h"
 #include "platform/data_dir.h"
+#include "platform/gtk/painting.h"
 #include "platform/gtk/scheme_handler.h"
 #include "platform/gtk/webext/host.h"
 #include "platform/services/gtk_save_dialog.h"
@@ -384,6 +385,7 @@ std::unique_ptr<Backend> make_gtk_backend(int* argc, char*** argv) {
     // X11 is what the virtual display speaks, and it lets window positions be restored.
     if (!std::getenv("GDK_BACKEND")) g_setenv("GDK_BACKEND", "x11", FALSE);
     if (!gtk_init_check(argc, argv)) throw std::runtime_error("cannot open a display");
+    prefer_cpu_painting_without_gpu();
     return std::make_unique<GtkBackend>();
 }
 
