@@ -1,14 +1,18 @@
 // The platform's floor for the start-up benchmark: a bare GTK window with one
-// WebKitGTK view showing a page with one script, nothing else.
+// WebKitGTK view showing a page with one script, nothing else. It paints the
+// way the program does on this machine, so the two are weighed alike.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <cstdio>
 
+#include "platform/gtk/painting.h"
+
 int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     gtk_init(&argc, &argv);
+    qs::platform::prefer_cpu_painting_without_gpu();
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1400, 900);
     gtk_window_maximize(GTK_WINDOW(window));

@@ -1,18 +1,26 @@
 // Each document's state in local storage, so it survives a restart: the full
 // state, plus the log of updates made since it was last written.
-import { z } from 'zod';
 import { storeWritesHeld } from '../persistence/restoreGate';
 import { clearPersistenceFault, reportPersistenceFault } from '../persistence/status';
 import type { CrdtDocType } from '../events';
 
-/** A stored state that does not fit counts as absent: the document starts from the server or empty. */
-const crdtDocLocalState = z.object({
-  headSeq: z.number(),
-  stateBase64: z.string(),
-  updatedAt: z.string(),
-});
+export interface CrdtDocLocalState {
+  headSeq: number;
+  stateBase64: string;
+  updatedAt: string;
+}
 
-export type CrdtDocLocalState = z.infer<typeof crdtDocLocalState>;
+/**
+ * A stored state that does not fit counts as absent: the document starts from
+ * the server or empty. Plain checks: this module is read at start-up by every
+ * data function that names a document's keys.
+ */
+function asCrdtLocalState(value: unknown): CrdtDocLocalState | null {
+  if (typeof value !== 'object' || value === null) return null;
+  const { headSeq, stateBase64, updatedAt } = value as Record<string, unknown>;
+  if (typeof headSeq !== 'number' || !Number.isFinite(headSeq) || typeof stateBase64 !== 'string' || typeof updatedAt !== 'string') return null;
+  return { headSeq, stateBase64, updatedAt };
+}
 
 export const CRDT_STATE_PREFIX = 'quillstead:crdt:';
 /** Faults of CRDT state writes are kept per document: `crdt-state:<projectId>:<docType>:<docId>`. */
@@ -37,8 +45,7 @@ export function crdtStateStorageKey(projectId: string, docType: CrdtDocType, doc
 export function parseCrdtLocalState(text: string | null): CrdtDocLocalState | null {
   if (!text) return null;
   try {
-    const parsed = crdtDocLocalState.safeParse(JSON.parse(text));
-    return parsed.success ? parsed.data : null;
+    return asCrdtLocalState(JSON.parse(text));
   } catch {
     return null;
   }
