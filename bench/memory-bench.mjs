@@ -2,7 +2,8 @@
 // program's editor: the PSS of all the program's processes (UI, web and
 // network processes) beside a bare WebKitGTK page measured in the same run,
 // and how much it grows while 5,000 characters are typed with real key
-// events into the 10,000-word scene. Garbage is collected (the inspector's
+// events into the 10,000-word scene, beside the growth of the bare page
+// holding the scene's text when the same keys are typed into it. Garbage is collected (the inspector's
 // Heap.gc) before each reading.
 //   node --experimental-websocket bench/memory-bench.mjs [--chars=N] [--delay=MS]
 // QS_BENCH_HEAP=1 also prints the script heap by class at both readings.
@@ -51,9 +52,18 @@ try {
   const textHome = freshDataHome();
   homes.push(textHome);
   const bareText = await openBarePage(display.display, textHome, true);
-  await sleep(2000);
-  const floorText = await settledPss(bareText);
-  await bareText.stop();
+  let floorText;
+  let floorTyped;
+  try {
+    await sleep(2000);
+    floorText = await settledPss(bareText);
+    // The engine's own growth for the same keys: its editing, layout and caches.
+    await typeText(benchKeys(CHARS), DELAY, display.display);
+    await sleep(7000);
+    floorTyped = await settledPss(bareText);
+  } finally {
+    await bareText.stop();
+  }
 
   step('bare pages read');
   const program = await openBigScene(display.display, profile.dataHome);
@@ -81,7 +91,9 @@ try {
   console.log(`  program, ${profile.words.toLocaleString('en')}-word project open in the editor: ${open.total.toFixed(0)} (${fmtParts(open.parts)})`);
   console.log(`  after typing: ${typed.total.toFixed(0)} (${fmtParts(typed.parts)})`);
   console.log(`ratio: ${(open.total / floor.total).toFixed(2)}x the bare page (target: within ${TARGET_RATIO}x); ${(open.total / floorText.total).toFixed(2)}x the bare page with the text`);
-  console.log(`growth while typing: ${(typed.total - open.total).toFixed(1)} MB (target: under ${TARGET_GROWTH_MB} MB)`);
+  const growth = typed.total - open.total;
+  const floorGrowth = floorTyped.total - floorText.total;
+  console.log(`growth while typing: ${growth.toFixed(1)} MB (target: under ${TARGET_GROWTH_MB} MB); the bare page holding the text grew ${floorGrowth.toFixed(1)} MB typing the same keys (${(growth / Math.max(floorGrowth, 0.1)).toFixed(2)}x)`);
 } finally {
   display.stop();
   for (const home of homes) removeDir(home);

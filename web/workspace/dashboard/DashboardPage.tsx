@@ -205,6 +205,8 @@ export function DashboardPage() {
             className="qs-dashboard__content"
             style={{
               transform: pulled ? `translateY(${pull.distance}px)` : undefined,
+              // A layer of its own only while a pull moves it: kept at all times, it held a window-sized picture of the page.
+              willChange: pulled ? 'transform' : undefined,
               transition: !pull.refreshing && !pulled ? 'transform 180ms ease-out' : undefined,
             }}
           >
