@@ -1,4 +1,4 @@
-import { paintBackdrop } from './windowBackdrop';
+import { paintBackdrop } from './backdropPainting';
 
 /** A 2D context that records the gradients drawn; colours read back as given. */
 function recordingContext() {
