@@ -2,6 +2,7 @@
 // shows the save dialog and writes the bytes itself: the page suggests a name
 // and hands over the bytes, never a path. Where there is no dialog (a plain
 // browser, a detached window) the file is handed to the web view as a download.
+import { readBlobAsDataUrl } from './dataUrl';
 import { callService, errorText, isDesktop } from './native';
 
 export interface SaveFileOptions {
@@ -41,16 +42,9 @@ function asBlob(data: Blob | Uint8Array | string, mimeType: string | undefined):
 }
 
 /** Base64 of the blob's bytes, encoded natively by the web view (no long loop on the page). */
-export function blobToBase64(blob: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => {
-      const url = String(reader.result ?? '');
-      resolve(url.slice(url.indexOf(',') + 1));
-    };
-    reader.onerror = () => reject(reader.error ?? new Error('the file could not be read'));
-    reader.readAsDataURL(blob);
-  });
+export async function blobToBase64(blob: Blob): Promise<string> {
+  const url = await readBlobAsDataUrl(blob);
+  return url.slice(url.indexOf(',') + 1);
 }
 
 /** An object URL on a temporary link, clicked and removed. */

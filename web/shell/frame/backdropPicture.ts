@@ -3,6 +3,7 @@
 // where the web view has one with an offscreen canvas: on the window's thread
 // the encoding alone held the window for about 50 ms at every resize and
 // theme. Elsewhere the window paints it as before.
+import { readBlobAsDataUrl } from '../../platform/dataUrl';
 import { paintBackdrop } from './backdropPainting';
 
 export interface BackdropRequest {
@@ -15,15 +16,6 @@ export interface BackdropRequest {
 
 export type BackdropAnswer = { id: number; url: string } | { id: number; error: string };
 
-function readAsDataUrl(blob: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => (typeof reader.result === 'string' ? resolve(reader.result) : reject(new Error('no data address')));
-    reader.onerror = () => reject(reader.error ?? new Error('unreadable picture'));
-    reader.readAsDataURL(blob);
-  });
-}
-
 function paintInWindow(doc: Document, request: BackdropRequest): Promise<string> {
   const canvas = doc.createElement('canvas');
   canvas.width = request.width;
@@ -33,7 +25,7 @@ function paintInWindow(doc: Document, request: BackdropRequest): Promise<string>
   paintBackdrop(ctx, request.width, request.height, (name) => request.variables[name] ?? '');
   return new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png')).then((blob) => {
     if (!blob) throw new Error('the picture was not encoded');
-    return readAsDataUrl(blob);
+    return readBlobAsDataUrl(blob);
   });
 }
 

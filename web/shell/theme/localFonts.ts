@@ -1,5 +1,6 @@
 // Font files the writer keeps on this device, declared as font faces from
 // data URLs so nothing is fetched from outside the program.
+import { readBlobAsDataUrl } from '../../platform/dataUrl';
 import { setDeviceFontsForStacks } from './apply';
 import { isPlainObject } from './merge';
 import { cleanFontList } from './values';
@@ -48,15 +49,6 @@ function storeLocalFonts(list: readonly LocalFont[]): void {
   else localStorage.setItem(LOCAL_FONTS_KEY, JSON.stringify(list));
 }
 
-function readAsDataUrl(file: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => (typeof reader.result === 'string' ? resolve(reader.result) : reject(new Error('read')));
-    reader.onerror = () => reject(reader.error ?? new Error('read'));
-    reader.readAsDataURL(file);
-  });
-}
-
 /** Letters, digits, spaces and "_-." only: the family is written into CSS. */
 function fontFamilyName(given: string | undefined, fileName: string): string {
   const fromFile = fileName.replace(/\.[^.]*$/, '').replace(/[-_]+/g, ' ').trim();
@@ -80,7 +72,7 @@ export async function importLocalFont(file: File, role: FontRole, family?: strin
   if (list.length >= MAX_LOCAL_FONTS) return { ok: false, reason: 'limit' };
   let dataUrl: string;
   try {
-    dataUrl = await readAsDataUrl(file);
+    dataUrl = await readBlobAsDataUrl(file);
   } catch {
     return { ok: false, reason: 'read' };
   }

@@ -3,8 +3,9 @@
 import { useEffect, useRef, useState } from 'react';
 import { isCodexImageValue, type CodexEntryFields, type LocalCodexEntry } from '../../../data/functions';
 import { useI18n } from '../../../i18n';
+import { readBlobAsDataUrl } from '../../../platform/dataUrl';
 import { AVATAR_EMOJI_GROUPS } from '../model/avatarEmojis';
-import { AVATAR_IMAGE_TYPES, avatarFileProblem, readFileAsDataUrl, removeCodexImage, saveCodexImage } from '../data/imageStore';
+import { AVATAR_IMAGE_TYPES, avatarFileProblem, removeCodexImage, saveCodexImage } from '../data/imageStore';
 
 const PROBLEM_KEYS = { type: 'codex.avatarImageTypeError', size: 'codex.avatarImageSizeError', unreadable: 'codex.avatarImageReadError' } as const;
 
@@ -52,7 +53,7 @@ export function AvatarPicker({ entry, onPick, onClose }: { entry: LocalCodexEntr
     }
     setBusy(true);
     try {
-      const thumbnail = await saveCodexImage(entry.id, await readFileAsDataUrl(file));
+      const thumbnail = await saveCodexImage(entry.id, await readBlobAsDataUrl(file));
       if (!thumbnail) {
         setProblem('unreadable');
         return;
