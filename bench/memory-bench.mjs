@@ -3,8 +3,8 @@
 // network processes) beside a bare WebKitGTK page measured in the same run,
 // and how much it grows while 5,000 characters are typed with real key
 // events into the 10,000-word scene, beside the growth of the bare page
-// holding the scene's text when the same keys are typed into it. Garbage is collected (the inspector's
-// Heap.gc) before each reading.
+// holding the scene's text when the same keys are typed into it. Garbage is
+// collected (the inspector's Heap.gc) before each reading.
 //   node --experimental-websocket bench/memory-bench.mjs [--chars=N] [--delay=MS]
 // QS_BENCH_HEAP=1 also prints the script heap by class at both readings.
 import { freshDataHome, inDesktopSession, removeDir, sleep, startDisplay } from '../tests/desktop/harness.mjs';

@@ -6,7 +6,7 @@ import type { BackdropAnswer, BackdropRequest } from './backdropPicture';
 /** A worker's synchronous reader (the window's type library does not name it). */
 declare const FileReaderSync: { new (): { readAsDataURL(blob: Blob): string } };
 
-export async function paintOffscreen(request: BackdropRequest): Promise<string> {
+async function paintOffscreen(request: BackdropRequest): Promise<string> {
   const canvas = new OffscreenCanvas(request.width, request.height);
   const ctx = canvas.getContext('2d');
   if (!ctx) throw new Error('no 2d context');

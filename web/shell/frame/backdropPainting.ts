@@ -8,7 +8,7 @@ type Layer =
 
 // The style sheets' layers, the bottom one first: the body's base, its two
 // corner glows and sheen, then the ambient glows above them.
-export const LAYERS: readonly Layer[] = [
+const LAYERS: readonly Layer[] = [
   { kind: 'linear', angleDeg: 180, stops: [['--bg-start', 0], ['--qs-bg', 0.45], ['--bg-end', 1]] },
   { kind: 'radial', x: 1, y: 0, colour: '--glow-gold', fadeAt: 0.22 },
   { kind: 'radial', x: 0, y: 0, colour: '--glow-blue', fadeAt: 0.28 },
@@ -17,6 +17,9 @@ export const LAYERS: readonly Layer[] = [
   { kind: 'radial', x: 0.84, y: 0.22, colour: '--glow-sage', fadeAt: 0.4 },
   { kind: 'radial', x: 0.18, y: 0.2, colour: '--glow-gold', fadeAt: 0.4 },
 ];
+
+/** A window canvas's context or a worker's: the calls made here are the same on both. */
+export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 
 /** A colour as the canvas reads it, and the same colour fully transparent (what CSS fades to). */
 function colours(ctx: Context2D, value: string): { solid: string; clear: string } {
@@ -59,11 +62,7 @@ export function paintBackdrop(ctx: Context2D, width: number, height: number, var
   }
 }
 
-/** A window canvas's context or a worker's: the calls made here are the same on both. */
-export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
-
 /** The custom properties the layers read. */
-export function backdropVariables(): string[] {
-  const names = LAYERS.flatMap((layer) => (layer.kind === 'radial' ? [layer.colour] : layer.stops.map(([name]) => name)));
-  return [...new Set(names.filter(Boolean))];
-}
+export const BACKDROP_VARIABLES: readonly string[] = [
+  ...new Set(LAYERS.flatMap((layer) => (layer.kind === 'radial' ? [layer.colour] : layer.stops.map(([name]) => name))).filter(Boolean)),
+];

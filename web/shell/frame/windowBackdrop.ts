@@ -6,7 +6,7 @@
 // a plain browser, whose engine draws them cheaply.
 import { isDesktop } from '../../platform/native';
 import { onThemeApplied } from '../theme';
-import { backdropVariables } from './backdropPainting';
+import { BACKDROP_VARIABLES } from './backdropPainting';
 import { paintBackdropPicture } from './backdropPicture';
 
 /** The picture's size against the window's: the gradients are soft enough to be scaled up. */
@@ -28,7 +28,7 @@ export function installWindowBackdrop(win: Window = window): () => void {
     const width = Math.max(1, Math.ceil(win.innerWidth * SCALE));
     const height = Math.max(1, Math.ceil(win.innerHeight * SCALE));
     const style = win.getComputedStyle(root);
-    const variables = Object.fromEntries(backdropVariables().map((name) => [name, style.getPropertyValue(name).trim()]));
+    const variables = Object.fromEntries(BACKDROP_VARIABLES.map((name) => [name, style.getPropertyValue(name).trim()]));
     const key = JSON.stringify([width, height, variables]);
     if (key === paintedFor) return;
     paintedFor = key;
