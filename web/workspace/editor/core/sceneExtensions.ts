@@ -6,6 +6,7 @@ import { CodexMark } from '../extensions/codexMark';
 import { CodexNameHighlight } from '../extensions/codexNameHighlight';
 import { CommentMark } from '../extensions/commentMark';
 import { CrdtCollaboration } from '../extensions/crdtCollaboration';
+import { OffscreenBlocks } from '../extensions/offscreenBlocks';
 import { ParagraphHighlightExtension } from '../extensions/paragraphHighlight';
 import { ParagraphId } from '../extensions/paragraphId';
 import { PasteGuard } from '../extensions/pasteGuard';
@@ -76,6 +77,7 @@ export function liveEditorExtensions(options: LiveEditorExtensionOptions): Exten
     ParagraphHighlightExtension,
     TextAlign,
     PasteGuard.configure({ openLink: options.openLink ?? null }),
+    OffscreenBlocks,
   ];
   if (bound) {
     extensions.push(
