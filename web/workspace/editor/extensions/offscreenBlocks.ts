@@ -7,7 +7,7 @@
 // once, a few per frame, soon after it appears, and all of them again once
 // the text's width or font changes. A short scene is laid out whole, as it
 // costs little: it is skipped from SKIP_FROM_BLOCKS on, by which time each
-// of its blocks has been on screen and has a size to keep.
+// of its blocks has been laid out and has a size to keep.
 import { Extension } from '@tiptap/core';
 import { Plugin, PluginKey, type EditorState } from '@tiptap/pm/state';
 import { afterNextPaint } from '../../../platform/afterNextPaint';
@@ -154,7 +154,8 @@ export const OffscreenBlocks = Extension.create({
             typeof ResizeObserver === 'function'
               ? new ResizeObserver((entries) => {
                   const entry = entries[entries.length - 1];
-                  if (entry && entry.contentRect.width > 0) recorder.layoutChanged(layoutKeyOf(view.dom, entry.contentRect.width));
+                  // A short scene is laid out whole at its new width anyway; only a skipping one needs its sizes taken again.
+                  if (entry && entry.contentRect.width > 0 && skipsOffscreen(view.state)) recorder.layoutChanged(layoutKeyOf(view.dom, entry.contentRect.width));
                 })
               : null;
           observer?.observe(view.dom);
