@@ -19,10 +19,16 @@ function gateFor(name: string): Gate {
   return gate;
 }
 const loads: string[] = [];
+const renders = new Map<string, number>();
 const page = (name: string) => async () => {
   loads.push(name);
   await gateFor(name).promise;
-  return { default: () => <p>{name} page</p> };
+  return {
+    default: () => {
+      renders.set(name, (renders.get(name) ?? 0) + 1);
+      return <p>{name} page</p>;
+    },
+  };
 };
 
 vi.mock('./pageModules', () => ({
@@ -76,6 +82,20 @@ describe('the page area at start-up', () => {
     expect(screen.queryByText('editor page')).toBeNull();
     await openGate('editor');
     expect(screen.getByText('editor page')).toBeTruthy();
+  });
+
+  it('brings a page to the front and sends the other back without drawing either again', async () => {
+    setBootstrap('ready');
+    render(<PageArea />);
+    await openGate('dashboard');
+    await openGate('editor');
+    const before = new Map(renders);
+    act(() => useAppStore.getState().ui.setPage('editor'));
+    act(() => useAppStore.getState().ui.setPage('dashboard'));
+    act(() => useAppStore.getState().ui.setPage('editor'));
+    expect(document.querySelector('section#editor')?.classList.contains('is-active')).toBe(true);
+    expect(document.querySelector<HTMLElement>('section#dashboard')?.hidden).toBe(true);
+    expect(renders).toEqual(before);
   });
 
   it('hands a page whose code failed to load to its error boundary', async () => {

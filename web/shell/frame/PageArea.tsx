@@ -80,10 +80,15 @@ const PageSection = memo(function PageSection({ page, active, loaded }: PageSect
   useEffect(() => {
     if (shown) markFirstPage();
   }, [shown]);
-  let content = null;
-  if (!PAGE_MODULES[page]) content = <PagePlaceholder page={page} />;
-  else if (Page) content = <Page />;
-  else if (loaded && 'error' in loaded) content = <FailedPage error={loaded.error} />;
+  // The same element while the page's code is the same: a page brought to the
+  // front or sent back is not drawn again for it (the whole editor was, at
+  // every switch); a page that cares whether it is in front asks the store.
+  const content = useMemo(() => {
+    if (!PAGE_MODULES[page]) return <PagePlaceholder page={page} />;
+    if (Page) return <Page />;
+    if (loaded && 'error' in loaded) return <FailedPage error={loaded.error} />;
+    return null;
+  }, [page, Page, loaded]);
   return (
     <section id={page} className={`screen${active ? ' is-active' : ''}`} hidden={!active}>
       <ErrorBoundary name={ERROR_BOUNDARY_NAMES[page]}>{content}</ErrorBoundary>

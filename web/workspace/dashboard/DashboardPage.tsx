@@ -34,7 +34,8 @@ export function DashboardPage() {
   const incomplete = dataIsIncomplete(useDataProblems());
   const projects = useAppStore((s) => s.projects.projects);
   const activeProjectId = useAppStore((s) => s.projects.activeProjectId);
-  const currentPage = useAppStore((s) => s.ui.currentPage);
+  // Whether it is in front, not which page is: a switch between two other pages draws nothing here.
+  const onDashboard = useAppStore((s) => s.ui.currentPage === 'dashboard');
   const dailyWords = useAppStore((s) => s.ui.dailyWords);
   const dailyGoal = useAppStore((s) => s.ui.dailyGoal);
   const selectedTeamId = useAppStore((s) => s.ui.selectedTeamId);
@@ -44,7 +45,6 @@ export function DashboardPage() {
   const stats = useAppStore((s) => s.stats);
   const pushToast = useAppStore((s) => s.ui.pushToast);
 
-  const onDashboard = currentPage === 'dashboard';
   const penName = usePenName(user);
   const actions = useProjectActions();
   const { confirm, modalProps } = useConfirm();

@@ -20,14 +20,15 @@ export function useDashboardRefresh(onDashboard: boolean, activeProjectId: strin
     setSessions(projectId ? await dbGetWritingSessions(projectId) : []);
   }, []);
 
-  const currentPage = useAppStore((s) => s.ui.currentPage);
+  // Read again each time the page comes to the front: the setting may have changed meanwhile.
   useEffect(() => {
+    if (!onDashboard) return;
     let live = true;
     loadAppSettings()
       .then((settings) => { if (live) setShowDailyPrompt(settings.showDailyPrompt !== false); })
       .catch(() => {});
     return () => { live = false; };
-  }, [currentPage]);
+  }, [onDashboard]);
 
   useEffect(() => {
     if (onDashboard) void reloadProjectsAndStats().catch(() => {});

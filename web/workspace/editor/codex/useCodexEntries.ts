@@ -1,14 +1,21 @@
 // The editor's list of codex entries: read for the active project when the
-// project or the page changes, and again whenever any entry changes.
+// project changes or the writer comes back to the editor, and again whenever
+// any entry changes. Leaving the editor draws nothing, and a re-read that
+// finds the same entries keeps the list it had: the marks over the scene's
+// text are worked out again only when the entries did change.
 import { useCallback, useEffect, useState } from 'react';
 import { appEvents } from '../../../data/events';
 import { dbGetCodexEntries, type LocalCodexEntry } from '../../../data/functions';
 import logger from '../../../platform/logger';
 import { useAppStore } from '../../../shell/store';
 
+/** The same entries, read twice: nothing to draw again. */
+export function sameEntries(a: readonly LocalCodexEntry[], b: readonly LocalCodexEntry[]): boolean {
+  return a === b || (a.length === b.length && JSON.stringify(a) === JSON.stringify(b));
+}
+
 export function useCodexEntries() {
   const projectId = useAppStore((s) => s.projects.activeProjectId);
-  const page = useAppStore((s) => s.ui.currentPage);
   const [entries, setEntries] = useState<LocalCodexEntry[]>([]);
   const [tick, setTick] = useState(0);
 
@@ -17,10 +24,15 @@ export function useCodexEntries() {
     appEvents.on('codex:created', reread);
     appEvents.on('codex:updated', reread);
     appEvents.on('codex:deleted', reread);
+    // Coming back to the editor: entries may have been changed where no event reached this window.
+    const leaveStore = useAppStore.subscribe((next, prev) => {
+      if (next.ui.currentPage === 'editor' && prev.ui.currentPage !== 'editor') reread();
+    });
     return () => {
       appEvents.off('codex:created', reread);
       appEvents.off('codex:updated', reread);
       appEvents.off('codex:deleted', reread);
+      leaveStore();
     };
   }, []);
 
@@ -31,12 +43,12 @@ export function useCodexEntries() {
     }
     let live = true;
     dbGetCodexEntries(projectId)
-      .then((list) => live && setEntries(list))
+      .then((list) => live && setEntries((shown) => (sameEntries(shown, list) ? shown : list)))
       .catch((error) => logger.warn(`[editor] codex entries not read: ${String(error)}`, 'editor'));
     return () => {
       live = false;
     };
-  }, [projectId, page, tick]);
+  }, [projectId, tick]);
 
   /** A new entry shows at once, before the event's re-read returns. */
   const addEntry = useCallback((entry: LocalCodexEntry) => {
