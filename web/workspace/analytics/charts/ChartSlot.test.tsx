@@ -1,6 +1,6 @@
 import { act, cleanup, render, waitFor } from '@testing-library/react';
 import { useLayoutEffect } from 'react';
-import { ChartSlot } from './ChartSlot';
+import { ChartSlot, useMarksDrawn } from './ChartSlot';
 
 /** An IntersectionObserver the test moves: `scrollTo(node)` brings that place into view. */
 class FakeObserver {
@@ -72,4 +72,28 @@ test('charts that come into view together are built one a turn', async () => {
   // The second is built only after the first was put on screen: never both in one task.
   expect(log.indexOf('on screen first')).toBeGreaterThanOrEqual(0);
   expect(log.indexOf('on screen first')).toBeLessThan(log.indexOf('build second'));
+});
+
+test('a chart is put on screen with its frame first and its marks in a later turn', async () => {
+  const committed: boolean[] = [];
+  function Probe() {
+    const marks = useMarksDrawn();
+    useLayoutEffect(() => void committed.push(marks), [marks]);
+    return <svg data-testid="chart" data-marks={String(marks)} />;
+  }
+  const view = render(
+    <ChartSlot width={100} height={100}>
+      <Probe />
+    </ChartSlot>,
+  );
+  act(() => FakeObserver.scrollTo(view.container.querySelector('.analytics-chart__place')!));
+  await waitFor(() => expect(view.getByTestId('chart').dataset.marks).toBe('true'));
+  expect(committed).toEqual([false, true]);
+});
+
+test('a chart drawn outside a slot has its marks at once', () => {
+  function Probe() {
+    return <svg data-testid="chart" data-marks={String(useMarksDrawn())} />;
+  }
+  expect(render(<Probe />).getByTestId('chart').dataset.marks).toBe('true');
 });

@@ -4,7 +4,9 @@
 // paint, and a chart far below the fold costs nothing until the writer
 // scrolls to it. Until then its place is kept at the chart's size, so nothing
 // moves when it comes. Once built, a chart stays.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+// A chart's first drawing is itself two turns: its frame and axes, then its
+// marks (bars, lines), which cost as much again the first time.
+import { createContext, useContext, useEffect, useRef, useState, type ReactNode } from 'react';
 import { awaitPageTurn } from '../hooks/pageTurns';
 import { warmUpTurns } from './warmUp';
 
@@ -17,6 +19,13 @@ function awaitChartTurn(build: () => void): () => void {
   return awaitPageTurn(build);
 }
 
+const MarksDrawn = createContext(true);
+
+/** Whether a chart draws its marks yet: false during the turn that first draws its frame and axes. */
+export function useMarksDrawn(): boolean {
+  return useContext(MarksDrawn);
+}
+
 export interface ChartSlotProps {
   width: number;
   height: number;
@@ -25,7 +34,12 @@ export interface ChartSlotProps {
 
 export function ChartSlot({ width, height, children }: ChartSlotProps) {
   const [built, setBuilt] = useState(false);
+  const [marks, setMarks] = useState(false);
   const place = useRef<HTMLDivElement | null>(null);
+  useEffect(() => {
+    if (!built || marks) return;
+    return awaitPageTurn(() => setMarks(true));
+  }, [built, marks]);
   useEffect(() => {
     if (built) return;
     let leave: (() => void) | null = null;
@@ -51,6 +65,6 @@ export function ChartSlot({ width, height, children }: ChartSlotProps) {
       leave?.();
     };
   }, [built]);
-  if (built) return <>{children}</>;
+  if (built) return <MarksDrawn.Provider value={marks}>{children}</MarksDrawn.Provider>;
   return <div ref={place} className="analytics-chart__frame analytics-chart__place" style={{ width, height }} aria-hidden="true" />;
 }

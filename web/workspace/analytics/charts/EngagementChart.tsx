@@ -3,7 +3,7 @@ import { Fragment, memo } from 'react';
 import { Line, LineChart, ReferenceLine, Tooltip, XAxis, YAxis } from 'recharts';
 import type { EngagementPoint } from '../model/engagement';
 import { AXIS, tickInterval } from './axes';
-import { ChartSlot } from './ChartSlot';
+import { ChartSlot, useMarksDrawn } from './ChartSlot';
 import { ChartTooltip } from './ChartTooltip';
 import { COLOURS } from './colours';
 import { sameChartProps } from './sameChart';
@@ -36,6 +36,7 @@ export interface EngagementChartProps {
 
 function EngagementChartDrawing({ points, width, names }: EngagementChartProps) {
   const [tooltip, reach] = useHoverTooltip();
+  const marks = useMarksDrawn();
   return (
     <div className="analytics-chart__frame" {...reach}>
       <LineChart width={width} height={220} data={points as EngagementPoint[]} margin={MARGIN}>
@@ -53,8 +54,8 @@ function EngagementChartDrawing({ points, width, names }: EngagementChartProps) 
             )}
           />
         ) : null}
-        <Line name={names.tension} dataKey="tension" stroke={COLOURS.rust} strokeWidth={2} dot={tensionDot} isAnimationActive={false} />
-        <Line name={names.pacing} dataKey="pacing" stroke={COLOURS.sage} strokeWidth={2} strokeDasharray="6 4" dot={false} isAnimationActive={false} />
+        <Line name={names.tension} dataKey="tension" stroke={COLOURS.rust} strokeWidth={2} dot={tensionDot} isAnimationActive={false} hide={!marks} />
+        <Line name={names.pacing} dataKey="pacing" stroke={COLOURS.sage} strokeWidth={2} strokeDasharray="6 4" dot={false} isAnimationActive={false} hide={!marks} />
       </LineChart>
     </div>
   );

@@ -2,7 +2,7 @@
 import { memo } from 'react';
 import { Line, LineChart, Tooltip, XAxis, YAxis } from 'recharts';
 import { AXIS, tickInterval } from './axes';
-import { ChartSlot } from './ChartSlot';
+import { ChartSlot, useMarksDrawn } from './ChartSlot';
 import { ChartTooltip } from './ChartTooltip';
 import { COLOURS } from './colours';
 import { sameChartProps } from './sameChart';
@@ -26,11 +26,13 @@ export interface StyleEvolutionChartProps {
 
 function StyleEvolutionChartDrawing({ rows, width, names }: StyleEvolutionChartProps) {
   const [tooltip, reach] = useHoverTooltip();
+  const marks = useMarksDrawn();
   return (
     <div className="analytics-chart__frame" {...reach}>
       <LineChart width={width} height={200} data={rows as EvolutionRow[]} margin={MARGIN}>
         <XAxis dataKey="label" {...AXIS} interval={tickInterval(rows.length, Math.max(3, Math.floor(width / 90)))} />
-        <YAxis {...AXIS} width={36} interval={0} />
+        {/* Its figures come with the lines: without them the axis has no range yet. */}
+        <YAxis {...AXIS} tick={marks ? AXIS.tick : false} width={36} interval={0} />
         {tooltip ? (
           <Tooltip
             isAnimationActive={false}
@@ -42,9 +44,9 @@ function StyleEvolutionChartDrawing({ rows, width, names }: StyleEvolutionChartP
             )}
           />
         ) : null}
-        <Line name={names.ttr} dataKey="ttr" stroke={COLOURS.sage} strokeWidth={2} isAnimationActive={false} />
-        <Line name={names.avgSentenceLen} dataKey="avgSentenceLen" stroke={COLOURS.gold} strokeWidth={2} strokeDasharray="6 4" isAnimationActive={false} />
-        <Line name={names.sentenceLenCV} dataKey="sentenceLenCV" stroke={COLOURS.accent} strokeWidth={2} strokeDasharray="2 4" isAnimationActive={false} />
+        <Line name={names.ttr} dataKey="ttr" stroke={COLOURS.sage} strokeWidth={2} isAnimationActive={false} hide={!marks} />
+        <Line name={names.avgSentenceLen} dataKey="avgSentenceLen" stroke={COLOURS.gold} strokeWidth={2} strokeDasharray="6 4" isAnimationActive={false} hide={!marks} />
+        <Line name={names.sentenceLenCV} dataKey="sentenceLenCV" stroke={COLOURS.accent} strokeWidth={2} strokeDasharray="2 4" isAnimationActive={false} hide={!marks} />
       </LineChart>
       <ul className="analytics-legend" aria-hidden="true">
         <li className="analytics-legend__vocabulary">{names.ttr}</li>

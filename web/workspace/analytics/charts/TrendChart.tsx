@@ -3,7 +3,7 @@ import { memo } from 'react';
 import { Line, LineChart, ReferenceLine, Tooltip, XAxis, YAxis } from 'recharts';
 import type { TrendPoint } from '../model/scoreboard';
 import { AXIS } from './axes';
-import { ChartSlot } from './ChartSlot';
+import { ChartSlot, useMarksDrawn } from './ChartSlot';
 import { ChartTooltip } from './ChartTooltip';
 import { COLOURS } from './colours';
 import { sameChartProps } from './sameChart';
@@ -17,6 +17,7 @@ const DOT = { r: 3, fill: COLOURS.gold };
 
 function TrendChartDrawing({ points, width }: { points: readonly TrendPoint[]; width: number }) {
   const [tooltip, reach] = useHoverTooltip();
+  const marks = useMarksDrawn();
   return (
     <div className="analytics-chart__frame" {...reach}>
       <LineChart width={width} height={120} data={points as TrendPoint[]} margin={MARGIN}>
@@ -25,7 +26,7 @@ function TrendChartDrawing({ points, width }: { points: readonly TrendPoint[]; w
         <ReferenceLine y={60} stroke={COLOURS.axis} strokeDasharray="4 4" />
         <ReferenceLine y={75} stroke={COLOURS.axis} strokeDasharray="4 4" />
         {tooltip ? <Tooltip isAnimationActive={false} content={(props) => <ChartTooltip<TrendPoint> {...props} lines={(point) => [`${point.score}/100`]} />} /> : null}
-        <Line type="monotone" dataKey="score" stroke={COLOURS.gold} strokeWidth={2} dot={DOT} isAnimationActive={false} />
+        <Line type="monotone" dataKey="score" stroke={COLOURS.gold} strokeWidth={2} dot={DOT} isAnimationActive={false} hide={!marks} />
       </LineChart>
     </div>
   );
