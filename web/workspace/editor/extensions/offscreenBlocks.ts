@@ -8,6 +8,7 @@
 // the text's width or font changes. A short scene is laid out whole, as it
 // costs little: it is skipped from SKIP_FROM_BLOCKS on, by which time each
 // of its blocks has been laid out and has a size to keep.
+// A long structure tree keeps its chapters' sizes the same way (watchChildSizes).
 import { Extension } from '@tiptap/core';
 import { Plugin, PluginKey, type EditorState } from '@tiptap/pm/state';
 import { afterNextPaint } from '../../../platform/afterNextPaint';
@@ -123,6 +124,48 @@ function layoutKeyOf(element: Element, width: number): string {
   return `${Math.round(width)}|${style.fontSize}|${style.lineHeight}|${style.fontFamily}|${style.letterSpacing}`;
 }
 
+export interface ChildSizes {
+  /** The children changed; `wasSkipping`: whether they were skipped before the change. */
+  childrenChanged(wasSkipping: boolean): void;
+  destroy(): void;
+}
+
+/**
+ * Keeps the sizes of `root`'s children while `skips()` lets the ones far from
+ * the viewport be skipped: its own style rule, scoped to the root's marking
+ * attribute (`id`), and its sizes taken again when the width or the font changes.
+ */
+export function watchChildSizes(root: HTMLElement, id: string, skips: () => boolean): ChildSizes {
+  const document = root.ownerDocument;
+  const style = document.createElement('style');
+  style.setAttribute('data-owner', 'offscreen-blocks');
+  document.head.append(style);
+  const recorder = new BlockSizeRecorder(root, id, (css) => {
+    if (style.textContent !== css) style.textContent = css;
+  });
+  const observer =
+    typeof ResizeObserver === 'function'
+      ? new ResizeObserver((entries) => {
+          const entry = entries[entries.length - 1];
+          // Children laid out whole are laid out at the new width anyway; only skipped ones need their sizes taken again.
+          if (entry && entry.contentRect.width > 0 && skips()) recorder.layoutChanged(layoutKeyOf(root, entry.contentRect.width));
+        })
+      : null;
+  observer?.observe(root);
+  // Children laid out whole each keep their size without help.
+  if (skips()) recorder.takeNewSizes(0);
+  return {
+    childrenChanged(wasSkipping) {
+      if (skips()) recorder.takeNewSizes(wasSkipping ? AFTER_CHANGES_MS : 0);
+    },
+    destroy() {
+      observer?.disconnect();
+      recorder.destroy();
+      style.remove();
+    },
+  };
+}
+
 function skipsOffscreen(state: EditorState): boolean {
   return state.doc.childCount >= SKIP_FROM_BLOCKS;
 }
@@ -143,34 +186,12 @@ export const OffscreenBlocks = Extension.create({
             skipsOffscreen(state) ? { [OFFSCREEN_BLOCKS_ATTRIBUTE]: id, [SKIP_OFFSCREEN_ATTRIBUTE]: 'true' } : { [OFFSCREEN_BLOCKS_ATTRIBUTE]: id },
         },
         view(view) {
-          const document = view.dom.ownerDocument;
-          const style = document.createElement('style');
-          style.setAttribute('data-owner', 'offscreen-blocks');
-          document.head.append(style);
-          const recorder = new BlockSizeRecorder(view.dom, id, (css) => {
-            if (style.textContent !== css) style.textContent = css;
-          });
-          const observer =
-            typeof ResizeObserver === 'function'
-              ? new ResizeObserver((entries) => {
-                  const entry = entries[entries.length - 1];
-                  // A short scene is laid out whole at its new width anyway; only a skipping one needs its sizes taken again.
-                  if (entry && entry.contentRect.width > 0 && skipsOffscreen(view.state)) recorder.layoutChanged(layoutKeyOf(view.dom, entry.contentRect.width));
-                })
-              : null;
-          observer?.observe(view.dom);
-          // A short scene's blocks are all laid out, so each keeps its size without help.
-          if (skipsOffscreen(view.state)) recorder.takeNewSizes(0);
+          const sizes = watchChildSizes(view.dom, id, () => skipsOffscreen(view.state));
           return {
             update(current, previous) {
-              if (current.state.doc === previous.doc || !skipsOffscreen(current.state)) return;
-              recorder.takeNewSizes(skipsOffscreen(previous) ? AFTER_CHANGES_MS : 0);
+              if (current.state.doc !== previous.doc) sizes.childrenChanged(skipsOffscreen(previous));
             },
-            destroy() {
-              observer?.disconnect();
-              recorder.destroy();
-              style.remove();
-            },
+            destroy: () => sizes.destroy(),
           };
         },
       }),

@@ -9,6 +9,7 @@ import { useI18n } from '../../../i18n';
 import { useAppStore } from '../../../shell/store';
 import { useLiveWordsAmong, useStructureDragSensors } from '../core';
 import type { StructureActions } from './useStructureActions';
+import { SKIP_FROM_CHAPTERS, useOffscreenChapters } from './useOffscreenChapters';
 import {
   chapterDragId,
   chapterWordCount,
@@ -65,6 +66,7 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
   // One changed scene (its count, its title) re-renders its own chapter's row only.
   const groupsRef = useRef<Map<string, readonly LocalScene[]>>(new Map());
   const sceneGroups = useMemo(() => (groupsRef.current = scenesByChapter(scenes, groupsRef.current)), [scenes]);
+  const skipsOffscreen = chapters.length >= SKIP_FROM_CHAPTERS;
 
   const toggleGrouped = () => {
     const next = !grouped;
@@ -120,16 +122,20 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
       </div>
       {open && (
         <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
-          <div className="structure-tree-body">
-            {showGroups
-              ? groupChapters(chapters, acts, t('editor.actGroupOther')).map((group) => (
-                  <section key={group.key} className="structure-group">
-                    <h4 className="structure-group-label">{group.label}</h4>
-                    {chapterList(group.chapters)}
-                  </section>
-                ))
-              : chapterList(chapters)}
-          </div>
+          {showGroups ? (
+            <div className="structure-tree-body">
+              {groupChapters(chapters, acts, t('editor.actGroupOther')).map((group) => (
+                <ChapterBox key={group.key} tag="section" className="structure-group" skips={skipsOffscreen} chapters={group.chapters} scenes={sceneGroups}>
+                  <h4 className="structure-group-label">{group.label}</h4>
+                  {chapterList(group.chapters)}
+                </ChapterBox>
+              ))}
+            </div>
+          ) : (
+            <ChapterBox tag="div" className="structure-tree-body" skips={skipsOffscreen} chapters={chapters} scenes={sceneGroups}>
+              {chapterList(chapters)}
+            </ChapterBox>
+          )}
         </DndContext>
       )}
       <button
@@ -146,6 +152,16 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
 }
 
 const NO_SCENES: readonly LocalScene[] = [];
+
+/** An element holding chapters, whose chapters off screen are skipped in a long tree. */
+function ChapterBox({ tag: Tag, className, skips, chapters, scenes, children }: { tag: 'div' | 'section'; className: string; skips: boolean; chapters: readonly LocalChapter[]; scenes: unknown; children: ReactNode }) {
+  const { setBody, attributes } = useOffscreenChapters(skips, chapters, scenes);
+  return (
+    <Tag ref={setBody} className={className} {...attributes}>
+      {children}
+    </Tag>
+  );
+}
 
 /** The chapters' sortable list; its ids change only when the chapters do. */
 function ChapterSortables({ chapters, children }: { chapters: LocalChapter[]; children: ReactNode }) {
