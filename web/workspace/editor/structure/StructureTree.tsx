@@ -66,7 +66,9 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
   // One changed scene (its count, its title) re-renders its own chapter's row only.
   const groupsRef = useRef<Map<string, readonly LocalScene[]>>(new Map());
   const sceneGroups = useMemo(() => (groupsRef.current = scenesByChapter(scenes, groupsRef.current)), [scenes]);
-  const skipsOffscreen = chapters.length >= SKIP_FROM_CHAPTERS;
+  // A skipped chapter clips what it paints to its box: while a row is dragged, every chapter is laid out whole.
+  const [dragging, setDragging] = useState(false);
+  const skipsOffscreen = chapters.length >= SKIP_FROM_CHAPTERS && !dragging;
 
   const toggleGrouped = () => {
     const next = !grouped;
@@ -79,6 +81,7 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
   };
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
+    setDragging(false);
     if (!canEdit || !over) return;
     const from = parseDragId(active.id);
     const to = parseDragId(over.id);
@@ -121,7 +124,7 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
         </button>
       </div>
       {open && (
-        <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+        <DndContext sensors={sensors} collisionDetection={closestCenter} onDragStart={() => setDragging(true)} onDragEnd={onDragEnd} onDragCancel={() => setDragging(false)}>
           {showGroups ? (
             <div className="structure-tree-body">
               {groupChapters(chapters, acts, t('editor.actGroupOther')).map((group) => (

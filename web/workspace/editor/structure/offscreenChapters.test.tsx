@@ -1,4 +1,4 @@
-import { cleanup } from '@testing-library/react';
+import { cleanup, fireEvent, waitFor } from '@testing-library/react';
 import { renderInEnglish } from '../testRender';
 import type { LocalChapter } from '../../../data/functions/types';
 import { useAppStore } from '../../../shell/store';
@@ -51,5 +51,21 @@ describe('a long structure tree', () => {
     expect(document.querySelectorAll('style[data-owner="offscreen-blocks"]').length).toBeGreaterThan(0);
     cleanup();
     expect(document.querySelectorAll('style[data-owner="offscreen-blocks"]')).toHaveLength(0);
+  });
+});
+
+describe('dragging in a long structure tree', () => {
+  afterEach(() => cleanup());
+
+  it('lays every chapter out while a row is dragged, so the row is never clipped by its chapter', async () => {
+    renderTree(SKIP_FROM_CHAPTERS, false);
+    const body = document.querySelector('.structure-tree-body')!;
+    const row = document.querySelector<HTMLElement>('.structure-chapter')!;
+    expect(body.getAttribute('data-skip-offscreen')).toBe('true');
+    fireEvent.pointerDown(row, { button: 0, isPrimary: true, clientX: 10, clientY: 10 });
+    fireEvent.pointerMove(document, { clientX: 10, clientY: 40 });
+    await waitFor(() => expect(body.hasAttribute('data-skip-offscreen')).toBe(false));
+    fireEvent.pointerUp(document, { clientX: 10, clientY: 40 });
+    await waitFor(() => expect(body.getAttribute('data-skip-offscreen')).toBe('true'));
   });
 });
