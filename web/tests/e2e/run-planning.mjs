@@ -95,8 +95,13 @@ async function pickUp(page, locator) {
   await page.waitForFunction((el) => el.getAttribute('aria-pressed') === 'true', await locator.elementHandle());
 }
 
-/** Two frames drawn: the drag has measured where the last key put the card. */
-const frameDrawn = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+/** The rows the dragged list row has passed: each is moved up, out of its way. */
+const rowsMovedAside = (page, count) =>
+  page.waitForFunction(
+    (want) =>
+      [...document.querySelectorAll('#planning .plan-list__row:not(.is-dragging)')].filter((row) => /translate3d\(0px, -[1-9]/.test(row.style.transform)).length === want,
+    count,
+  );
 
 async function showView(page, name) {
   await page.getByRole('tab', { name }).click();
@@ -145,10 +150,11 @@ test('list: a row moved by keyboard keeps its place after a reload', async ({ co
   const titles = () => page.locator('#planning .plan-list__title').allInnerTexts();
   const before = await titles();
   await pickUp(page, page.locator(`#planning .plan-list__row[data-scene-id="${SCENES.howTo}"] .plan-list__handle`));
+  // Each key moves the row past one more: wait until the drag has put it there, however long the frames take.
   await page.keyboard.press('ArrowDown');
-  await frameDrawn(page);
+  await rowsMovedAside(page, 1);
   await page.keyboard.press('ArrowDown');
-  await frameDrawn(page);
+  await rowsMovedAside(page, 2);
   await page.keyboard.press('Space');
   const expected = [before[1], before[2], before[0], ...before.slice(3)];
   await page.waitForFunction(
