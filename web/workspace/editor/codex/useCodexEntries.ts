@@ -10,7 +10,7 @@ import logger from '../../../platform/logger';
 import { useAppStore } from '../../../shell/store';
 
 /** The same entries, read twice: nothing to draw again. */
-export function sameEntries(a: readonly LocalCodexEntry[], b: readonly LocalCodexEntry[]): boolean {
+function sameEntries(a: readonly LocalCodexEntry[], b: readonly LocalCodexEntry[]): boolean {
   return a === b || (a.length === b.length && JSON.stringify(a) === JSON.stringify(b));
 }
 

@@ -128,7 +128,7 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
           {showGroups ? (
             <div className="structure-tree-body">
               {groupChapters(chapters, acts, t('editor.actGroupOther')).map((group) => (
-                <ChapterBox key={group.key} tag="section" className="structure-group" skips={skipsOffscreen} chapters={group.chapters} scenes={sceneGroups}>
+                <ChapterBox key={group.key} tag="section" className="structure-group" skips={skipsOffscreen} chapters={chapters} scenes={sceneGroups}>
                   <h4 className="structure-group-label">{group.label}</h4>
                   {chapterList(group.chapters)}
                 </ChapterBox>
@@ -156,7 +156,7 @@ export function StructureTree({ actions, canEdit, sceneMode, onOpenScene }: Tree
 
 const NO_SCENES: readonly LocalScene[] = [];
 
-/** An element holding chapters, whose chapters off screen are skipped in a long tree. */
+/** An element holding chapters, whose chapters off screen are skipped in a long tree; `chapters` and `scenes` are the tree's own lists, new when any changes. */
 function ChapterBox({ tag: Tag, className, skips, chapters, scenes, children }: { tag: 'div' | 'section'; className: string; skips: boolean; chapters: readonly LocalChapter[]; scenes: unknown; children: ReactNode }) {
   const { setBody, attributes } = useOffscreenChapters(skips, chapters, scenes);
   return (
