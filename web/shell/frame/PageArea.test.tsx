@@ -1,5 +1,5 @@
 import { forgetWindowState } from '@/platform/windowState';
-import { act, render, screen } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import { useAppStore } from '../store';
 
 // Each page's code resolves when the test says so.
@@ -54,6 +54,7 @@ describe('the page area at start-up', () => {
   });
 
   it('renders no page before ready, loads only the shown one meanwhile, and shows it at ready in the same pass', async () => {
+    performance.clearMarks('qs:first-page');
     setBootstrap('loading');
     render(<PageArea />);
     await openGate('dashboard');
@@ -64,7 +65,11 @@ describe('the page area at start-up', () => {
 
     setBootstrap('ready');
     expect(screen.getByText('dashboard page')).toBeTruthy(); // no wait: its code was here
-    expect(loads).toEqual(['dashboard', 'editor']);
+    // The editor's code is read only once the first page has been painted.
+    expect(loads).toEqual(['dashboard']);
+    expect(performance.getEntriesByName('qs:first-page')).toHaveLength(0);
+    await waitFor(() => expect(loads).toEqual(['dashboard', 'editor']));
+    expect(performance.getEntriesByName('qs:first-page')).toHaveLength(1);
     await openGate('editor');
     expect(screen.getByText('editor page')).toBeTruthy();
 
@@ -105,6 +110,8 @@ describe('the page area at start-up', () => {
     await act(async () => gateFor('dashboard').fail(new Error('chunk missing')));
     expect(document.querySelector('section#dashboard')?.textContent).not.toContain('dashboard page');
     expect(document.querySelector('section#dashboard')?.textContent ?? '').not.toBe('');
+    // A first page that failed is still what the window shows: the others load after it.
+    await waitFor(() => expect(loads).toEqual(['dashboard', 'editor']));
     vi.restoreAllMocks();
   });
 });

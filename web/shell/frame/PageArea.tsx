@@ -7,6 +7,7 @@ import { ErrorBoundary } from './kit';
 import { PAGE_MODULES } from './pageModules';
 import { PagePlaceholder } from './PagePlaceholder';
 import { ERROR_BOUNDARY_NAMES, initialMountedPages, isDetachable, nextMountedPages, PAGE_IDS, readMountedPageLimit, type PageId } from './pages';
+import { afterNextPaint } from '../../platform/afterNextPaint';
 import { keepWindowState } from '../../platform/windowState';
 
 // Each page's code, loaded once. A page renders only once its code is here,
@@ -46,9 +47,14 @@ function subscribeToLoads(listener: () => void): () => void {
   return () => loadListeners.delete(listener);
 }
 
+let firstPageMarked = false;
+let firstPageDrawn = false;
+
 keepWindowState('loaded pages', () => {
   loadedPages.clear();
   loadingPages.clear();
+  firstPageMarked = false;
+  firstPageDrawn = false;
   announceLoad();
 });
 
@@ -63,23 +69,25 @@ interface PageSectionProps {
   loaded: Loaded | null;
 }
 
-let firstPageMarked = false;
-
-/** When the first page shown was drawn, for the start-up benchmark. */
+/**
+ * Once the first page shown is painted: marked for the start-up benchmark,
+ * and only then do the other pages' code start to load. Read as it arrives,
+ * the editor's code (the largest of all) held the first paint back.
+ */
 function markFirstPage(): void {
   if (firstPageMarked) return;
   firstPageMarked = true;
-  markTimeline('qs:first-page');
+  afterNextPaint(() => {
+    firstPageDrawn = true;
+    markTimeline('qs:first-page');
+    announceLoad();
+  });
 }
 
 // Memoised, as is the area: the frame re-renders at every bootstrap step and
 // the area at `ready`; a page renders again only when its own state changes.
 const PageSection = memo(function PageSection({ page, active, loaded }: PageSectionProps) {
   const Page = loaded && 'component' in loaded ? loaded.component : null;
-  const shown = active && Page !== null;
-  useEffect(() => {
-    if (shown) markFirstPage();
-  }, [shown]);
   // The same element while the page's code is the same: a page brought to the
   // front or sent back is not drawn again for it (the whole editor was, at
   // every switch); a page that cares whether it is in front asks the store.
@@ -89,6 +97,10 @@ const PageSection = memo(function PageSection({ page, active, loaded }: PageSect
     if (loaded && 'error' in loaded) return <FailedPage error={loaded.error} />;
     return null;
   }, [page, Page, loaded]);
+  const shown = active && content !== null;
+  useEffect(() => {
+    if (shown) markFirstPage();
+  }, [shown]);
   return (
     <section id={page} className={`screen${active ? ' is-active' : ''}`} hidden={!active}>
       <ErrorBoundary name={ERROR_BOUNDARY_NAMES[page]}>{content}</ErrorBoundary>
@@ -117,7 +129,7 @@ export const PageArea = memo(function PageArea() {
   // their code would run and render while the start-up steps compete for the
   // same thread. The shown page's code loads meanwhile, so at `ready` it
   // renders at once; the others (the editor's code is the largest of all)
-  // load once it is here and the start-up is done.
+  // load once it is on screen.
   const held = !(ready || wasReady);
   const shownPageLoaded = !PAGE_MODULES[currentPage] || loadedPages.has(currentPage);
 
@@ -127,7 +139,7 @@ export const PageArea = memo(function PageArea() {
         const elsewhere = isDetachable(page) && detachedPages[page];
         const rendered = !elsewhere && (page === 'dashboard' || page === 'editor' || mounted.includes(page));
         if (!rendered) return null;
-        if (page === currentPage || (!held && shownPageLoaded)) preloadPage(page);
+        if (page === currentPage || (!held && shownPageLoaded && firstPageDrawn)) preloadPage(page);
         const loaded = held ? null : (loadedPages.get(page) ?? null);
         return <PageSection key={page} page={page} active={page === currentPage} loaded={loaded} />;
       })}

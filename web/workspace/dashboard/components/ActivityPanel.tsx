@@ -1,6 +1,7 @@
-import { lazy, Suspense, useMemo, useState } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useState } from 'react';
 import type { WritingSession } from '@/data/functions/types';
 import { languageTag, useI18n } from '@/i18n';
+import { afterNextPaint } from '@/platform/afterNextPaint';
 import { chartBars, heatmapCells } from '../model/chartSeries';
 import { dailyTotals, wordsPerSession } from '../model/sessionTotals';
 import { computeStreak } from '../model/streak';
@@ -9,10 +10,30 @@ import { useNumberFormat } from '../hooks/useNumberFormat';
 type View = 'chart' | 'heatmap';
 
 const ActivityChart = lazy(() => import('./ActivityChart'));
+let chartCodeAsked = false;
+
+/**
+ * Whether the chart may be built: its code (the chart library, the largest
+ * the dashboard uses) is first asked for only after the panel has been
+ * painted, so reading it never holds back the window's first picture.
+ */
+function useChartAllowed(): boolean {
+  const [allowed, setAllowed] = useState(chartCodeAsked);
+  useEffect(() => {
+    if (allowed) return;
+    return afterNextPaint(() => {
+      chartCodeAsked = true;
+      setAllowed(true);
+    });
+  }, [allowed]);
+  return allowed;
+}
 
 /** The bars' strip; the chart's stand-in keeps the whole chart's height, so nothing below moves when it arrives. */
 const CHART_HEIGHT = 120;
 const CHART_BOX_HEIGHT = CHART_HEIGHT + 30;
+
+const chartStandIn = <div aria-hidden="true" style={{ height: CHART_BOX_HEIGHT }} />;
 
 interface ActivityPanelProps {
   sessions: readonly WritingSession[];
@@ -24,6 +45,7 @@ export function ActivityPanel({ sessions, now }: ActivityPanelProps) {
   const { locale, t } = useI18n();
   const formatNumber = useNumberFormat();
   const [view, setView] = useState<View>('chart');
+  const chartAllowed = useChartAllowed();
 
   // Everything derives from the session list alone.
   const figures = useMemo(() => {
@@ -60,8 +82,12 @@ export function ActivityPanel({ sessions, now }: ActivityPanelProps) {
       {view === 'chart' ? (
         <>
           <div className="qs-dash-bars" role="img" aria-label={t('dashboard.wordsDynamic')} data-bars={figures.bars.length}>
-            <Suspense fallback={<div aria-hidden="true" style={{ height: CHART_BOX_HEIGHT }} />}>
-              <ActivityChart bars={figures.bars} height={CHART_HEIGHT} languageTag={languageTag(locale)} formatNumber={formatNumber} />
+            <Suspense fallback={chartStandIn}>
+              {chartAllowed ? (
+                <ActivityChart bars={figures.bars} height={CHART_HEIGHT} languageTag={languageTag(locale)} formatNumber={formatNumber} />
+              ) : (
+                chartStandIn
+              )}
             </Suspense>
           </div>
           <div className="qs-dash-figures">
