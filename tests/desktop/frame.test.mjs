@@ -112,6 +112,36 @@ try {
         });
       },
     ],
+    [
+      'a box that scrolls is painted with the page, not kept as a layer of its whole scrolled height',
+      () =>
+        withProgram(async (page) => {
+          await waitFor(page, READY);
+          await page.evaluate(`(() => {
+            const box = document.createElement('div');
+            box.id = 'qs-test-scroller';
+            box.style.cssText = 'position:absolute;top:0;left:0;width:300px;height:200px;overflow:auto';
+            box.innerHTML = '<div style="height:20000px">text</div>';
+            document.body.append(box);
+            return true;
+          })()`);
+          await page.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
+          const inspect = async (method, params) => {
+            const reply = await page.send(method, params);
+            if (reply.error) throw new Error(`${method}: ${JSON.stringify(reply.error)}`);
+            return reply.result;
+          };
+          const { root } = await inspect('DOM.getDocument');
+          await inspect('LayerTree.enable');
+          const { layers } = await inspect('LayerTree.layersForNode', { nodeId: root.nodeId });
+          const scrolled = [];
+          for (const layer of layers) {
+            const { compositingReasons } = await inspect('LayerTree.reasonsForCompositingLayer', { layerId: layer.layerId });
+            if (compositingReasons.overflowScrollingTouch) scrolled.push(`${layer.bounds.width}×${layer.bounds.height}, ${layer.memory} bytes`);
+          }
+          assertEqual(scrolled, [], 'layers of scrolled boxes:');
+        }),
+    ],
   ]);
 } finally {
   display.stop();

@@ -37,6 +37,23 @@ bool inspector_requested() {
     return std::getenv("WEBKIT_INSPECTOR_HTTP_SERVER") || std::getenv("WEBKIT_INSPECTOR_SERVER");
 }
 
+// The engine gives each scrolled box a layer of its own, painted over the
+// box's whole scrolled height: a 10,000-word scene kept about 75 MB of
+// painting alive, and typing in it grew that further. Scrolled boxes are
+// painted with the page instead, only where they show.
+void paint_scrolled_boxes_with_the_page(WebKitSettings* settings) {
+    constexpr const char* kLayeredScrolling = "AsyncOverflowScrolling";
+    bool found = false;
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features) && !found; ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        found = g_str_equal(webkit_feature_get_identifier(feature), kLayeredScrolling);
+        if (found) webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+    webkit_feature_list_unref(features);
+    if (!found) g_warning("this engine has no %s feature: scrolled boxes keep layers of their own", kLayeredScrolling);
+}
+
 class GtkBackend;
 
 class GtkWindowHandle final : public Window, public std::enable_shared_from_this<GtkWindowHandle> {
@@ -232,6 +249,7 @@ void GtkWindowHandle::build(WebKitWebContext* context, WindowStateStore& states)
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(settings, inspector_requested() || app_.context().dev_url);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    paint_scrolled_boxes_with_the_page(settings);
     // Console lines ("App bootstrap complete" among them) go to the program's log.
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_policy), this);
