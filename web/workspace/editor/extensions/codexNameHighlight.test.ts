@@ -30,6 +30,13 @@ describe('codex name highlighting', () => {
     expect(editor.view.dom.querySelector('.codex-mark')?.getAttribute('data-tooltip')).toBe(`Anna — ${'A'.repeat(117)}…`);
   });
 
+  it('marks exactly the names on either side of line breaks', () => {
+    const line = { type: 'paragraph', content: [{ type: 'hardBreak' }, { type: 'text', text: 'Ann' }, { type: 'hardBreak' }, { type: 'hardBreak' }, { type: 'text', text: 'met Anna' }] };
+    const editor = makeTestEditor({ type: 'doc', content: [line] } as ReturnType<typeof sceneOf>);
+    editor.commands.setCodexHighlights([anna]);
+    expect([...editor.view.dom.querySelectorAll('.codex-mark')].map((el) => el.textContent)).toEqual(['Ann', 'Anna']);
+  });
+
   it('stores nothing in the document', () => {
     const editor = makeTestEditor(sceneOf(paragraph('Anna')));
     const before = JSON.stringify(editor.getJSON());

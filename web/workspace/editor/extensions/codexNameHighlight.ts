@@ -30,25 +30,42 @@ function isBoundary(char: string | undefined): boolean {
   return char === undefined || BOUNDARY.has(char) || /\s/u.test(char);
 }
 
+/**
+ * A textblock's text, each inline node that is not text standing as one
+ * space. Read once per keystroke for the block typed in, so it copies no
+ * more than the text itself: a position is worked out only for a match.
+ */
 interface BlockText {
   text: string;
-  positions: Array<number | null>;
+  /** The block's first content position. */
+  start: number;
+  /** Where in `text` each inline node that is not text stands, and its size in the document. */
+  others: Array<{ at: number; size: number }>;
 }
 
 function blockText(block: PmNode, blockPos: number): BlockText {
   let text = '';
-  const positions: Array<number | null> = [];
-  block.forEach((child, offset) => {
-    const start = blockPos + 1 + offset;
+  const others: BlockText['others'] = [];
+  block.forEach((child) => {
     if (child.isText && child.text) {
-      for (let i = 0; i < child.text.length; i += 1) positions.push(start + i);
       text += child.text;
     } else {
-      positions.push(null);
+      others.push({ at: text.length, size: child.nodeSize });
       text += ' ';
     }
   });
-  return { text, positions };
+  return { text, start: blockPos + 1, others };
+}
+
+/** The document position of the character at `index` of the block's text; null where a node that is not text stands. */
+function positionAt({ start, others }: BlockText, index: number): number | null {
+  let shift = 0;
+  for (const other of others) {
+    if (other.at > index) break;
+    if (other.at === index) return null;
+    shift += other.size - 1;
+  }
+  return start + index + shift;
 }
 
 function trace(where: string, detail: unknown): void {
@@ -59,13 +76,29 @@ function trace(where: string, detail: unknown): void {
   if (list.length > 200) list.splice(0, list.length - 200);
 }
 
+// One set of attributes per candidate, shared by all its decorations.
+const candidateAttrs = new WeakMap<CodexHighlightCandidate, { needle: string; attrs: Record<string, string> }>();
+
+function candidateLook(candidate: CodexHighlightCandidate): { needle: string; attrs: Record<string, string> } {
+  let look = candidateAttrs.get(candidate);
+  if (!look) {
+    look = {
+      needle: candidate.name.toLowerCase(),
+      attrs: { class: 'codex-mark', 'data-codex': candidate.id, 'data-tooltip': codexTooltip(candidate.label, candidate.description) },
+    };
+    candidateAttrs.set(candidate, look);
+  }
+  return look;
+}
+
 /** The decorations of one textblock at `pos`: every candidate occurrence, longest names first, no overlaps. */
 function blockDecorations(block: PmNode, pos: number, candidates: readonly CodexHighlightCandidate[], out: Decoration[]): void {
-  const { text, positions } = blockText(block, pos);
+  const read = blockText(block, pos);
+  const { text } = read;
   const lower = text.toLowerCase();
-  const taken = new Uint8Array(text.length);
+  let taken: Uint8Array | null = null;
   for (const candidate of candidates) {
-    const needle = candidate.name.toLowerCase();
+    const { needle, attrs } = candidateLook(candidate);
     let from = 0;
     while (from <= lower.length - needle.length) {
       const at = lower.indexOf(needle, from);
@@ -73,18 +106,13 @@ function blockDecorations(block: PmNode, pos: number, candidates: readonly Codex
       const end = at + needle.length;
       from = end;
       if (!isBoundary(text[at - 1]) || !isBoundary(text[end])) continue;
-      if (taken.subarray(at, end).some(Boolean)) continue;
-      const first = positions[at];
-      const last = positions[end - 1];
+      if (taken?.subarray(at, end).some(Boolean)) continue;
+      const first = positionAt(read, at);
+      const last = positionAt(read, end - 1);
       if (first == null || last == null) continue;
+      taken ??= new Uint8Array(text.length);
       taken.fill(1, at, end);
-      out.push(
-        Decoration.inline(first, last + 1, {
-          class: 'codex-mark',
-          'data-codex': candidate.id,
-          'data-tooltip': codexTooltip(candidate.label, candidate.description),
-        }),
-      );
+      out.push(Decoration.inline(first, last + 1, attrs));
     }
   }
 }
