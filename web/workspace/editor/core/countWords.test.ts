@@ -15,8 +15,19 @@ describe('countWords', () => {
     ['我们走吧', 4],
     ['Anna 去了 Paris', 4],
     ['a\u00a0b', 2],
+    ['a\u2003b\u3000c\ufeffd\u2028e\u000bf\u1680g\u205fh\u202fi\u2029j', 10],
+    ['a\u200bb', 1],
+    ['😀 𠀀𠀁 ok', 4],
   ])('%j has %i words', (text, words) => {
     expect(countWords(text)).toBe(words);
+  });
+
+  it('splits words where a regular expression sees white space, and nowhere else', () => {
+    for (let code = 0; code < 0x10000; code += 1) {
+      const char = String.fromCharCode(code);
+      if (/[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]/u.test(char) || (code >= 0xd800 && code < 0xe000)) continue;
+      expect([code, countWords(`a${char}b`)]).toEqual([code, /\s/u.test(char) ? 2 : 1]);
+    }
   });
 });
 

@@ -4,16 +4,46 @@ import { docPlainText } from './docPlainText';
 // Scripts written without spaces between words: each character counts as one
 // word, as writers in those languages count, instead of one "word" per line.
 const UNSPACED_CHAR = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]/gu;
+const HAS_UNSPACED = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]/u;
+
+/** The white space of a regular expression's `\s`, by UTF-16 code unit. */
+function isWhiteSpace(code: number): boolean {
+  return (
+    code === 32 ||
+    (code >= 9 && code <= 13) ||
+    (code >= 0x80 &&
+      (code === 0xa0 ||
+        code === 0x1680 ||
+        (code >= 0x2000 && code <= 0x200a) ||
+        code === 0x2028 ||
+        code === 0x2029 ||
+        code === 0x202f ||
+        code === 0x205f ||
+        code === 0x3000 ||
+        code === 0xfeff))
+  );
+}
 
 /** Runs of non-white-space characters; 0 for blank text. */
 export function countWords(text: string | null | undefined): number {
   if (!text) return 0;
+  if (HAS_UNSPACED.test(text)) {
+    const unspaced = text.match(UNSPACED_CHAR)?.length ?? 0;
+    return unspaced + countRuns(text.replace(UNSPACED_CHAR, ' '));
+  }
+  return countRuns(text);
+}
+
+// Counted in place: the paragraph typed in is counted at every keystroke,
+// and a list of its words would be made and dropped each time.
+function countRuns(text: string): number {
   let count = 0;
-  const unspaced = text.match(UNSPACED_CHAR);
-  if (unspaced) count += unspaced.length;
-  const rest = unspaced ? text.replace(UNSPACED_CHAR, ' ') : text;
-  const runs = rest.match(/\S+/gu);
-  if (runs) count += runs.length;
+  let inRun = false;
+  for (let i = 0; i < text.length; i += 1) {
+    const space = isWhiteSpace(text.charCodeAt(i));
+    if (!space && !inRun) count += 1;
+    inRun = !space;
+  }
   return count;
 }
 
