@@ -243,6 +243,23 @@ describe('a later visit', () => {
     // Put back, not built again.
     expect(section(view, 'readability-section')).toBe(readability);
   });
+
+  it('reads the project again only once the switch to the page is painted', async () => {
+    await harbourBook();
+    const view = renderPage();
+    await analysed(view);
+    act(() => store().ui.setPage('editor'));
+    const reads = vi.spyOn(db, 'dbGetScenesByProject');
+    const frames: FrameRequestCallback[] = [];
+    const held = vi.spyOn(window, 'requestAnimationFrame').mockImplementation((frame) => frames.push(frame));
+    act(() => store().ui.setPage('analytics'));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(reads).not.toHaveBeenCalled();
+    held.mockRestore();
+    act(() => frames.splice(0).forEach((frame) => frame(performance.now())));
+    await waitFor(() => expect(reads).toHaveBeenCalled());
+    await analysed(view);
+  });
 });
 
 describe('repetition', () => {

@@ -1,6 +1,7 @@
 // Loads the project's figures each time the page is shown, then analyses its
 // prose off the typing path and notes the day's vocabulary score.
 import { startTransition, useEffect, useRef, useState } from 'react';
+import { afterNextPaint } from '@/platform/afterNextPaint';
 import { logger } from '@/platform/logger';
 import { Cancelled, runTextAnalysis } from '../analysis/runAnalysis';
 import { EMPTY_ANALYSIS, type TextAnalysis } from '../analysis/textAnalysis';
@@ -52,7 +53,7 @@ export function useAnalyticsProject(projectId: string | null, shown: boolean, no
       analysing: true,
       lexicalLog: readLexicalLog(projectId),
     }));
-    void (async () => {
+    const read = async () => {
       let inputs: ProjectInputs;
       try {
         inputs = await loadProjectInputs(projectId);
@@ -89,8 +90,13 @@ export function useAnalyticsProject(projectId: string | null, shown: boolean, no
       } finally {
         measure();
       }
-    })();
-    return () => controller.abort();
+    };
+    // Read once the page is on screen: the switch to it is painted first.
+    const cancelRead = afterNextPaint(() => void read());
+    return () => {
+      cancelRead();
+      controller.abort();
+    };
   }, [projectId, shown]);
 
   if (held.projectId !== projectId) return NO_PROJECT_READ;
