@@ -4,7 +4,8 @@ import { docPlainText } from './docPlainText';
 // Scripts written without spaces between words: each character counts as one
 // word, as writers in those languages count, instead of one "word" per line.
 const UNSPACED_CHAR = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]/gu;
-const HAS_UNSPACED = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]/u;
+// The same class, without the global flag: a test that keeps no position between calls.
+const HAS_UNSPACED = new RegExp(UNSPACED_CHAR.source, 'u');
 
 /** The white space of a regular expression's `\s`, by UTF-16 code unit. */
 function isWhiteSpace(code: number): boolean {
