@@ -4,6 +4,7 @@ import { AI_KEY_SECURE_NAME, AI_KEYS_SECURE_NAME, prefetchSecureValue } from '..
 import { profileProbe } from '../../data/functions/earlierData';
 import { nativeDb } from '../../data/native/nativeDb';
 import { loadAppSettings } from '../settings/storage';
+import { loadBuiltInFonts } from '../theme/fontFamilies';
 import { startEarlyWork } from './earlyWork';
 
 export function startMainWindowEarlyWork(): void {
@@ -11,6 +12,7 @@ export function startMainWindowEarlyWork(): void {
   // The AI settings step reads both keys; the credential store's first answer is the slowest.
   prefetchSecureValue(AI_KEY_SECURE_NAME);
   prefetchSecureValue(AI_KEYS_SECURE_NAME);
+  loadBuiltInFonts();
 }
 
 /**

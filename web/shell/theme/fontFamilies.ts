@@ -19,3 +19,14 @@ export const FONT_ROLES: readonly FontRole[] = ['serif', 'sans', 'mono'];
 export function defaultStack(role: FontRole): string {
   return BUILT_IN_FONT_FAMILIES.find((f) => f.role === role)!.stack;
 }
+
+/**
+ * Asks for the built-in families' latin faces before the first page is laid
+ * out. Found only then, each piece of text was first laid out in a stand-in
+ * system font, and the engine looked each stand-in up anew for every size and
+ * weight on the page.
+ */
+export function loadBuiltInFonts(fonts: Pick<FontFaceSet, 'load'> | undefined = typeof document === 'undefined' ? undefined : document.fonts): void {
+  if (typeof fonts?.load !== 'function') return;
+  for (const { family } of BUILT_IN_FONT_FAMILIES) fonts.load(`16px "${family}"`).catch(() => {});
+}
