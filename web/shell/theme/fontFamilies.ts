@@ -21,12 +21,16 @@ export function defaultStack(role: FontRole): string {
 }
 
 /**
- * Asks for the built-in families' latin faces before the first page is laid
- * out. Found only then, each piece of text was first laid out in a stand-in
- * system font, and the engine looked each stand-in up anew for every size and
- * weight on the page.
+ * Asks for the built-in families' regular latin faces (the text a load is
+ * measured on is a space) before the first page is laid out. Found only then,
+ * each piece of text was first laid out in a stand-in system font, and the
+ * engine looked each stand-in up anew for every size and weight on the page.
  */
-export function loadBuiltInFonts(fonts: Pick<FontFaceSet, 'load'> | undefined = typeof document === 'undefined' ? undefined : document.fonts): void {
+export function loadBuiltInFonts(fonts: Pick<FontFaceSet, 'load'> | undefined = pageFonts()): void {
   if (typeof fonts?.load !== 'function') return;
   for (const { family } of BUILT_IN_FONT_FAMILIES) fonts.load(`16px "${family}"`).catch(() => {});
+}
+
+function pageFonts(): FontFaceSet | undefined {
+  return typeof document === 'undefined' ? undefined : document.fonts;
 }
